@@ -1,0 +1,81 @@
+// The editor's commands at 255 by 255 through the real window, offscreen:
+// open, save and New, each with the repaint that follows.
+#include "Unit1.h"
+#include "level_file.h"
+#include "level_grid.h"
+#include "new_level.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+QTemporaryDir *folder;
+
+long resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+void new_level(int side) {
+    w_h_new_level->SpinEdit1->setValue(side);
+    w_h_new_level->BitBtn_OKClick();
+    FormMain->StringGrid->viewport()->repaint();
+}
+
+void BM_open_255(benchmark::State &state) {
+    const QString path = folder->filePath("open.xml");
+    std::string cells(255 * 255, 'w');
+    for (std::size_t i = 0; i < cells.size(); i += 3) cells[i] = 'c';
+    write_level_file(path.toStdString(), write_level(255, 255, cells));
+    for (auto _ : state) {
+        FormMain->open_level(path);
+        FormMain->StringGrid->viewport()->repaint();
+    }
+}
+
+void BM_save_255(benchmark::State &state) {
+    new_level(255);
+    const QString path = folder->filePath("save.xml");
+    for (auto _ : state) FormMain->save_level(path);
+}
+
+void BM_new_level_255(benchmark::State &state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        new_level(10);
+        state.ResumeTiming();
+        new_level(255);
+    }
+    new_level(10);
+    const long small = resident_kib();
+    new_level(255);
+    state.counters["rss_growth_kib"] = double(resident_kib() - small);
+}
+
+} // namespace
+
+BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv);
+    QTemporaryDir dir;
+    folder = &dir;
+    FormMain = new TFormMain;
+    w_h_new_level = new Tw_h_new_level(FormMain);
+    FormMain->show();
+    QApplication::processEvents();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete FormMain;
+    return 0;
+}

@@ -1,0 +1,77 @@
+// The level grid: a string grid of one-byte cells with the select-cell rules
+// the editor paints by, drawing only the cells in view.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QRect>
+#include <string>
+#include <string_view>
+
+class LevelGrid : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int cell_size = 20;
+    static constexpr int line_width = 1;
+    static constexpr int pitch = cell_size + line_width;
+
+    explicit LevelGrid(QWidget *parent = nullptr);
+
+    int col_count() const { return columns; }
+    int row_count() const { return rows; }
+    // Lowering a count moves the current cell inside without raising selectCell;
+    // cells that appear hold empty floor.
+    void set_col_count(int count);
+    void set_row_count(int count);
+
+    char cell(int col, int row) const { return storage[index(col, row)]; }
+    void set_cell(int col, int row, char text);
+    void fill(char text);
+    // Every cell, column after column from the top left.
+    std::string_view cells_by_column() const { return storage; }
+    // Replaces the whole grid from rows of cells; the current cell goes to (0, 0) unpainted.
+    void set_rows(int new_columns, int new_rows, std::string_view cells_by_row);
+
+    QPoint current_cell() const { return current; }
+    QRect selection() const { return QRect(current, range_end).normalized(); }
+    // Where a cell lies in the viewport, for whoever needs to point at it.
+    QRect cell_rect(int col, int row) const;
+
+signals:
+    // Raised before the current cell moves onto (ACol, ARow), and for a press on
+    // the current cell itself; clearing CanSelect keeps the cell where it is.
+    void selectCell(int ACol, int ARow, bool &CanSelect);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    std::size_t index(int col, int row) const { return std::size_t(col) * std::size_t(rows) + std::size_t(row); }
+    QPoint cell_at(QPoint pos, bool clamp) const;
+    int visible_columns() const;
+    int visible_rows() const;
+    bool select(QPoint cell);
+    void move_current(QPoint cell);
+    void extend_to(QPoint cell);
+    void keep_inside();
+    void ensure_visible(QPoint cell);
+    void update_scroll_bars();
+    void update_cell(int col, int row);
+
+    int columns = 1;
+    int rows = 1;
+    std::string storage = ".";
+    QPoint current{0, 0};
+    QPoint range_end{0, 0};
+    bool dragging = false;
+    int wheel_remainder = 0;
+};

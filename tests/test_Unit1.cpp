@@ -1,0 +1,444 @@
+// The editor window: its state at start, the palette, and the save and open commands
+// through the real file dialogs and error boxes.
+#include "editor_fixture.h"
+#include "level_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QList<QToolButton *> element_buttons() {
+    return {FormMain->ToolButton_WALL, FormMain->ToolButton_Nibblor, FormMain->ToolButton_bad_man,
+            FormMain->ToolButton_coin, FormMain->ToolButton_clear};
+}
+
+QString pressed_elements() {
+    QStringList names;
+    for (QToolButton *b : element_buttons())
+        if (b->isChecked()) names << b->objectName();
+    return names.join(',');
+}
+
+QByteArray file_bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList folder_entries(const QString &path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// What a save or open command showed on its way: the file dialog, and the
+// error box if one came up.
+struct Shown {
+    QString title, offered_name, offered_folder;
+    QStringList filters;
+    bool box = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text, detail;
+    int buttons = 0;
+};
+
+// Clicks a command button, types `typed` into its file dialog and confirms,
+// or cancels when typed is empty, then closes the error box that follows.
+Shown run_command(QToolButton *button, const QString &typed) {
+    Shown shown;
+    WhenModal<QMessageBox> box([&](QMessageBox *b) {
+        shown.box = true;
+        shown.icon = b->icon();
+        shown.text = b->text();
+        shown.detail = b->informativeText();
+        shown.buttons = int(b->buttons().size());
+        QTest::mouseClick(b->buttons().constFirst(), Qt::LeftButton);
+    });
+    WhenModal<QFileDialog> dialog([&](QFileDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        shown.title = d->windowTitle();
+        shown.offered_name = edit->text();
+        shown.offered_folder = d->directory().absolutePath();
+        shown.filters = d->nameFilters();
+        if (typed.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+            return;
+        }
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    return shown;
+}
+
+Shown save_as(const QString &typed) { return run_command(FormMain->ToolButton_save, typed); }
+Shown open_file(const QString &typed) { return run_command(FormMain->ToolButton_open, typed); }
+
+QByteArray level_file(const QList<QByteArray> &payloads) {
+    QByteArray bytes = "<messagelist>\r\n";
+    for (const QByteArray &p : payloads) bytes += "<message>" + p + "</message>\r\n";
+    return bytes + "</messagelist>\r\n";
+}
+
+bool write_file(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Drops root's rights for a scope, so that permission bits stop the process.
+struct Unprivileged {
+    Unprivileged() : was_root(geteuid() == 0) {
+        if (was_root && seteuid(65534) != 0) qFatal("seteuid failed");
+    }
+    ~Unprivileged() {
+        if (was_root && seteuid(0) != 0) qFatal("seteuid back failed");
+    }
+    bool was_root;
+};
+
+// Paints a recognisable level: a wall at (3, 0), the hero at (0, 2), a coin at (9, 9).
+void paint_sample() {
+    click_cell(3, 0);
+    FormMain->ToolButton_Nibblor->click();
+    click_cell(0, 2);
+    FormMain->ToolButton_coin->click();
+    click_cell(9, 9);
+    click_cell(4, 5); // the current cell, away from (0, 0)
+    FormMain->ToolButton_clear->click();
+    click_cell(4, 5);
+}
+
+} // namespace
+
+class TestUnit1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { editor = std::make_unique<Editor>(); }
+    void cleanup() { editor.reset(); }
+    void state_at_start();
+    void tool_bar_data();
+    void tool_bar();
+    void element_buttons_data();
+    void element_buttons();
+    void resize_keeps_tool_bar_width();
+    void save_and_open_end_to_end();
+    void save_name_gets_one_extension_data();
+    void save_name_gets_one_extension();
+    void cancel_changes_nothing();
+    void open_refuses_a_bad_file_data();
+    void open_refuses_a_bad_file();
+    void save_failures_data();
+    void save_failures();
+    void save_onto_a_full_disk_keeps_the_old_file();
+
+private:
+    std::unique_ptr<Editor> editor;
+};
+
+void TestUnit1::state_at_start() {
+    QCOMPARE(FormMain->windowTitle(), QString("Редактор уровней для Nibblor"));
+    QCOMPARE(FormMain->size(), QSize(479, 384));
+    QCOMPARE(grid()->col_count(), 10);
+    QCOMPARE(grid()->row_count(), 10);
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+    QCOMPARE(pressed_elements(), QString("ToolButton_WALL"));
+    QCOMPARE(current_element, 'w');
+    QCOMPARE(grid()->current_cell(), QPoint(0, 0));
+    QCOMPARE(FormMain->focusWidget(), static_cast<QWidget *>(grid()));
+    QCOMPARE(FormMain->ToolBar1->width(), 25);
+    QCOMPARE(FormMain->ToolBar1->palette().color(QPalette::Window), QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(grid()->cell_rect(1, 1), QRect(21, 21, 20, 20));
+    // The arrow keys paint at once, with no click first.
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QCOMPARE(grid()->cell(0, 1), 'w');
+}
+
+void TestUnit1::tool_bar_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("check");
+    QTest::newRow("new") << 0 << "ToolButton_new" << "New level" << false;
+    QTest::newRow("open") << 1 << "ToolButton_open" << "Open level" << false;
+    QTest::newRow("save") << 2 << "ToolButton_save" << "Save level" << false;
+    QTest::newRow("wall") << 3 << "ToolButton_WALL" << "Стена" << true;
+    QTest::newRow("hero") << 4 << "ToolButton_Nibblor" << "Nibblor" << true;
+    QTest::newRow("enemy") << 5 << "ToolButton_bad_man" << "Плохой" << true;
+    QTest::newRow("coin") << 6 << "ToolButton_coin" << "Монета" << true;
+    QTest::newRow("eraser") << 7 << "ToolButton_clear" << "Ластик" << true;
+}
+
+void TestUnit1::tool_bar() {
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    QFETCH(bool, check);
+    auto *button = qobject_cast<QToolButton *>(FormMain->ToolBar1->layout()->itemAt(position)->widget());
+    QVERIFY(button);
+    QCOMPARE(button->objectName(), name);
+    QCOMPARE(button->isCheckable(), check);
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    // Resting the pointer on the button shows its hint.
+    const QPoint middle = button->rect().center();
+    QHelpEvent help(QEvent::ToolTip, middle, button->mapToGlobal(middle));
+    QApplication::sendEvent(button, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    QToolTip::hideText();
+}
+
+void TestUnit1::element_buttons_data() {
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<char>("code");
+    QTest::newRow("wall") << "WALL" << "ToolButton_WALL" << 'w';
+    QTest::newRow("hero") << "Nibblor" << "ToolButton_Nibblor" << 'p';
+    QTest::newRow("enemy releases the wall") << "bad_man" << "ToolButton_bad_man" << 'b';
+    QTest::newRow("coin") << "coin" << "ToolButton_coin" << 'c';
+    QTest::newRow("eraser") << "clear" << "ToolButton_clear" << '.';
+    QTest::newRow("the pressed wall clicked again stays pressed") << "WALL WALL" << "ToolButton_WALL" << 'w';
+    QTest::newRow("the coin clicked twice stays pressed") << "coin coin" << "ToolButton_coin" << 'c';
+    QTest::newRow("the last of several wins") << "coin bad_man clear Nibblor" << "ToolButton_Nibblor" << 'p';
+    QTest::newRow("key 4 acts as the coin button") << "key4" << "ToolButton_coin" << 'c';
+    QTest::newRow("keys 1 to 5 in bar order") << "key3 key5 key2" << "ToolButton_Nibblor" << 'p';
+    QTest::newRow("key 1 back to the wall") << "coin key1" << "ToolButton_WALL" << 'w';
+}
+
+void TestUnit1::element_buttons() {
+    QFETCH(QString, clicks);
+    QFETCH(QString, pressed);
+    QFETCH(char, code);
+    for (const QString &click : clicks.split(' ')) {
+        if (click.startsWith("key"))
+            QTest::keyClick(grid(), char(click.back().toLatin1()));
+        else
+            QTest::mouseClick(FormMain->findChild<QToolButton *>("ToolButton_" + click), Qt::LeftButton);
+    }
+    QCOMPARE(pressed_elements(), pressed);
+    QCOMPARE(current_element, code);
+    QVERIFY(!FormMain->ToolButton_new->isChecked());
+}
+
+void TestUnit1::resize_keeps_tool_bar_width() {
+    FormMain->resize(800, 600);
+    QTRY_COMPARE(FormMain->ToolBar1->width(), 25);
+    QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600));
+    QVERIFY(!grid()->verticalScrollBar()->isVisible());
+    FormMain->resize(160, 120);
+    QTRY_COMPARE(grid()->width(), 135);
+    QCOMPARE(FormMain->ToolBar1->width(), 25);
+    // The level no longer fits: it scrolls, and the keys bring the far corner into view.
+    QVERIFY(grid()->verticalScrollBar()->isVisible());
+    QVERIFY(grid()->horizontalScrollBar()->isVisible());
+    QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(9, 9)));
+}
+
+void TestUnit1::save_and_open_end_to_end() {
+    QTemporaryDir dir;
+    paint_sample();
+    const Shown first = save_as(dir.filePath("level1"));
+    QVERIFY(!first.box);
+    QCOMPARE(first.title, QString("Save As"));
+    QCOMPARE(first.filters, QStringList{"Игровой уровень (*.xml)"});
+    QCOMPARE(first.offered_name, QString());
+    QList<QByteArray> columns(10, "..........");
+    columns[3] = "w.........";
+    columns[0] = "..p.......";
+    columns[9] = ".........c";
+    QCOMPARE(file_bytes(dir.filePath("level1.xml")), level_file(columns));
+
+    // The next save offers the same name in the same folder and replaces the file unasked.
+    click_cell(9, 0);
+    const Shown again = save_as(dir.filePath("level1"));
+    QVERIFY(!again.box);
+    QCOMPARE(again.offered_name, QString("level1"));
+    QCOMPARE(again.offered_folder, QDir(dir.path()).absolutePath());
+    columns[9] = "..........";
+    QCOMPARE(file_bytes(dir.filePath("level1.xml")), level_file(columns));
+    QCOMPARE(folder_entries(dir.path()), QStringList{"level1.xml"});
+
+    // Opening shows the level transposed, current cell at (0, 0), nothing painted on the way.
+    FormMain->ToolButton_bad_man->click();
+    const Shown opened = open_file(dir.filePath("level1.xml"));
+    QVERIFY(!opened.box);
+    QCOMPARE(opened.title, QString("Open"));
+    QCOMPARE(opened.filters, QStringList{"Игровой уровень (*.xml)"});
+    QCOMPARE(grid()->current_cell(), QPoint(0, 0));
+    QCOMPARE(grid()->cell(0, 3), 'w');
+    QCOMPARE(grid()->cell(2, 0), 'p');
+    QCOMPARE(grid()->cell(0, 0), '.');
+    QCOMPARE(pressed_elements(), QString("ToolButton_bad_man"));
+    QCOMPARE(current_element, 'b');
+
+    // Saving it again writes the transposed file, byte for byte the fixture's layout.
+    QVERIFY(!save_as(dir.filePath("level2.xml")).box);
+    QList<QByteArray> transposed(10, "..........");
+    transposed[0] = "...w......";
+    transposed[2] = "p.........";
+    QCOMPARE(file_bytes(dir.filePath("level2.xml")), level_file(transposed));
+
+    // A fixture with rows of different lengths: every character kept, the rest floor.
+    QVERIFY(!open_file(QFINDTESTDATA("data/ragged_lf.xml")).box);
+    QCOMPARE(grid_text(), QByteArray("ab..|wwww|....|"));
+    QVERIFY(!open_file(QFINDTESTDATA("data/example_2x3.xml")).box);
+    QCOMPARE(grid_text(), QByteArray("wcw|..b|"));
+}
+
+void TestUnit1::save_name_gets_one_extension_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("level1 writes level1.xml") << "level1" << "level1.xml";
+    QTest::newRow("level1.xml writes level1.xml") << "level1.xml" << "level1.xml";
+    QTest::newRow("LEVEL2.XML keeps its name") << "LEVEL2.XML" << "LEVEL2.XML";
+}
+
+void TestUnit1::save_name_gets_one_extension() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    QVERIFY(write_file(dir.filePath("level1.xml"), "old")); // an existing file is replaced unasked
+    QVERIFY(!save_as(dir.filePath(typed)).box);
+    QCOMPARE(file_bytes(dir.filePath(written)), level_file(QList<QByteArray>(10, "..........")));
+    QStringList expected{written};
+    if (written != "level1.xml") expected.prepend("level1.xml");
+    QCOMPARE(folder_entries(dir.path()), expected);
+}
+
+void TestUnit1::cancel_changes_nothing() {
+    QTemporaryDir dir;
+    paint_sample();
+    const QByteArray before = grid_text();
+    const Shown open = open_file({});
+    QVERIFY(!open.box);
+    QCOMPARE(open.title, QString("Open"));
+    const Shown save = save_as({});
+    QVERIFY(!save.box);
+    QCOMPARE(grid_text(), before);
+    QCOMPARE(grid()->current_cell(), QPoint(4, 5));
+    QCOMPARE(folder_entries(dir.path()), QStringList());
+}
+
+void TestUnit1::open_refuses_a_bad_file_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a missing file") << "missing.xml" << QByteArray() << false << "File not found.";
+    QTest::newRow("a line cut short")
+        << "cut.xml" << file_bytes(QFINDTESTDATA("data/cut_short.xml")) << false
+        << "Invalid level file: line 2 has no closing tag.";
+    QTest::newRow("a row too long") << "long.xml" << level_file({QByteArray(256, 'w')}) << false
+                                    << "Invalid level file: line 2 holds more than 255 cells.";
+    QTest::newRow("a file that may not be read") << "secret.xml" << level_file({"ww"}) << true
+                                                 << "File access denied.";
+}
+
+void TestUnit1::open_refuses_a_bad_file() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    const QString path = dir.filePath(file);
+    if (!content.isEmpty()) QVERIFY(write_file(path, content));
+    if (unreadable) QVERIFY(QFile::setPermissions(path, {}));
+
+    paint_sample();
+    const QByteArray before = grid_text();
+    Shown shown;
+    {
+        Unprivileged guard;
+        shown = open_file(path);
+    }
+    QVERIFY(shown.box);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.buttons, 1);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.detail, path);
+    QCOMPARE(grid_text(), before);
+    QCOMPARE(grid()->col_count(), 10);
+    QCOMPARE(grid()->current_cell(), QPoint(4, 5));
+}
+
+void TestUnit1::save_failures_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown_file");
+    QTest::newRow("a folder that does not exist") << "nowhere/level" << "File not found." << "nowhere/level.xml";
+    QTest::newRow("a name that is a folder") << "folder" << "I/O error 21." << "folder.xml";
+    QTest::newRow("a file that may not be replaced") << "kept" << "File access denied." << "kept.xml";
+}
+
+void TestUnit1::save_failures() {
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QString, shown_file);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder.xml"));
+    QVERIFY(write_file(dir.filePath("kept.xml"), "old level"));
+    const QStringList before = folder_entries(dir.path());
+    // Nobody else may write the folder or the file: a save must not replace it.
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.filePath("kept.xml"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    Shown shown;
+    {
+        Unprivileged guard;
+        shown = save_as(dir.filePath(typed));
+    }
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    QVERIFY(shown.box);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.detail, dir.filePath(shown_file));
+    QCOMPARE(folder_entries(dir.path()), before);
+    QCOMPARE(file_bytes(dir.filePath("kept.xml")), QByteArray("old level"));
+}
+
+void TestUnit1::save_onto_a_full_disk_keeps_the_old_file() {
+    QTemporaryDir dir;
+    const QByteArray mount_point = QFile::encodeName(dir.path());
+    if (geteuid() != 0 || ::mount("tmpfs", mount_point.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("a small tmpfs cannot be mounted here (needs root)");
+    const auto unmount = qScopeGuard([&] { ::umount2(mount_point.constData(), MNT_DETACH); });
+    const QString old_file = dir.filePath("level.xml");
+    QVERIFY(write_file(old_file, "the old level"));
+    {
+        // Fill every block that is left.
+        QFile filler(dir.filePath("filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    const QStringList before = folder_entries(dir.path());
+    paint_sample();
+    const Shown shown = save_as(old_file);
+    QVERIFY(shown.box);
+    QCOMPARE(shown.text, QString("Disk full."));
+    QCOMPARE(shown.detail, old_file);
+    QCOMPARE(file_bytes(old_file), QByteArray("the old level"));
+    QCOMPARE(folder_entries(dir.path()), before);
+}
+
+QTEST_MAIN(TestUnit1)
+#include "test_Unit1.moc"

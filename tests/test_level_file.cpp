@@ -1,0 +1,294 @@
+// The level file format: exact bytes out, rows in, invalid files refused, and the file I/O.
+#include "level_file.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray file_of(const QList<QByteArray> &payloads) {
+    QByteArray bytes = "<messagelist>\r\n";
+    for (const QByteArray &p : payloads) bytes += "<message>" + p + "</message>\r\n";
+    return bytes + "</messagelist>\r\n";
+}
+
+std::string_view view(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
+QByteArray every_byte() {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all += char(b);
+    return all;
+}
+
+QByteArray read_error(const QByteArray &bytes) {
+    try {
+        read_level(view(bytes));
+    } catch (const LevelFileError &e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+class TestLevelFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void write_data();
+    void write();
+    void read_data();
+    void read();
+    void read_invalid_data();
+    void read_invalid();
+    void every_byte_survives();
+    void level_path_data();
+    void level_path();
+    void io_error_text_data();
+    void io_error_text();
+    void file_round_trip_and_fixtures();
+    void file_errors();
+    void save_follows_links_and_keeps_permissions();
+};
+
+void TestLevelFile::write_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QByteArray>("cells");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("fresh 10 by 10 level is 12 CR LF lines")
+        << 10 << 10 << QByteArray(100, '.') << file_of(QList<QByteArray>(10, QByteArray(10, '.')));
+    QByteArray wall = QByteArray(100, '.');
+    wall[3 * 10] = 'w';
+    QList<QByteArray> wall_lines(10, QByteArray(10, '.'));
+    wall_lines[3] = "w.........";
+    QTest::newRow("cell (3, 0) is the first character of the fourth line")
+        << 10 << 10 << wall << file_of(wall_lines);
+    QTest::newRow("one line per column, read top to bottom")
+        << 2 << 3 << QByteArray("wcw..b") << file_of({"wcw", "..b"});
+    QTest::newRow("a single cell") << 1 << 1 << QByteArray("p") << file_of({"p"});
+}
+
+void TestLevelFile::write() {
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(QByteArray, cells);
+    QFETCH(QByteArray, expected);
+    const std::string bytes = write_level(columns, rows, view(cells));
+    QCOMPARE(QByteArray::fromStdString(bytes), expected);
+}
+
+void TestLevelFile::read_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QByteArray>("cells_by_row");
+
+    QTest::newRow("a written file reads transposed")
+        << file_of({"wcw", "..b"}) << 3 << 2 << QByteArray("wcw..b");
+    QTest::newRow("payloads wwc and p.b") << file_of({"wwc", "p.b"}) << 3 << 2 << QByteArray("wwcp.b");
+    QTest::newRow("tags only give one empty cell") << file_of({}) << 1 << 1 << QByteArray(".");
+    QTest::newRow("an empty file gives one empty cell") << QByteArray() << 1 << 1 << QByteArray(".");
+    QTest::newRow("a 255-character line is read whole")
+        << file_of({QByteArray(255, 'w')}) << 255 << 1 << QByteArray(255, 'w');
+    QTest::newRow("255 lines are read whole")
+        << file_of(QList<QByteArray>(255, "c")) << 1 << 255 << QByteArray(255, 'c');
+    QTest::newRow("ragged rows keep every character, short rows padded with floor")
+        << file_of({"ab", "wwww", "c"}) << 4 << 3 << QByteArray("ab..wwwwc...");
+    QTest::newRow("an empty payload is a row of floor")
+        << file_of({"wp", "", "bc"}) << 2 << 3 << QByteArray("wp..bc");
+    QTest::newRow("LF line ends")
+        << QByteArray("<messagelist>\n<message>wc</message>\n<message>pb</message>\n</messagelist>\n")
+        << 2 << 2 << QByteArray("wcpb");
+    QTest::newRow("lone CR line ends")
+        << QByteArray("<messagelist>\r<message>wc</message>\r<message>pb</message>\r</messagelist>\r")
+        << 2 << 2 << QByteArray("wcpb");
+    QTest::newRow("mixed line ends and no final line end")
+        << QByteArray("<messagelist>\r\n<message>wc</message>\r<message>pb</message>\n</messagelist>")
+        << 2 << 2 << QByteArray("wcpb");
+    QTest::newRow("blank lines are skipped")
+        << QByteArray("<messagelist>\r\n\r\n<message>wc</message>\r\n  \t \r\n<message>pb</message>\r\n"
+                      "</messagelist>\r\n\r\n")
+        << 2 << 2 << QByteArray("wcpb");
+    QTest::newRow("a closing list tag is skipped wherever it stands")
+        << QByteArray("<messagelist>\r\n<message>wc</message>\r\n</messagelist>\r\n<message>pb</message>\r\n")
+        << 2 << 2 << QByteArray("wcpb");
+    QTest::newRow("the first line is discarded whatever it holds")
+        << QByteArray("<message>ppp</message>\r\n<message>wc</message>\r\n") << 2 << 1 << QByteArray("wc");
+    QTest::newRow("the opening tag is never examined")
+        << QByteArray("x\r\nXXXXXXXXXwc</message>\r\n#########pb<\r\n") << 2 << 2 << QByteArray("wcpb");
+    QTest::newRow("the payload ends at the first <")
+        << QByteArray("<messagelist>\r\n<message>wc<p</message>\r\n") << 2 << 1 << QByteArray("wc");
+    QTest::newRow("unknown codes become cells as they are")
+        << file_of({"xyz", "W.7"}) << 3 << 2 << QByteArray("xyzW.7");
+}
+
+void TestLevelFile::read() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(QByteArray, cells_by_row);
+    const LevelRows level = read_level(view(bytes));
+    QCOMPARE(level.columns, columns);
+    QCOMPARE(level.rows, rows);
+    QCOMPARE(QByteArray::fromStdString(level.cells), cells_by_row);
+}
+
+void TestLevelFile::read_invalid_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("a 256-character line")
+        << file_of({"w", QByteArray(256, 'w')}) << QByteArray("Invalid level file: line 3 holds more than 255 cells");
+    QTest::newRow("256 message lines")
+        << file_of(QList<QByteArray>(256, "w")) << QByteArray("Invalid level file: line 257 makes more than 255 rows");
+    QTest::newRow("a line cut short")
+        << QByteArray("<messagelist>\r\n<message>ww\r\n<message>cc</message>\r\n")
+        << QByteArray("Invalid level file: line 2 has no closing tag");
+    QTest::newRow("a line shorter than the opening tag")
+        << QByteArray("<messagelist>\r\n<message>ww</message>\r\n<mess\r\n")
+        << QByteArray("Invalid level file: line 3 has no closing tag");
+    QTest::newRow("a closing list tag followed by spaces")
+        << QByteArray("<messagelist>\r\n<message>ww</message>\r\n</messagelist>  \r\n")
+        << QByteArray("Invalid level file: line 3 has no closing tag");
+    QTest::newRow("more than 1 MiB")
+        << QByteArray(int(max_level_file_bytes) + 1, '\n') << QByteArray("Invalid level file: the file is larger than 1 MiB");
+}
+
+void TestLevelFile::read_invalid() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, message);
+    QCOMPARE(read_error(bytes), message);
+}
+
+void TestLevelFile::every_byte_survives() {
+    // The writer copies every byte as it is.
+    const QByteArray all = every_byte();
+    QCOMPARE(QByteArray::fromStdString(write_level(1, 256, view(all))), file_of({all}));
+
+    // The reader keeps every byte a payload can hold, and a write and a read give it back.
+    QByteArray payload = all;
+    payload.replace('<', "").replace('\r', "").replace('\n', "");
+    QCOMPARE(payload.size(), 253);
+    const LevelRows row = read_level(view(file_of({payload})));
+    QCOMPARE(QByteArray::fromStdString(row.cells), payload);
+    const LevelRows column = read_level(write_level(row.columns, row.rows, row.cells));
+    QCOMPARE(column.columns, 1);
+    QCOMPARE(column.rows, 253);
+    QCOMPARE(QByteArray::fromStdString(column.cells), payload);
+}
+
+void TestLevelFile::level_path_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a bare name gets the extension") << "/tmp/level1" << "/tmp/level1.xml";
+    QTest::newRow("the extension is not doubled") << "/tmp/level1.xml" << "/tmp/level1.xml";
+    QTest::newRow("the extension in capitals counts") << "/tmp/LEVEL1.XML" << "/tmp/LEVEL1.XML";
+    QTest::newRow("another extension keeps it") << "/tmp/level.xml.bak" << "/tmp/level.xml.bak.xml";
+    QTest::newRow("a folder named .xml does not count") << "/tmp/a.xml/level" << "/tmp/a.xml/level.xml";
+}
+
+void TestLevelFile::level_path() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QCOMPARE(QString::fromStdString(::level_path(chosen.toStdString())), written);
+}
+
+void TestLevelFile::io_error_text_data() {
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << ENOENT << "File not found";
+    QTest::newRow("permission") << EACCES << "File access denied";
+    QTest::newRow("read-only medium") << EROFS << "File access denied";
+    QTest::newRow("full") << ENOSPC << "Disk full";
+    QTest::newRow("any other code") << EIO << "I/O error 5";
+}
+
+void TestLevelFile::io_error_text() {
+    QFETCH(int, error);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(::io_error_text(error)), text);
+}
+
+void TestLevelFile::file_round_trip_and_fixtures() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.filePath("level.xml").toStdString();
+    const std::string bytes = write_level(2, 3, "wcw..b");
+    write_level_file(path, bytes);
+    QFile written(QString::fromStdString(path));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray::fromStdString(bytes));
+    QCOMPARE(QFile(QFINDTESTDATA("data/example_2x3.xml")).size(), written.size());
+    QCOMPARE(QFileInfo(written).permissions() & QFileDevice::WriteOwner, QFileDevice::WriteOwner);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"level.xml"});
+
+    const LevelRows level = read_level_file(QFINDTESTDATA("data/ragged_lf.xml").toStdString());
+    QCOMPARE(level.columns, 4);
+    QCOMPARE(level.rows, 3);
+    QCOMPARE(QByteArray::fromStdString(level.cells), QByteArray("ab..wwww...."));
+}
+
+void TestLevelFile::file_errors() {
+    QTemporaryDir dir;
+    const auto error_of = [](auto &&call) -> std::pair<QString, QString> {
+        try {
+            call();
+        } catch (const LevelFileError &e) {
+            return {QString::fromStdString(e.what()), QString::fromStdString(e.file())};
+        }
+        return {"no error", {}};
+    };
+    const std::string missing = dir.filePath("missing.xml").toStdString();
+    QCOMPARE(error_of([&] { read_level_file(missing); }),
+             std::make_pair(QString("File not found"), QString::fromStdString(missing)));
+    QCOMPARE(error_of([&] { read_level_file(dir.path().toStdString()); }).first, QString("I/O error 21"));
+
+    const std::string big = dir.filePath("big.xml").toStdString();
+    QFile file(QString::fromStdString(big));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(max_level_file_bytes) + 1));
+    file.close();
+    QCOMPARE(error_of([&] { read_level_file(big); }).first,
+             QString("Invalid level file: the file is larger than 1 MiB"));
+
+    const std::string bad = QFINDTESTDATA("data/cut_short.xml").toStdString();
+    QCOMPARE(error_of([&] { read_level_file(bad); }),
+             std::make_pair(QString("Invalid level file: line 2 has no closing tag"), QString::fromStdString(bad)));
+
+    const std::string no_folder = dir.filePath("nowhere/level.xml").toStdString();
+    QCOMPARE(error_of([&] { write_level_file(no_folder, "x"); }).first, QString("File not found"));
+    QVERIFY(QDir(dir.path()).mkdir("folder.xml"));
+    QCOMPARE(error_of([&] { write_level_file(dir.filePath("folder.xml").toStdString(), "x"); }).first,
+             QString("I/O error 21"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"big.xml", "folder.xml"}));
+}
+
+void TestLevelFile::save_follows_links_and_keeps_permissions() {
+    // A link is followed, and the file's own permissions survive a save.
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.xml");
+    const QString link = dir.filePath("link.xml");
+    write_level_file(target.toStdString(), "old");
+    QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(QFile::link(target, link));
+    write_level_file(link.toStdString(), "new");
+    QVERIFY(QFileInfo(link).isSymLink());
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("new"));
+    QCOMPARE(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                             QFileDevice::WriteUser);
+}
+
+QTEST_GUILESS_MAIN(TestLevelFile)
+#include "test_level_file.moc"

@@ -1,0 +1,247 @@
+// When the grid paints: every gesture on the real window, and the exact cells it paints.
+#include "editor_fixture.h"
+
+#include <QScrollBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QWindow>
+
+namespace {
+
+QToolButton *element_button(int key) {
+    QToolButton *const buttons[] = {FormMain->ToolButton_WALL, FormMain->ToolButton_Nibblor,
+                                    FormMain->ToolButton_bad_man, FormMain->ToolButton_coin,
+                                    FormMain->ToolButton_clear};
+    return buttons[key - 1];
+}
+
+Qt::Key key_named(const QString &name) {
+    static const QHash<QString, Qt::Key> keys = {
+        {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},       {"Up", Qt::Key_Up},
+        {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
+        {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Tab", Qt::Key_Tab},
+    };
+    return keys.value(name, Qt::Key_unknown);
+}
+
+void wheel(int notches) {
+    QWidget *viewport = grid()->viewport();
+    const QPointF at = cell_centre(0, 0);
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+}
+
+// A double-click as the window system delivers it: press, release, then a press
+// that Qt turns into a double-click event, here `dx` pixels from the first.
+void double_click(int col, int row, int dx_first, int dx_second) {
+    QWindow *window = FormMain->windowHandle();
+    const QPoint first = grid()->viewport()->mapTo(FormMain, grid()->cell_rect(col, row).topLeft()) +
+                         QPoint(dx_first, LevelGrid::cell_size / 2);
+    QTest::mouseClick(window, Qt::LeftButton, {}, first);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, first + QPoint(dx_second, 0));
+}
+
+// Runs one gesture script: steps separated by ';', such as "click 2 2", "key shift+Right x3".
+void run(const QString &script) {
+    for (const QString &step : script.split(';', Qt::SkipEmptyParts)) {
+        const QStringList w = step.simplified().split(' ');
+        const auto n = [&](int i) { return w.at(i).toInt(); };
+        if (w[0] == "click") click_cell(n(1), n(2));
+        else if (w[0] == "shift-click") click_cell(n(1), n(2), Qt::ShiftModifier);
+        else if (w[0] == "ctrl-click") click_cell(n(1), n(2), Qt::ControlModifier);
+        else if (w[0] == "right-click") click_cell(n(1), n(2), {}, Qt::RightButton);
+        else if (w[0] == "element") QTest::mouseClick(element_button(n(1)), Qt::LeftButton);
+        else if (w[0] == "type") QTest::keyClicks(grid(), w[1]);
+        else if (w[0] == "wheel") wheel(n(1));
+        else if (w[0] == "dclick") double_click(n(1), n(2), LevelGrid::cell_size / 2, 0);
+        // The second press lands 3 pixels on, across the line into the next column.
+        else if (w[0] == "dclick-across") double_click(n(1), n(2), LevelGrid::cell_size - 1, 3);
+        else if (w[0] == "drag") {
+            QWidget *viewport = grid()->viewport();
+            QTest::mousePress(viewport, Qt::LeftButton, {}, cell_centre(n(1), n(2)));
+            for (int c = n(1), r = n(2); c != n(3) || r != n(4);) {
+                c += c < n(3) ? 1 : c > n(3) ? -1 : 0;
+                r += r < n(4) ? 1 : r > n(4) ? -1 : 0;
+                QTest::mouseMove(viewport, cell_centre(c, r));
+            }
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell_centre(n(3), n(4)));
+        } else if (w[0] == "key") {
+            QStringList parts = w[1].split('+');
+            Qt::KeyboardModifiers mods;
+            while (parts.size() > 1) {
+                const QString mod = parts.takeFirst();
+                mods |= mod == "shift" ? Qt::ShiftModifier : Qt::ControlModifier;
+            }
+            const int times = w.size() > 2 ? w[2].mid(1).toInt() : 1;
+            for (int i = 0; i < times; ++i) QTest::keyClick(grid(), key_named(parts[0]), mods);
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+}
+
+// Every cell that is not empty floor, as "col,row=code" in row order.
+QString painted() {
+    QStringList cells;
+    for (int r = 0; r < grid()->row_count(); ++r)
+        for (int c = 0; c < grid()->col_count(); ++c)
+            if (grid()->cell(c, r) != '.') cells << QStringLiteral("%1,%2=%3").arg(c).arg(r).arg(grid()->cell(c, r));
+    return cells.join(' ');
+}
+
+} // namespace
+
+class TestLevelGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { editor = std::make_unique<Editor>(); }
+    void cleanup() { editor.reset(); }
+    void gestures_data();
+    void gestures();
+    void every_select_cell_event_is_counted();
+    void lowered_counts_keep_current_inside_unpainted();
+    void paging_scrolls_a_large_level();
+
+private:
+    std::unique_ptr<Editor> editor;
+};
+
+void TestLevelGrid::gestures_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("cells");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<QRect>("range");
+
+    const auto one = [](int c, int r) { return QRect(c, r, 1, 1); };
+    QTest::newRow("a click paints the cell") << "click 3 4" << "3,4=c" << QPoint(3, 4) << one(3, 4);
+    QTest::newRow("pressing the current cell again paints the element chosen now")
+        << "click 5 2; element 3; click 5 2" << "5,2=b" << QPoint(5, 2) << one(5, 2);
+    QTest::newRow("coin twice on one cell, then the eraser")
+        << "click 0 0; click 5 2; click 5 2; element 5; click 5 2" << "0,0=c" << QPoint(5, 2) << one(5, 2);
+    QTest::newRow("a drag paints only the pressed cell and highlights the range")
+        << "drag 1 1 6 6" << "1,1=c" << QPoint(1, 1) << QRect(QPoint(1, 1), QPoint(6, 6));
+    QTest::newRow("a drag back up and left highlights that range")
+        << "drag 5 5 2 3" << "5,5=c" << QPoint(5, 5) << QRect(QPoint(2, 3), QPoint(5, 5));
+    QTest::newRow("shift-click extends the range and paints nothing")
+        << "click 2 2; element 3; shift-click 5 4" << "2,2=c" << QPoint(2, 2) << QRect(QPoint(2, 2), QPoint(5, 4));
+    QTest::newRow("ctrl-click paints like a click") << "ctrl-click 4 1" << "4,1=c" << QPoint(4, 1) << one(4, 1);
+    QTest::newRow("the right button neither moves nor paints")
+        << "right-click 4 4" << "" << QPoint(0, 0) << one(0, 0);
+    QTest::newRow("the second press of a double-click paints nothing")
+        << "click 1 1; element 3; dclick 4 4" << "1,1=c 4,4=b" << QPoint(4, 4) << one(4, 4);
+    QTest::newRow("a double-click across into the next cell paints only the first")
+        << "dclick-across 2 2" << "2,2=c" << QPoint(2, 2) << one(2, 2);
+    QTest::newRow("three right arrows from (2, 2)")
+        << "click 2 2; key Right x3" << "2,2=c 3,2=c 4,2=c 5,2=c" << QPoint(5, 2) << one(5, 2);
+    QTest::newRow("down and up arrows paint their trail")
+        << "click 7 1; key Down x2; key Left; key Up" << "7,1=c 6,2=c 7,2=c 6,3=c 7,3=c" << QPoint(6, 2) << one(6, 2);
+    QTest::newRow("shift with an arrow paints where it lands and extends the range")
+        << "click 2 2; key shift+Right x2" << "2,2=c 3,2=c 4,2=c" << QPoint(2, 2) << QRect(QPoint(2, 2), QPoint(4, 2));
+    QTest::newRow("Home and End go to the row's ends")
+        << "click 4 3; key Home; key End" << "0,3=c 4,3=c 9,3=c" << QPoint(9, 3) << one(9, 3);
+    QTest::newRow("Ctrl+End and Ctrl+Home go to the corners")
+        << "click 4 3; key ctrl+End; key ctrl+Home" << "0,0=c 4,3=c 9,9=c" << QPoint(0, 0) << one(0, 0);
+    QTest::newRow("Page Down and Page Up stop at the edges")
+        << "click 3 2; key PageDown; key PageUp" << "3,0=c 3,2=c 3,9=c" << QPoint(3, 0) << one(3, 0);
+    QTest::newRow("shift with Page Down paints where it lands")
+        << "click 3 2; key shift+PageDown" << "3,2=c 3,9=c" << QPoint(3, 2) << QRect(QPoint(3, 2), QPoint(3, 9));
+    QTest::newRow("a key that cannot move paints nothing")
+        << "click 0 0; element 3; key Left; key Up; key Home" << "0,0=c" << QPoint(0, 0) << one(0, 0);
+    QTest::newRow("Ctrl with an arrow only scrolls")
+        << "click 1 1; element 3; key ctrl+Right; key ctrl+Down; key ctrl+Left; key ctrl+Up" << "1,1=c"
+        << QPoint(1, 1) << one(1, 1);
+    QTest::newRow("the wheel moves down a row at a time and paints")
+        << "click 3 3; wheel -1; wheel -1" << "3,3=c 3,4=c 3,5=c" << QPoint(3, 5) << one(3, 5);
+    QTest::newRow("the wheel moves up a row and paints") << "click 3 3; wheel 1" << "3,2=c 3,3=c" << QPoint(3, 2) << one(3, 2);
+    QTest::newRow("the wheel at the top edge paints nothing")
+        << "click 3 0; element 3; wheel 1" << "3,0=c" << QPoint(3, 0) << one(3, 0);
+    QTest::newRow("the wheel at the bottom edge paints nothing")
+        << "click 3 9; element 3; wheel -1" << "3,9=c" << QPoint(3, 9) << one(3, 9);
+    QTest::newRow("letters neither move nor paint")
+        << "click 2 2; element 3; type aZw" << "2,2=c" << QPoint(2, 2) << one(2, 2);
+    QTest::newRow("digit keys choose an element and paint nothing")
+        << "click 2 2; type 3; key Right" << "2,2=c 3,2=b" << QPoint(3, 2) << one(3, 2);
+    QTest::newRow("Tab leaves the current cell where it is")
+        << "click 2 2; element 3; key Tab" << "2,2=c" << QPoint(2, 2) << one(2, 2);
+}
+
+void TestLevelGrid::gestures() {
+    QFETCH(QString, script);
+    QFETCH(QString, cells);
+    QFETCH(QPoint, current);
+    QFETCH(QRect, range);
+    QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
+    run(script);
+    QCOMPARE(painted(), cells);
+    QCOMPARE(grid()->current_cell(), current);
+    QCOMPARE(grid()->selection(), range);
+}
+
+void TestLevelGrid::every_select_cell_event_is_counted() {
+    // The same cell twice is invisible in the cells, so count the events themselves.
+    QList<QPoint> events;
+    connect(grid(), &LevelGrid::selectCell, this,
+            [&](int col, int row, bool &) { events << QPoint(col, row); });
+    click_cell(4, 4);
+    click_cell(4, 4);
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell_centre(2, 2));
+    QTest::mouseMove(grid()->viewport(), cell_centre(3, 3));
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell_centre(3, 3));
+    QTest::keyClick(grid(), Qt::Key_Right);
+    click_cell(9, 9);
+    QTest::keyClick(grid(), Qt::Key_Right);
+    QTest::keyClick(grid(), Qt::Key_Down);
+    wheel(-1);
+    QCOMPARE(events, (QList<QPoint>{{4, 4}, {4, 4}, {2, 2}, {3, 2}, {9, 9}}));
+
+    // A handler that refuses the cell keeps the current cell where it is.
+    connect(grid(), &LevelGrid::selectCell, this, [](int, int, bool &can) { can = false; });
+    QTest::keyClick(grid(), Qt::Key_Left);
+    QCOMPARE(grid()->current_cell(), QPoint(9, 9));
+}
+
+void TestLevelGrid::lowered_counts_keep_current_inside_unpainted() {
+    grid()->set_col_count(30);
+    grid()->set_row_count(30);
+    click_cell(8, 7);
+    QTest::keyClick(grid(), Qt::Key_End);
+    QTest::keyClick(grid(), Qt::Key_PageDown);
+    const QPoint far = grid()->current_cell();
+    QCOMPARE(far.x(), 29);
+    QVERIFY(far.y() > 7);
+    FormMain->ToolButton_bad_man->click();
+    int events = 0;
+    connect(grid(), &LevelGrid::selectCell, this, [&](int, int, bool &) { ++events; });
+    grid()->set_col_count(5);
+    grid()->set_row_count(4);
+    QCOMPARE(grid()->current_cell(), QPoint(4, 3));
+    QCOMPARE(grid()->selection(), QRect(4, 3, 1, 1));
+    QCOMPARE(events, 0);
+    QCOMPARE(grid()->cell(4, 3), '.');
+    grid()->set_row_count(0);
+    QCOMPARE(grid()->row_count(), 1);
+    QCOMPARE(grid()->current_cell(), QPoint(4, 0));
+}
+
+void TestLevelGrid::paging_scrolls_a_large_level() {
+    grid()->set_col_count(255);
+    grid()->set_row_count(255);
+    QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid()->current_cell(), QPoint(254, 254));
+    QCOMPARE(grid()->cell(254, 254), 'w');
+    // The current cell is in view, so a click at its place hits it again.
+    QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(254, 254)));
+    QVERIFY(grid()->horizontalScrollBar()->isVisible());
+    FormMain->ToolButton_coin->click();
+    click_cell(254, 254);
+    QCOMPARE(grid()->cell(254, 254), 'c');
+    const int page = grid()->viewport()->height() / LevelGrid::pitch;
+    QTest::keyClick(grid(), Qt::Key_PageUp);
+    QCOMPARE(grid()->current_cell(), QPoint(254, 254 - page));
+    QCOMPARE(grid()->cell(254, 254 - page), 'c');
+}
+
+QTEST_MAIN(TestLevelGrid)
+#include "test_level_grid.moc"
