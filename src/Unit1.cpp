@@ -96,6 +96,8 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         connect(new QShortcut(b.key, this), &QShortcut::activated, b.button, &QToolButton::click);
     }
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
+    StringGrid->set_col_count(10); // the level as designed, before FormCreate fills it
+    StringGrid->set_row_count(10);
     StringGrid->setFocus();
     FormCreate();
 }
@@ -132,10 +134,21 @@ void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
     StringGrid->set_cell(ACol, ARow, current_element);
 }
 
-void TFormMain::ToolButton_newClick() { w_h_new_level->exec(); }
+void TFormMain::ToolButton_newClick() {
+    w_h_new_level->exec();
+    take_focus_back();
+}
+
+void TFormMain::take_focus_back() {
+    // Without a window manager nobody hands the keyboard back once a dialog closes;
+    // the grid's keys and the window's shortcuts must keep working.
+    activateWindow();
+    StringGrid->setFocus();
+}
 
 void TFormMain::ToolButton_openClick() {
     const auto chosen = execute(OpenDialog1, open_name);
+    take_focus_back();
     if (!chosen) return;
     try {
         open_level(*chosen);
@@ -146,6 +159,7 @@ void TFormMain::ToolButton_openClick() {
 
 void TFormMain::ToolButton_saveClick() {
     const auto chosen = execute(SaveDialog1, save_name);
+    take_focus_back();
     if (!chosen) return;
     try {
         save_level(*chosen);
@@ -171,4 +185,5 @@ void show_error(QWidget *parent, const LevelFileError &error) {
                     QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, parent);
     if (!error.file().empty()) box.setInformativeText(QFile::decodeName(error.file().c_str()));
     box.exec();
+    parent->window()->activateWindow();
 }

@@ -48,6 +48,7 @@ public:
 private:
     void FormCreate();
     void choose_element(QToolButton *button, char code);
+    void take_focus_back();
 
     std::unique_ptr<Ui::TFormMain> ui;
     QString open_name, save_name; // the names last chosen, offered again

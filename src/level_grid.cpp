@@ -77,6 +77,11 @@ void LevelGrid::set_rows(int new_columns, int new_rows, std::string_view cells_b
     viewport()->update();
 }
 
+QRect LevelGrid::selection() const {
+    return QRect(QPoint(std::min(current.x(), range_end.x()), std::min(current.y(), range_end.y())),
+                 QPoint(std::max(current.x(), range_end.x()), std::max(current.y(), range_end.y())));
+}
+
 QRect LevelGrid::cell_rect(int col, int row) const {
     return QRect((col - horizontalScrollBar()->value()) * pitch,
                  (row - verticalScrollBar()->value()) * pitch, cell_size, cell_size);
@@ -190,7 +195,8 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
 
 void LevelGrid::mousePressEvent(QMouseEvent *event) {
     event->accept();
-    if (event->button() != Qt::LeftButton) return;
+    // Qt delivers the second press of a double-click as a press too; it selects nothing.
+    if (event->button() != Qt::LeftButton || (event->flags() & Qt::MouseEventCreatedDoubleClick)) return;
     const QPoint cell = cell_at(event->position().toPoint(), false);
     if (cell.x() < 0) return;
     dragging = true;

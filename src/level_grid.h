@@ -34,7 +34,7 @@ public:
     void set_rows(int new_columns, int new_rows, std::string_view cells_by_row);
 
     QPoint current_cell() const { return current; }
-    QRect selection() const { return QRect(current, range_end).normalized(); }
+    QRect selection() const;
     // Where a cell lies in the viewport, for whoever needs to point at it.
     QRect cell_rect(int col, int row) const;
 

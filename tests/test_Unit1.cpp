@@ -99,10 +99,10 @@ bool write_file(const QString &path, const QByteArray &bytes) {
 // Drops root's rights for a scope, so that permission bits stop the process.
 struct Unprivileged {
     Unprivileged() : was_root(geteuid() == 0) {
-        if (was_root && seteuid(65534) != 0) qFatal("seteuid failed");
+        if (was_root && (setegid(65534) != 0 || seteuid(65534) != 0)) qFatal("dropping rights failed");
     }
     ~Unprivileged() {
-        if (was_root && seteuid(0) != 0) qFatal("seteuid back failed");
+        if (was_root && (seteuid(0) != 0 || setegid(0) != 0)) qFatal("taking rights back failed");
     }
     bool was_root;
 };
@@ -237,13 +237,13 @@ void TestUnit1::resize_keeps_tool_bar_width() {
     FormMain->resize(800, 600);
     QTRY_COMPARE(FormMain->ToolBar1->width(), 25);
     QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600));
-    QVERIFY(!grid()->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(!grid()->verticalScrollBar()->isVisible());
     FormMain->resize(160, 120);
     QTRY_COMPARE(grid()->width(), 135);
     QCOMPARE(FormMain->ToolBar1->width(), 25);
     // The level no longer fits: it scrolls, and the keys bring the far corner into view.
-    QVERIFY(grid()->verticalScrollBar()->isVisible());
-    QVERIFY(grid()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(grid()->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(grid()->horizontalScrollBar()->isVisible());
     QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
     QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(9, 9)));
 }
@@ -263,7 +263,7 @@ void TestUnit1::save_and_open_end_to_end() {
     QCOMPARE(file_bytes(dir.filePath("level1.xml")), level_file(columns));
 
     // The next save offers the same name in the same folder and replaces the file unasked.
-    click_cell(9, 0);
+    click_cell(9, 9); // the eraser takes the coin off
     const Shown again = save_as(dir.filePath("level1"));
     QVERIFY(!again.box);
     QCOMPARE(again.offered_name, QString("level1"));

@@ -32,14 +32,22 @@ void wheel(int notches) {
     QApplication::sendEvent(viewport, &event);
 }
 
-// A double-click as the window system delivers it: press, release, then a press
-// that Qt turns into a double-click event, here `dx` pixels from the first.
+// A double-click as the window system delivers it: two presses at one moment,
+// the second `dx_second` pixels on from the first, left for Qt to recognise.
 void double_click(int col, int row, int dx_first, int dx_second) {
     QWindow *window = FormMain->windowHandle();
     const QPoint first = grid()->viewport()->mapTo(FormMain, grid()->cell_rect(col, row).topLeft()) +
                          QPoint(dx_first, LevelGrid::cell_size / 2);
-    QTest::mouseClick(window, Qt::LeftButton, {}, first);
-    QTest::mouseDClick(window, Qt::LeftButton, {}, first + QPoint(dx_second, 0));
+    const QPoint second = first + QPoint(dx_second, 0);
+    const int at = QTest::lastMouseTimestamp += 1000;
+    for (const QPoint &pos : {first, second}) {
+        qt_handleMouseEvent(window, pos, window->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                            QEvent::MouseButtonPress, {}, at);
+        qt_handleMouseEvent(window, pos, window->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                            QEvent::MouseButtonRelease, {}, at);
+    }
+    QTest::lastMouseTimestamp += 1000; // the next click starts afresh
+    QApplication::processEvents();
 }
 
 // Runs one gesture script: steps separated by ';', such as "click 2 2", "key shift+Right x3".
@@ -233,7 +241,7 @@ void TestLevelGrid::paging_scrolls_a_large_level() {
     QCOMPARE(grid()->cell(254, 254), 'w');
     // The current cell is in view, so a click at its place hits it again.
     QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(254, 254)));
-    QVERIFY(grid()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(grid()->horizontalScrollBar()->isVisible());
     FormMain->ToolButton_coin->click();
     click_cell(254, 254);
     QCOMPARE(grid()->cell(254, 254), 'c');

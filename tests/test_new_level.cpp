@@ -45,7 +45,8 @@ DialogSeen new_level(const QString &typed, const QString &finish) {
         }
         if (d->isVisible()) d->reject(); // never leave it open
     });
-    QTest::keyClick(grid(), Qt::Key_N, Qt::ControlModifier);
+    // The window has the keyboard back after the last dialog, so Ctrl+N reaches it.
+    if (QTest::qWaitForWindowActive(FormMain)) QTest::keyClick(grid(), Qt::Key_N, Qt::ControlModifier);
     return seen;
 }
 
