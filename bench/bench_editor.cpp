@@ -46,23 +46,27 @@ void BM_save_255(benchmark::State &state) {
 }
 
 void BM_new_level_255(benchmark::State &state) {
+    // Measured once, before any 255 by 255 level has grown the heap.
+    static const long growth = [] {
+        new_level(10);
+        const long small = resident_kib();
+        new_level(255);
+        return resident_kib() - small;
+    }();
     for (auto _ : state) {
         state.PauseTiming();
         new_level(10);
         state.ResumeTiming();
         new_level(255);
     }
-    new_level(10);
-    const long small = resident_kib();
-    new_level(255);
-    state.counters["rss_growth_kib"] = double(resident_kib() - small);
+    state.counters["rss_growth_kib"] = double(growth);
 }
 
 } // namespace
 
+BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LEVEL_FILE_AVX2 1 // chosen at run time, where the processor has it
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -23,15 +26,40 @@ constexpr std::string_view message_open = "<message>";
 constexpr std::string_view message_close = "</message>";
 // The game's files end every line in CR LF, the last one too.
 constexpr std::string_view line_end = "\r\n";
+constexpr std::string_view message_tail = "</message>\r\n";
 constexpr std::ptrdiff_t payload_offset = 9; // the characters of "<message>", never examined
 
 [[noreturn]] void invalid(const std::string &what) {
     throw LevelFileError("Invalid level file: " + what);
 }
 
-// The first of up to three bytes in [p, end), or end. A level is read on every
-// open, so this scans sixteen bytes at a time where the processor allows.
+const char *find_first_bytewise(const char *p, const char *end, char a, char b, char c) {
+    while (p < end && *p != a && *p != b && *p != c) ++p;
+    return p;
+}
+
+#if defined(LEVEL_FILE_AVX2)
+__attribute__((target("avx2"))) const char *find_first_avx2(const char *p, const char *end, char a,
+                                                             char b, char c) {
+    const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b), vc = _mm256_set1_epi8(c);
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i hit = _mm256_or_si256(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, va), _mm256_cmpeq_epi8(v, vb)), _mm256_cmpeq_epi8(v, vc));
+        if (const unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
+        p += 32;
+    }
+    return find_first_bytewise(p, end, a, b, c);
+}
+#endif
+
+// The first of up to three bytes in [p, end), or end. Every open scans the
+// whole file with it, so it takes 32 or 16 bytes at a time where it can.
 const char *find_first(const char *p, const char *end, char a, char b, char c) {
+#if defined(LEVEL_FILE_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return find_first_avx2(p, end, a, b, c);
+#endif
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
     while (end - p >= 16) {
@@ -42,8 +70,7 @@ const char *find_first(const char *p, const char *end, char a, char b, char c) {
         p += 16;
     }
 #endif
-    while (p < end && *p != a && *p != b && *p != c) ++p;
-    return p;
+    return find_first_bytewise(p, end, a, b, c);
 }
 
 const char *find_line_end(const char *p, const char *end) { return find_first(p, end, '\r', '\n', '\n'); }
@@ -106,6 +133,7 @@ LevelRows read_level(std::string_view bytes) {
         std::size_t length;
     };
     std::vector<Payload> payloads;
+    payloads.reserve(std::size_t(max_level_side));
     std::size_t width = 0;
 
     const char *p = bytes.data();
@@ -114,15 +142,18 @@ LevelRows read_level(std::string_view bytes) {
     if (p < end) p = next_line(find_line_end(p, end), end);
     for (int line = 2; p < end; ++line) {
         const char *const start = p;
-        if (is_list_close(start, end)) {
+        const char *head = start + std::min<std::ptrdiff_t>(payload_offset, end - start);
+        const char *stop;
+        if (head - start == payload_offset && std::memcmp(start, message_open.data(), message_open.size()) == 0) {
+            stop = find_first(head, end, '<', '\r', '\n'); // the usual line, tested cheaply first
+        } else if (is_list_close(start, end)) {
             p = next_line(start + list_close.size(), end);
             continue;
+        } else {
+            // A line end inside the unexamined opening tag still ends the line.
+            const char *const in_head = find_first_bytewise(start, head, '\r', '\n', '\n');
+            stop = in_head == head ? find_first(head, end, '<', '\r', '\n') : in_head;
         }
-        // A line end inside the unexamined opening tag still ends the line.
-        const char *q = start;
-        const char *const head = start + std::min<std::ptrdiff_t>(payload_offset, end - start);
-        while (q < head && *q != '\r' && *q != '\n') ++q;
-        const char *stop = q == head ? find_first(q, end, '<', '\r', '\n') : q;
         if (stop == end || *stop != '<') {
             if (!is_blank(start, stop)) invalid("line " + std::to_string(line) + " has no closing tag");
             p = next_line(stop, end);
@@ -135,18 +166,22 @@ LevelRows read_level(std::string_view bytes) {
             invalid("line " + std::to_string(line) + " makes more than 255 rows");
         payloads.push_back({head, length});
         width = std::max(width, length);
-        p = next_line(find_line_end(stop, end), end);
+        if (end - stop >= std::ptrdiff_t(message_tail.size()) &&
+            std::memcmp(stop, message_tail.data(), message_tail.size()) == 0)
+            p = stop + message_tail.size();
+        else
+            p = next_line(find_line_end(stop, end), end);
     }
 
     LevelRows level;
     if (payloads.empty()) return level;
     level.columns = int(std::max<std::size_t>(width, 1));
     level.rows = int(payloads.size());
-    level.cells.assign(std::size_t(level.columns) * payloads.size(), '.');
-    char *row = level.cells.data();
+    level.cells.clear();
+    level.cells.reserve(std::size_t(level.columns) * payloads.size());
     for (const Payload &payload : payloads) {
-        std::memcpy(row, payload.start, payload.length);
-        row += level.columns;
+        level.cells.append(payload.start, payload.length);
+        level.cells.append(std::size_t(level.columns) - payload.length, '.');
     }
     return level;
 }

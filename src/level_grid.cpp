@@ -111,15 +111,12 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         painter.drawLine(std::max(dirty.left(), 0), y, std::min(dirty.right(), grid_right), y);
     }
 
-    painter.setFont(font());
     for (int c = first_col; c <= last_col; ++c) {
         for (int r = first_row; r <= last_row; ++r) {
             const QRect box = cell_rect(c, r);
-            const char code = storage[index(c, r)];
             const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
             if (highlighted) painter.fillRect(box, pal.color(QPalette::Highlight));
-            painter.setPen(highlighted ? pal.color(QPalette::HighlightedText) : code_colour(code, pal));
-            painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
+            painter.drawPixmap(box.topLeft(), glyph(storage[index(c, r)], highlighted));
         }
     }
 
@@ -131,6 +128,30 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(cell_rect(current.x(), current.y())).adjusted(1, 1, -1, -1));
     }
+}
+
+void LevelGrid::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) glyph_ratio = 0;
+    QAbstractScrollArea::changeEvent(event);
+}
+
+const QPixmap &LevelGrid::glyph(char code, bool highlighted) {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (ratio != glyph_ratio) {
+        for (auto &set : glyphs) set.fill(QPixmap());
+        glyph_ratio = ratio;
+    }
+    QPixmap &pixmap = glyphs[highlighted][uchar(code)];
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(QSize(cell_size, cell_size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setFont(font());
+        painter.setPen(highlighted ? palette().color(QPalette::HighlightedText) : code_colour(code, palette()));
+        painter.drawText(QRect(0, 0, cell_size, cell_size), Qt::AlignCenter, QString(QChar(uchar(code))));
+    }
+    return pixmap;
 }
 
 void LevelGrid::resizeEvent(QResizeEvent *event) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -66,6 +69,7 @@ private:
     void ensure_visible(QPoint cell);
     void update_scroll_bars();
     void update_cell(int col, int row);
+    const QPixmap &glyph(char code, bool highlighted);
 
     int columns = 1;
     int rows = 1;
@@ -74,4 +78,8 @@ private:
     QPoint range_end{0, 0};
     bool dragging = false;
     int wheel_remainder = 0;
+    // Each byte's text drawn once, plain and highlighted: a full screen of cells
+    // then costs a pixmap copy each instead of a text layout each.
+    std::array<std::array<QPixmap, 256>, 2> glyphs;
+    qreal glyph_ratio = 0;
 };
