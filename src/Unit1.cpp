@@ -67,7 +67,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     grid_font.setStyleHint(QFont::Monospace);
     grid_font.setPixelSize(13);
     StringGrid->setFont(grid_font);
+    move(279, 261); // the layout gives the size; a window's place is set apart
     setBackgroundRole(QPalette::Button);
+    ToolBar1->setBackgroundRole(QPalette::Window); // its own colour, not the window's
     QPalette bar = ToolBar1->palette();
     bar.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
     ToolBar1->setPalette(bar);

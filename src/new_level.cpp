@@ -44,6 +44,8 @@ Tw_h_new_level::Tw_h_new_level(QWidget *parent)
     dialog_font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
     dialog_font.setPixelSize(11);
     setFont(dialog_font);
+    // The caption is wider in the fonts found here than in the designed box.
+    Label1->adjustSize();
     setBackgroundRole(QPalette::Button);
     BitBtn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

@@ -158,7 +158,9 @@ void TestUnit1::state_at_start() {
     QCOMPARE(grid()->current_cell(), QPoint(0, 0));
     QCOMPARE(FormMain->focusWidget(), static_cast<QWidget *>(grid()));
     QCOMPARE(FormMain->ToolBar1->width(), 25);
-    QCOMPARE(FormMain->ToolBar1->palette().color(QPalette::Window), QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(FormMain->pos(), QPoint(279, 261));
+    // The bar shows its sky blue below the last button.
+    QCOMPARE(FormMain->grab().toImage().pixelColor(12, 300), QColor(0xA6, 0xCA, 0xF0));
     QCOMPARE(grid()->cell_rect(1, 1), QRect(21, 21, 20, 20));
     // The arrow keys paint at once, with no click first.
     QTest::keyClick(grid(), Qt::Key_Down);
