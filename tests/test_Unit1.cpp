@@ -132,6 +132,8 @@ private slots:
     void tool_bar();
     void element_buttons_data();
     void element_buttons();
+    void command_keys_data();
+    void command_keys();
     void resize_keeps_tool_bar_width();
     void save_and_open_end_to_end();
     void save_name_gets_one_extension_data();
@@ -233,6 +235,27 @@ void TestUnit1::element_buttons() {
     QCOMPARE(pressed_elements(), pressed);
     QCOMPARE(current_element, code);
     QVERIFY(!FormMain->ToolButton_new->isChecked());
+}
+
+void TestUnit1::command_keys_data() {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Ctrl+O opens a level") << QKeySequence(QKeySequence::Open) << "Open";
+    QTest::newRow("Ctrl+S saves the level") << QKeySequence(QKeySequence::Save) << "Save As";
+    QTest::newRow("Ctrl+N asks for a new level") << QKeySequence(QKeySequence::New) << "Ширина и высота уровня";
+}
+
+void TestUnit1::command_keys() {
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, title);
+    QString shown;
+    WhenModal<QDialog> dialog([&](QDialog *d) {
+        shown = d->windowTitle();
+        d->reject();
+    });
+    QTest::keySequence(grid(), keys);
+    QCOMPARE(shown, title);
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
 }
 
 void TestUnit1::resize_keeps_tool_bar_width() {
