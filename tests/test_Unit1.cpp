@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "level_file.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -74,9 +75,18 @@ Shown run_command(QToolButton *button, const QString &typed) {
             QTest::keyClick(edit, Qt::Key_Escape);
             return;
         }
-        edit->selectAll();
-        QTest::keyClicks(edit, typed);
-        QTest::keyClick(edit, Qt::Key_Return);
+        // The dialog fills in its remembered name once its folder has loaded, which
+        // may come after the typing: type again until the name stands.
+        edit->setFocus();
+        for (int tries = 0; tries < 50 && edit->text() != typed; ++tries) {
+            QTest::qWait(tries == 0 ? 0 : 50);
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        // The dialog's own button: a completion popup may take the Return key.
+        auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
+        for (QAbstractButton *b : buttons->buttons())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return shown;
@@ -318,7 +328,9 @@ void TestUnit1::save_and_open_end_to_end() {
     QCOMPARE(file_bytes(dir.filePath("level2.xml")), level_file(transposed));
 
     // A fixture with rows of different lengths: every character kept, the rest floor.
-    QVERIFY(!open_file(QFINDTESTDATA("data/ragged_lf.xml")).box);
+    const Shown ragged = open_file(QFINDTESTDATA("data/ragged_lf.xml"));
+    QVERIFY(!ragged.box);
+    QCOMPARE(ragged.offered_name, QString("level1.xml")); // the open dialog remembers its own name
     QCOMPARE(grid_text(), QByteArray("ab..|wwww|....|"));
     QVERIFY(!open_file(QFINDTESTDATA("data/example_2x3.xml")).box);
     QCOMPARE(grid_text(), QByteArray("wcw|..b|"));
