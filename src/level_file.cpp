@@ -14,8 +14,6 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define LEVEL_FILE_AVX2 1 // chosen at run time, where the processor has it
-#elif defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 namespace {
@@ -54,21 +52,11 @@ __attribute__((target("avx2"))) const char *find_first_avx2(const char *p, const
 #endif
 
 // The first of up to three bytes in [p, end), or end. Every open scans the
-// whole file with it, so it takes 32 or 16 bytes at a time where it can.
+// whole file with it, so it takes 32 bytes at a time where the processor can.
 const char *find_first(const char *p, const char *end, char a, char b, char c) {
 #if defined(LEVEL_FILE_AVX2)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2) return find_first_avx2(p, end, a, b, c);
-#endif
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                                         _mm_cmpeq_epi8(v, vc));
-        if (const int bits = _mm_movemask_epi8(hit)) return p + __builtin_ctz(unsigned(bits));
-        p += 16;
-    }
 #endif
     return find_first_bytewise(p, end, a, b, c);
 }
