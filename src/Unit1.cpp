@@ -149,25 +149,25 @@ void TFormMain::take_focus_back() {
 }
 
 void TFormMain::ToolButton_openClick() {
-    const auto chosen = execute(OpenDialog1, open_name);
-    take_focus_back();
-    if (!chosen) return;
-    try {
-        open_level(*chosen);
-    } catch (const LevelFileError &error) {
-        show_error(this, error);
+    if (const auto chosen = execute(OpenDialog1, open_name)) {
+        try {
+            open_level(*chosen);
+        } catch (const LevelFileError &error) {
+            show_error(this, error);
+        }
     }
+    take_focus_back();
 }
 
 void TFormMain::ToolButton_saveClick() {
-    const auto chosen = execute(SaveDialog1, save_name);
-    take_focus_back();
-    if (!chosen) return;
-    try {
-        save_level(*chosen);
-    } catch (const LevelFileError &error) {
-        show_error(this, error);
+    if (const auto chosen = execute(SaveDialog1, save_name)) {
+        try {
+            save_level(*chosen);
+        } catch (const LevelFileError &error) {
+            show_error(this, error);
+        }
     }
+    take_focus_back();
 }
 
 void TFormMain::open_level(const QString &path) {
@@ -187,5 +187,4 @@ void show_error(QWidget *parent, const LevelFileError &error) {
                     QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, parent);
     if (!error.file().empty()) box.setInformativeText(QFile::decodeName(error.file().c_str()));
     box.exec();
-    parent->window()->activateWindow();
 }

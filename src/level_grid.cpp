@@ -216,8 +216,7 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
 
 void LevelGrid::mousePressEvent(QMouseEvent *event) {
     event->accept();
-    // Qt delivers the second press of a double-click as a press too; it selects nothing.
-    if (event->button() != Qt::LeftButton || (event->flags() & Qt::MouseEventCreatedDoubleClick)) return;
+    if (event->button() != Qt::LeftButton) return;
     const QPoint cell = cell_at(event->position().toPoint(), false);
     if (cell.x() < 0) return;
     dragging = true;
