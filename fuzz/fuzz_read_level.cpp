@@ -1,13 +1,76 @@
-// libFuzzer target: any bytes either parse into a level that writes back
-// and reads again the same, or fail with LevelFileError.
+// libFuzzer target: any bytes either parse into a level that writes back and
+// reads again the same, or fail with LevelFileError; and a plain reader written
+// straight from the format's rules agrees on every verdict, line and cell.
 #include "level_file.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The rules, slowly: split at CR LF, LF or CR; skip the first line, blank lines
+// and a bare closing list tag; a payload runs from the tenth byte to the first '<'.
+struct Reference {
+    bool ok = true;
+    std::string error;
+    int columns = 1, rows = 1;
+    std::string cells = ".";
+};
+
+Reference reference_read(const std::string &bytes) {
+    Reference out;
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            if (i + 1 < bytes.size()) lines.emplace_back();
+        } else {
+            lines.back() += bytes[i];
+        }
+    }
+    const auto fail = [&](std::size_t line, const char *what) {
+        out.ok = false;
+        out.error = "Invalid level file: line " + std::to_string(line + 1) + " " + what;
+        return out;
+    };
+    if (bytes.size() > max_level_file_bytes) return out.ok = false, out.error = "too large", out;
+    std::vector<std::string> payloads;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::string &line = lines[n];
+        const bool blank = line.find_first_not_of(" \t") == std::string::npos;
+        if (line == "</messagelist>") continue;
+        if (line.rfind("</messagelist>", 0) == 0 && line.substr(14).find_first_not_of(" \t") == std::string::npos)
+            return fail(n, "has spaces after the closing list tag");
+        const std::size_t lt = line.size() > 9 ? line.find('<', 9) : std::string::npos;
+        if (lt == std::string::npos) {
+            if (blank) continue;
+            return fail(n, "has no closing tag");
+        }
+        if (lt - 9 > 255) return fail(n, "holds more than 255 cells");
+        if (payloads.size() == 255) return fail(n, "makes more than 255 rows");
+        payloads.push_back(line.substr(9, lt - 9));
+    }
+    if (payloads.empty()) return out;
+    out.columns = 1;
+    for (const std::string &p : payloads) out.columns = std::max(out.columns, int(p.size()));
+    out.rows = int(payloads.size());
+    out.cells.clear();
+    for (const std::string &p : payloads) out.cells += p + std::string(std::size_t(out.columns) - p.size(), '.');
+    return out;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    const Reference expected = reference_read(bytes);
     try {
-        const LevelRows level = read_level({reinterpret_cast<const char *>(data), size});
+        const LevelRows level = read_level(bytes);
+        if (!expected.ok || level.columns != expected.columns || level.rows != expected.rows ||
+            level.cells != expected.cells)
+            std::abort();
         if (level.columns < 1 || level.rows < 1 || level.columns > max_level_side ||
             level.rows > max_level_side || level.cells.size() != size_t(level.columns) * size_t(level.rows))
             std::abort();
@@ -17,10 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             for (int c = 0; c < level.columns; ++c)
                 by_column[size_t(c) * size_t(level.rows) + size_t(r)] = level.at(c, r);
         const LevelRows again = read_level(write_level(level.columns, level.rows, by_column));
+        if (again.columns != level.rows || again.rows != level.columns) std::abort();
         for (int r = 0; r < level.rows; ++r)
             for (int c = 0; c < level.columns; ++c)
                 if (again.at(r, c) != level.at(c, r)) std::abort();
-    } catch (const LevelFileError &) {
+    } catch (const LevelFileError &e) {
+        if (expected.ok || (size <= max_level_file_bytes && expected.error != e.what())) std::abort();
     }
     return 0;
 }

@@ -3,18 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define LEVEL_FILE_AVX2 1 // chosen at run time, where the processor has it
-#endif
 
 namespace {
 
@@ -24,75 +21,114 @@ constexpr std::string_view message_open = "<message>";
 constexpr std::string_view message_close = "</message>";
 // The game's files end every line in CR LF, the last one too.
 constexpr std::string_view line_end = "\r\n";
-constexpr std::string_view message_tail = "</message>\r\n";
-constexpr std::ptrdiff_t payload_offset = 9; // the characters of "<message>", never examined
+constexpr std::size_t payload_offset = 9; // the characters of "<message>", never examined
 
-[[noreturn]] void invalid(const std::string &what) {
-    throw LevelFileError("Invalid level file: " + what);
+constexpr const char *not_regular = "Not a regular file";
+constexpr const char *changed_meanwhile = "Another program changed the file during the save";
+
+[[noreturn]] void invalid(int line, const std::string &what) {
+    throw LevelFileError("Invalid level file: line " + std::to_string(line) + " " + what);
 }
 
-const char *find_first_bytewise(const char *p, const char *end, char a, char b, char c) {
-    while (p < end && *p != a && *p != b && *p != c) ++p;
-    return p;
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-#if defined(LEVEL_FILE_AVX2)
-__attribute__((target("avx2"))) const char *find_first_avx2(const char *p, const char *end, char a,
-                                                             char b, char c) {
-    const __m256i va = _mm256_set1_epi8(a), vb = _mm256_set1_epi8(b), vc = _mm256_set1_epi8(c);
-    while (end - p >= 32) {
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-        const __m256i hit = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(v, va), _mm256_cmpeq_epi8(v, vb)), _mm256_cmpeq_epi8(v, vc));
-        if (const unsigned bits = unsigned(_mm256_movemask_epi8(hit))) return p + __builtin_ctz(bits);
-        p += 32;
+// Where one byte occurs next, at or after a place that only moves forward:
+// each search starts where the last one ended, so a whole file costs one pass
+// per byte searched for, however its lines end.
+class NextByte {
+public:
+    NextByte(char byte, const char *end) : byte(byte), end(end) {}
+    const char *from(const char *p) {
+        if (!found || found < p) {
+            const void *hit = std::memchr(p, byte, std::size_t(end - p));
+            found = hit ? static_cast<const char *>(hit) : end;
+        }
+        return found;
     }
-    return find_first_bytewise(p, end, a, b, c);
-}
-#endif
 
-// The first of up to three bytes in [p, end), or end. Every open scans the
-// whole file with it, so it takes 32 bytes at a time where the processor can.
-const char *find_first(const char *p, const char *end, char a, char b, char c) {
-#if defined(LEVEL_FILE_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return find_first_avx2(p, end, a, b, c);
-#endif
-    return find_first_bytewise(p, end, a, b, c);
-}
-
-const char *find_line_end(const char *p, const char *end) { return find_first(p, end, '\r', '\n', '\n'); }
-
-// Where the line after the one ending at e starts: CR LF, LF and a lone CR all end a line.
-const char *next_line(const char *e, const char *end) {
-    if (e == end) return end;
-    if (*e == '\r' && e + 1 < end && e[1] == '\n') return e + 2;
-    return e + 1;
-}
-
-bool is_blank(const char *p, const char *e) {
-    return std::all_of(p, e, [](char ch) { return ch == ' ' || ch == '\t'; });
-}
-
-bool is_list_close(const char *p, const char *end) {
-    const auto n = std::ptrdiff_t(list_close.size());
-    return end - p >= n && std::memcmp(p, list_close.data(), list_close.size()) == 0 &&
-           (p + n == end || p[n] == '\r' || p[n] == '\n');
-}
+private:
+    char byte;
+    const char *end;
+    const char *found = nullptr;
+};
 
 char *put(char *out, std::string_view text) {
     std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
 
-[[noreturn]] void throw_io(int error, const std::string &path) {
-    throw LevelFileError(io_error_text(error), path);
+[[noreturn]] void fail(int error, const std::string &path, std::string reason = {}) {
+    throw LevelFileError(io_error_text(error), path, reason.empty() ? io_error_reason(error) : std::move(reason));
 }
 
 std::string directory_of(const std::string &path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string base_of(const std::string &path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Owns one file descriptor.
+class Fd {
+public:
+    explicit Fd(int fd) : fd(fd) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return fd; }
+    // Closes now, for the error a close can report (the last write's, on some file systems).
+    int close() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result;
+    }
+
+private:
+    int fd;
+};
+
+// Follows symbolic links at the end of path to the name that holds (or will
+// hold) the file itself; a dangling link gives the name it points to.
+std::string resolve_links(const std::string &path) {
+    std::string name = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
+        if (hops == 40) fail(ELOOP, path);
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
+        if (n < 0) fail(errno, path);
+        if (std::size_t(n) == target.size()) fail(ENAMETOOLONG, path);
+        target.resize(std::size_t(n));
+        name = target.starts_with('/') ? target : directory_of(name) + "/" + target;
+    }
+}
+
+// A name for the temporary file that is short whatever the level's name is,
+// so that a level name of up to the file system's limit can still be saved.
+std::string temporary_name() {
+    static std::mt19937_64 random{std::random_device{}()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".nibblor-%08llx", static_cast<unsigned long long>(random() & 0xffffffffu));
+    return name;
+}
+
+// Puts temp in base's place: when the name was free, without replacing
+// whatever may have come there since (where the file system can promise that).
+int rename_into_place(int dir, const std::string &temp, const std::string &base, bool replacing) {
+    if (!replacing) {
+        if (::renameat2(dir, temp.c_str(), dir, base.c_str(), RENAME_NOREPLACE) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+    }
+    return ::renameat(dir, temp.c_str(), dir, base.c_str()) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -115,50 +151,37 @@ std::string write_level(int columns, int rows, std::string_view cells_by_column)
 }
 
 LevelRows read_level(std::string_view bytes) {
-    if (bytes.size() > max_level_file_bytes) invalid("the file is larger than 1 MiB");
-    struct Payload {
-        const char *start;
-        std::size_t length;
-    };
-    std::vector<Payload> payloads;
+    if (bytes.size() > max_level_file_bytes)
+        throw LevelFileError("Invalid level file: the file is larger than 1 MiB");
+    std::vector<std::string_view> payloads;
     payloads.reserve(std::size_t(max_level_side));
     std::size_t width = 0;
 
     const char *p = bytes.data();
     const char *const end = p + bytes.size();
-    // The first line is the list tag; it is never compared with anything.
-    if (p < end) p = next_line(find_line_end(p, end), end);
-    for (int line = 2; p < end; ++line) {
-        const char *const start = p;
-        const char *head = start + std::min<std::ptrdiff_t>(payload_offset, end - start);
-        const char *stop;
-        if (head - start == payload_offset && std::memcmp(start, message_open.data(), message_open.size()) == 0) {
-            stop = find_first(head, end, '<', '\r', '\n'); // the usual line, tested cheaply first
-        } else if (is_list_close(start, end)) {
-            p = next_line(start + list_close.size(), end);
-            continue;
-        } else {
-            // A line end inside the unexamined opening tag still ends the line.
-            const char *const in_head = find_first_bytewise(start, head, '\r', '\n', '\n');
-            stop = in_head == head ? find_first(head, end, '<', '\r', '\n') : in_head;
+    NextByte lf('\n', end), cr('\r', end), lt('<', end);
+    for (int line = 1; p < end; ++line) {
+        // CR LF, LF and a lone CR all end a line.
+        const char *const e = std::min(lf.from(p), cr.from(p));
+        const std::string_view text(p, std::size_t(e - p));
+        p = e == end ? end : *e == '\r' && e + 1 < end && e[1] == '\n' ? e + 2 : e + 1;
+        if (line == 1) continue; // the list tag, never compared with anything
+        if (text.starts_with(list_close)) {
+            const std::string_view rest = text.substr(list_close.size());
+            if (rest.empty()) continue; // skipped wherever it stands
+            if (is_blank(rest)) invalid(line, "has spaces after the closing list tag");
         }
-        if (stop == end || *stop != '<') {
-            if (!is_blank(start, stop)) invalid("line " + std::to_string(line) + " has no closing tag");
-            p = next_line(stop, end);
+        const char *const head = text.data() + std::min(payload_offset, text.size());
+        const char *const stop = lt.from(head);
+        if (stop >= e) {
+            if (!is_blank(text)) invalid(line, "has no closing tag");
             continue;
         }
         const auto length = std::size_t(stop - head);
-        if (length > std::size_t(max_level_side))
-            invalid("line " + std::to_string(line) + " holds more than 255 cells");
-        if (payloads.size() == std::size_t(max_level_side))
-            invalid("line " + std::to_string(line) + " makes more than 255 rows");
-        payloads.push_back({head, length});
+        if (length > std::size_t(max_level_side)) invalid(line, "holds more than 255 cells");
+        if (payloads.size() == std::size_t(max_level_side)) invalid(line, "makes more than 255 rows");
+        payloads.emplace_back(head, length);
         width = std::max(width, length);
-        if (end - stop >= std::ptrdiff_t(message_tail.size()) &&
-            std::memcmp(stop, message_tail.data(), message_tail.size()) == 0)
-            p = stop + message_tail.size();
-        else
-            p = next_line(find_line_end(stop, end), end);
     }
 
     LevelRows level;
@@ -167,9 +190,9 @@ LevelRows read_level(std::string_view bytes) {
     level.rows = int(payloads.size());
     level.cells.clear();
     level.cells.reserve(std::size_t(level.columns) * payloads.size());
-    for (const Payload &payload : payloads) {
-        level.cells.append(payload.start, payload.length);
-        level.cells.append(std::size_t(level.columns) - payload.length, '.');
+    for (const std::string_view payload : payloads) {
+        level.cells.append(payload);
+        level.cells.append(std::size_t(level.columns) - payload.size(), '.');
     }
     return level;
 }
@@ -200,38 +223,67 @@ std::string io_error_text(int error) {
     }
 }
 
+std::string io_error_reason(int error) {
+    switch (error) {
+    case ENAMETOOLONG:
+        return "The name is too long";
+    case EISDIR:
+        return "This is a folder, not a file";
+    case ENOTDIR:
+        return "A part of the path is not a folder";
+    case ELOOP:
+        return "Too many symbolic links";
+    case EROFS:
+        return "The disk is read-only";
+    default:
+        return {};
+    }
+}
+
 void write_level_file(const std::string &path, std::string_view bytes) {
-    // A file that may not be written is not replaced either; a link is
-    // followed so that its target, not the link, takes the new level.
-    std::string target = path;
-    mode_t mode = 0;
-    if (const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC); probe >= 0) {
-        struct stat st {};
-        const bool ok = ::fstat(probe, &st) == 0;
-        const int error = errno;
-        ::close(probe);
-        if (!ok) throw_io(error, path);
-        mode = st.st_mode & 07777;
-        if (char *real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
+    // The name is resolved once; every later step works on one descriptor of
+    // the target's folder, so a link re-pointed meanwhile cannot redirect the save.
+    const std::string target = resolve_links(path);
+    const std::string base = base_of(target);
+    const Fd dir(::open(directory_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) fail(errno, path, errno == ENOENT ? "The folder does not exist" : "");
+    if (base.empty()) fail(EISDIR, path);
+    if (base.size() > NAME_MAX) fail(ENAMETOOLONG, path);
+
+    struct stat old {};
+    bool replacing = false;
+    if (::fstatat(dir.get(), base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode)) fail(EISDIR, path);
+        if (S_ISLNK(old.st_mode)) fail(EBUSY, path, changed_meanwhile);
+        if (!S_ISREG(old.st_mode)) fail(EACCES, path, not_regular);
+        // A file that may not be written is not replaced either; a plain rename would.
+        Fd probe(::openat(dir.get(), base.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        if (probe.get() < 0) fail(errno, path);
+        struct stat probed {};
+        if (::fstat(probe.get(), &probed) != 0) fail(errno, path);
+        if (probed.st_dev != old.st_dev || probed.st_ino != old.st_ino) fail(EBUSY, path, changed_meanwhile);
+        replacing = true;
     } else if (errno != ENOENT) {
-        throw_io(errno, path);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        fail(errno, path);
     }
 
-    const auto slash = target.find_last_of('/');
-    std::string temp = directory_of(target) + "/." +
-                       (slash == std::string::npos ? target : target.substr(slash + 1)) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw_io(errno, path);
-
+    std::string temp;
+    int fd = -1;
+    for (int tries = 0; fd < 0; ++tries) {
+        temp = temporary_name();
+        // Mode 0666 with O_EXCL: the kernel applies the umask, so nothing process-wide changes.
+        fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || tries == 100)) fail(errno, path);
+    }
+    Fd file(fd);
     int error = 0;
-    if (::fchmod(fd, mode) != 0) error = errno;
+    std::string reason;
+    if (replacing) {
+        // The replaced file's owner and group stay where permitted; a refusal is no failure.
+        const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+        static_cast<void>(kept);
+        if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    }
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0)
@@ -242,52 +294,58 @@ void write_level_file(const std::string &path, std::string_view bytes) {
             error = errno;
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+    if (file.close() != 0 && error == 0) error = errno;
+    if (error == 0) {
+        // The name must still hold the file that was probed, or still nothing.
+        struct stat now {};
+        const bool found = ::fstatat(dir.get(), base.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+        if (replacing ? !found || now.st_dev != old.st_dev || now.st_ino != old.st_ino : found || errno != ENOENT) {
+            error = EBUSY;
+            reason = changed_meanwhile;
+        }
+    }
+    if (error == 0) {
+        error = rename_into_place(dir.get(), temp, base, replacing);
+        if (error == EEXIST) error = EBUSY, reason = changed_meanwhile;
+    }
     if (error != 0) {
-        ::unlink(temp.c_str());
-        throw_io(error, path);
+        ::unlinkat(dir.get(), temp.c_str(), 0);
+        fail(error, path, reason);
     }
-    if (const int dir = ::open(directory_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir); // the rename is durable only once the folder is on disk
-        ::close(dir);
-    }
+    // The rename is durable only once the folder is on disk.
+    if (const Fd sync(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); sync.get() >= 0)
+        ::fsync(sync.get());
 }
 
 LevelRows read_level_file(const std::string &path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw_io(errno, path);
-    std::string bytes;
-    int error = 0;
+    // Anything but a regular file is refused before it is opened: a pipe would
+    // block the editor, and opening some devices already does something.
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISREG(st.st_mode) && std::size_t(st.st_size) > max_level_file_bytes)
-        error = -1;
-    else
-        bytes.resize(S_ISREG(st.st_mode) ? std::size_t(st.st_size) + 1 : 4096);
-    // Read until the end even when the size changed since fstat, but never past the limit.
+    if (::stat(path.c_str(), &st) != 0) fail(errno, path);
+    if (S_ISDIR(st.st_mode)) fail(EISDIR, path);
+    if (!S_ISREG(st.st_mode)) fail(EACCES, path, not_regular);
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) fail(errno, path);
+    if (::fstat(fd.get(), &st) != 0) fail(errno, path);
+    if (!S_ISREG(st.st_mode)) fail(EACCES, path, not_regular); // swapped since the first look
+    const auto too_large = [&] { return LevelFileError("Invalid level file: the file is larger than 1 MiB", path); };
+    if (std::size_t(st.st_size) > max_level_file_bytes) throw too_large();
+    // Read to the end even when the size changed since fstat, but never past the limit.
+    std::string bytes(std::size_t(st.st_size) + 1, '\0');
     std::size_t done = 0;
-    while (error == 0) {
+    for (;;) {
         if (done == bytes.size()) {
-            if (done > max_level_file_bytes) {
-                error = -1;
-                break;
-            }
+            if (done > max_level_file_bytes) throw too_large();
             bytes.resize(std::min(done * 2, max_level_file_bytes + 1));
         }
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
         if (n > 0)
             done += std::size_t(n);
         else if (n == 0)
             break;
         else if (errno != EINTR)
-            error = errno;
+            fail(errno, path);
     }
-    ::close(fd);
-    if (error == -1 || done > max_level_file_bytes)
-        throw LevelFileError("Invalid level file: the file is larger than 1 MiB", path);
-    if (error != 0) throw_io(error, path);
     bytes.resize(done);
     try {
         return read_level(bytes);

@@ -11,15 +11,18 @@ inline constexpr int max_level_side = 255;
 inline constexpr std::size_t max_level_file_bytes = 1 << 20;
 
 // The one failure type: its what() is the text the user sees, without the
-// closing full stop; file() names the file it concerns, when there is one.
+// closing full stop; file() names the file it concerns, when there is one, and
+// reason() says in plain words why, when the text alone does not.
 class LevelFileError : public std::runtime_error {
 public:
-    explicit LevelFileError(const std::string &text, std::string file = {})
-        : std::runtime_error(text), file_(std::move(file)) {}
+    explicit LevelFileError(const std::string &text, std::string file = {}, std::string reason = {})
+        : std::runtime_error(text), file_(std::move(file)), reason_(std::move(reason)) {}
     const std::string &file() const { return file_; }
+    const std::string &reason() const { return reason_; }
 
 private:
     std::string file_;
+    std::string reason_;
 };
 
 // What a file holds: one row per message line, one byte per cell, row after row.
@@ -44,12 +47,16 @@ LevelRows read_level(std::string_view bytes);
 // name already ends in it, in any case.
 std::string level_path(std::string chosen);
 
-// The user-facing text of an errno value.
+// The user-facing text of an errno value, and the plain reason behind it
+// where the text does not say it (empty where it does).
 std::string io_error_text(int error);
+std::string io_error_reason(int error);
 
-// Replaces the file at path with bytes atomically: a failed write leaves the
-// old file as it was and no temporary file behind.
+// Replaces the regular file at path (or the file a link there points to) with
+// bytes atomically: a failed write leaves the old file as it was and no
+// temporary file behind. Refuses a name that is not a regular file.
 void write_level_file(const std::string &path, std::string_view bytes);
 
-// Reads and parses the whole file; refuses a file over max_level_file_bytes.
+// Reads and parses the whole file; refuses anything but a regular file, and a
+// file over max_level_file_bytes. Never blocks on a pipe or a device.
 LevelRows read_level_file(const std::string &path);

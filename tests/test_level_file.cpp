@@ -8,7 +8,13 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +22,11 @@ QByteArray file_of(const QList<QByteArray> &payloads) {
     QByteArray bytes = "<messagelist>\r\n";
     for (const QByteArray &p : payloads) bytes += "<message>" + p + "</message>\r\n";
     return bytes + "</messagelist>\r\n";
+}
+
+bool write_file_bytes(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 std::string_view view(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
@@ -33,6 +44,40 @@ QByteArray read_error(const QByteArray &bytes) {
         return e.what();
     }
     return "no error";
+}
+
+QByteArray file_bytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entries(const QString &folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+// What a file call threw: its text and reason, or "no error".
+struct Failure {
+    QString text, reason;
+};
+
+Failure failure_of(const std::function<void()> &call) {
+    try {
+        call();
+    } catch (const LevelFileError &e) {
+        return {QString::fromStdString(e.what()), QString::fromStdString(e.reason())};
+    }
+    return {"no error", {}};
+}
+
+// Runs a file call that must not block; a call stuck on a pipe is freed by
+// opening the pipe's other end, and fails the test.
+Failure failure_without_blocking(const std::function<void()> &call, const QString &pipe) {
+    auto result = std::async(std::launch::async, failure_of, call);
+    if (result.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return result.get();
+    const int other_end = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+    result.wait();
+    if (other_end >= 0) ::close(other_end);
+    return {"blocked", {}};
 }
 
 } // namespace
@@ -55,6 +100,9 @@ private slots:
     void file_round_trip_and_fixtures();
     void file_errors();
     void save_follows_links_and_keeps_permissions();
+    void file_faults_data();
+    void file_faults();
+    void save_keeps_owner_and_applies_umask();
 };
 
 void TestLevelFile::write_data() {
@@ -157,7 +205,13 @@ void TestLevelFile::read_invalid_data() {
         << QByteArray("Invalid level file: line 3 has no closing tag");
     QTest::newRow("a closing list tag followed by spaces")
         << QByteArray("<messagelist>\r\n<message>ww</message>\r\n</messagelist>  \r\n")
+        << QByteArray("Invalid level file: line 3 has spaces after the closing list tag");
+    QTest::newRow("a closing list tag followed by more text is a line without its tag")
+        << QByteArray("<messagelist>\r\n<message>ww</message>\r\n</messagelist>x\r\n")
         << QByteArray("Invalid level file: line 3 has no closing tag");
+    QTest::newRow("a lone CR inside the opening tag ends the line")
+        << QByteArray("<messagelist>\r\n<mes\rsage>ww</message>\r\n")
+        << QByteArray("Invalid level file: line 2 has no closing tag");
     QTest::newRow("more than 1 MiB")
         << QByteArray(int(max_level_file_bytes) + 1, '\n') << QByteArray("Invalid level file: the file is larger than 1 MiB");
 }
@@ -226,7 +280,9 @@ void TestLevelFile::file_round_trip_and_fixtures() {
     QFile written(QString::fromStdString(path));
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), QByteArray::fromStdString(bytes));
-    QCOMPARE(QFile(QFINDTESTDATA("data/example_2x3.xml")).size(), written.size());
+    QFile fixture(QFINDTESTDATA("data/example_2x3.xml"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QCOMPARE(fixture.readAll(), QByteArray::fromStdString(bytes));
     QCOMPARE(QFileInfo(written).permissions() & QFileDevice::WriteOwner, QFileDevice::WriteOwner);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"level.xml"});
@@ -288,6 +344,119 @@ void TestLevelFile::save_follows_links_and_keeps_permissions() {
     QCOMPARE(file.readAll(), QByteArray("new"));
     QCOMPARE(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                              QFileDevice::WriteUser);
+}
+
+void TestLevelFile::file_faults_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    const QString long_name = QString(251, 'a') + ".xml";
+    QTest::newRow("open a named pipe") << "pipe" << "open" << "level.xml" << "File access denied"
+                                       << "Not a regular file";
+    QTest::newRow("save onto a named pipe") << "pipe" << "save" << "level.xml" << "File access denied"
+                                            << "Not a regular file";
+    QTest::newRow("open a link to a device") << "device link" << "open" << "level.xml" << "File access denied"
+                                             << "Not a regular file";
+    QTest::newRow("save through a link to a device")
+        << "device link" << "save" << "level.xml" << "File access denied" << "Not a regular file";
+    QTest::newRow("save through a dangling link creates its target")
+        << "dangling link" << "save" << "level.xml" << "no error" << "";
+    QTest::newRow("save a name of 255 bytes") << "" << "save" << long_name << "no error" << "";
+    QTest::newRow("save a name of 256 bytes") << "" << "save" << "a" + long_name << "I/O error 36"
+                                              << "The name is too long";
+    QTest::newRow("save into a folder that does not exist")
+        << "" << "save" << "nowhere/level.xml" << "File not found" << "The folder does not exist";
+    QTest::newRow("save onto a folder") << "folder" << "save" << "level.xml" << "I/O error 21"
+                                        << "This is a folder, not a file";
+    QTest::newRow("open a folder") << "folder" << "open" << "level.xml" << "I/O error 21"
+                                   << "This is a folder, not a file";
+    QTest::newRow("save below a file") << "" << "save" << "old.xml/level.xml" << "I/O error 20"
+                                       << "A part of the path is not a folder";
+    QTest::newRow("save through a loop of links") << "link loop" << "save" << "level.xml" << "I/O error 40"
+                                                  << "Too many symbolic links";
+    QTest::newRow("open a loop of links") << "link loop" << "open" << "level.xml" << "I/O error 40"
+                                          << "Too many symbolic links";
+    QTest::newRow("save onto a read-only mount") << "read-only" << "save" << "old.xml" << "File access denied"
+                                                 << "The disk is read-only";
+}
+
+void TestLevelFile::file_faults() {
+    QFETCH(QString, setup);
+    QFETCH(QString, call);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QString old = dir.filePath("old.xml");
+    const QByteArray old_level = file_of({"old"});
+    QVERIFY(write_file_bytes(old, old_level));
+    const QByteArray target = QFile::encodeName(dir.filePath("level.xml"));
+    if (setup == "pipe") QCOMPARE(::mkfifo(target.constData(), 0644), 0);
+    if (setup == "device link") QVERIFY(QFile::link("/dev/null", dir.filePath("level.xml")));
+    if (setup == "dangling link") QVERIFY(QFile::link("target.xml", dir.filePath("level.xml")));
+    if (setup == "folder") QVERIFY(QDir(dir.path()).mkdir("level.xml"));
+    if (setup == "link loop") {
+        QVERIFY(QFile::link("loop.xml", dir.filePath("level.xml")));
+        QVERIFY(QFile::link("level.xml", dir.filePath("loop.xml")));
+    }
+    const QByteArray mount_point = QFile::encodeName(dir.path());
+    auto unmount = qScopeGuard([&] {
+        if (setup == "read-only") ::umount2(mount_point.constData(), MNT_DETACH);
+    });
+    if (setup == "read-only") {
+        if (geteuid() != 0 || ::mount("tmpfs", mount_point.constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("a tmpfs cannot be mounted here (needs root)");
+        QVERIFY(write_file_bytes(old, old_level));
+        QCOMPARE(::mount(nullptr, mount_point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    }
+    const QStringList before = entries(dir.path());
+    const std::string file = path.toStdString();
+    const std::string level = write_level(2, 1, "pb");
+    const Failure failure = failure_without_blocking(
+        [&] {
+            if (call == "save") write_level_file(file, level);
+            else read_level_file(file);
+        },
+        dir.filePath("level.xml"));
+    QCOMPARE(failure.text, text);
+    QCOMPARE(failure.reason, reason);
+    QCOMPARE(file_bytes(old), old_level);
+    QStringList after = before;
+    if (setup == "dangling link") {
+        after << "target.xml";
+        QCOMPARE(file_bytes(dir.filePath("target.xml")), QByteArray::fromStdString(level));
+        QVERIFY(QFileInfo(path).isSymLink());
+    } else if (text == "no error" && call == "save") {
+        after << name;
+        QCOMPARE(file_bytes(path), QByteArray::fromStdString(level));
+        QCOMPARE(read_level_file(file).cells, std::string("pb"));
+    }
+    after.sort();
+    QCOMPARE(entries(dir.path()), after); // no temporary file left behind
+    if (setup == "pipe") QVERIFY(QFileInfo(path).isFile() == false);
+    if (setup == "device link") QCOMPARE(QFileInfo("/dev/null").isFile(), false);
+}
+
+void TestLevelFile::save_keeps_owner_and_applies_umask() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("level.xml");
+    const mode_t mask = ::umask(077);
+    write_level_file(path.toStdString(), "first");
+    ::umask(mask);
+    QCOMPARE(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                           QFileDevice::WriteUser);
+    if (geteuid() != 0) QSKIP("only root can give a file to another user");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    write_level_file(path.toStdString(), "second");
+    struct stat st {};
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QCOMPARE(st.st_uid, uid_t(65534));
+    QCOMPARE(st.st_gid, gid_t(65534));
+    QCOMPARE(file_bytes(path), QByteArray("second"));
 }
 
 QTEST_GUILESS_MAIN(TestLevelFile)
