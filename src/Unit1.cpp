@@ -1,17 +1,25 @@
-// The editor window: palette, painting, and the new, open and save handlers.
+// The editor window: palette, painting, the commands as actions, and the
+// new, open and save handlers.
 #include "Unit1.h"
 
+#include "level_edit.h"
 #include "level_file.h"
 #include "level_grid.h"
 #include "new_level.h"
 #include "ui_Unit1.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMessageBox>
-#include <QShortcut>
 #include <QToolButton>
+#include <new>
 #include <optional>
 
 TFormMain *FormMain = nullptr;
@@ -19,20 +27,31 @@ char current_element = 'w';
 
 namespace {
 
+const char *const caption = "Редактор уровней для Nibblor";
+
+// A completion list of the dialog's name field can outlive the dialog and
+// keep the keyboard: nothing of a closed dialog may stay on screen.
+void close_popups(QFileDialog *dialog) {
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>()) completer->popup()->hide();
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
+}
+
 // Shows a file dialog filled in with the name last chosen in it; the new
 // choice, or nothing when the user cancels.
 std::optional<QString> execute(QFileDialog *dialog, QString &last_name) {
     if (!last_name.isEmpty()) dialog->selectFile(last_name);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    close_popups(dialog);
+    if (!accepted || dialog->selectedFiles().isEmpty()) return {};
     last_name = dialog->selectedFiles().constFirst();
     return last_name;
 }
 
-QFileDialog *make_file_dialog(QWidget *parent, QFileDialog::AcceptMode mode) {
+QFileDialog *make_file_dialog(QWidget *parent, bool saving) {
     auto *dialog = new QFileDialog(parent);
     // Qt's own dialog on every desktop, so the commands behave the same everywhere.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
+    dialog->setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open takes any name too; a missing file is reported by the command.
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -41,6 +60,13 @@ QFileDialog *make_file_dialog(QWidget *parent, QFileDialog::AcceptMode mode) {
 }
 
 } // namespace
+
+QFont designed_font() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
+    font.setPixelSize(11);
+    return font;
+}
 
 TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()) {
     Q_INIT_RESOURCE(resources);
@@ -54,14 +80,11 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     ToolButton_bad_man = ui->ToolButton_bad_man;
     ToolButton_coin = ui->ToolButton_coin;
     ToolButton_clear = ui->ToolButton_clear;
+    ToolButton_undo = ui->ToolButton_undo;
+    ToolButton_redo = ui->ToolButton_redo;
     StringGrid = ui->StringGrid;
-    OpenDialog1 = make_file_dialog(this, QFileDialog::AcceptOpen);
-    SaveDialog1 = make_file_dialog(this, QFileDialog::AcceptSave);
 
-    QFont window_font;
-    window_font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
-    window_font.setPixelSize(11);
-    setFont(window_font);
+    setFont(designed_font());
     QFont grid_font;
     grid_font.setFamilies({"Lucida Console", "DejaVu Sans Mono", "Monospace"});
     grid_font.setStyleHint(QFont::Monospace);
@@ -73,30 +96,50 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     QPalette bar = ToolBar1->palette();
     bar.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
     ToolBar1->setPalette(bar);
+    set_file_name({});
 
-    for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall"})
+    for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall", "undo", "redo"})
         ImageList1.append(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyph)));
-    const struct {
-        QToolButton *button;
-        int glyph;
-        QKeySequence key;
-        void (TFormMain::*click)();
-    } buttons[] = {
-        {ToolButton_new, 0, QKeySequence::New, &TFormMain::ToolButton_newClick},
-        {ToolButton_open, 1, QKeySequence::Open, &TFormMain::ToolButton_openClick},
-        {ToolButton_save, 2, QKeySequence::Save, &TFormMain::ToolButton_saveClick},
-        {ToolButton_WALL, 7, Qt::Key_1, &TFormMain::ToolButton_WALLClick},
-        {ToolButton_Nibblor, 5, Qt::Key_2, &TFormMain::ToolButton_NibblorClick},
-        {ToolButton_bad_man, 6, Qt::Key_3, &TFormMain::ToolButton_bad_manClick},
-        {ToolButton_coin, 4, Qt::Key_4, &TFormMain::ToolButton_coinClick},
-        {ToolButton_clear, 3, Qt::Key_5, &TFormMain::ToolButton_clearClick},
-    };
-    for (const auto &b : buttons) {
-        b.button->setIcon(ImageList1[b.glyph]);
-        connect(b.button, &QToolButton::clicked, this, b.click);
-        // A key acts as a click on its button, at once (a button's own shortcut animates first).
-        connect(new QShortcut(b.key, this), &QShortcut::activated, b.button, &QToolButton::click);
+    action_new = make_action(tr("New level"), ImageList1[0], QKeySequence::keyBindings(QKeySequence::New),
+                             &TFormMain::ToolButton_newClick);
+    action_open = make_action(tr("Open level"), ImageList1[1], QKeySequence::keyBindings(QKeySequence::Open),
+                              &TFormMain::ToolButton_openClick);
+    action_save = make_action(tr("Save level"), ImageList1[2], QKeySequence::keyBindings(QKeySequence::Save),
+                              &TFormMain::ToolButton_saveClick);
+    action_wall = make_action(tr("Стена"), ImageList1[7], {Qt::Key_1}, &TFormMain::ToolButton_WALLClick);
+    action_hero = make_action(tr("Nibblor"), ImageList1[5], {Qt::Key_2}, &TFormMain::ToolButton_NibblorClick);
+    action_enemy = make_action(tr("Плохой"), ImageList1[6], {Qt::Key_3}, &TFormMain::ToolButton_bad_manClick);
+    action_coin = make_action(tr("Монета"), ImageList1[4], {Qt::Key_4}, &TFormMain::ToolButton_coinClick);
+    action_eraser = make_action(tr("Ластик"), ImageList1[3], {Qt::Key_5}, &TFormMain::ToolButton_clearClick);
+    action_undo = make_action(tr("Undo"), ImageList1[8], QKeySequence::keyBindings(QKeySequence::Undo), nullptr);
+    action_redo = make_action(tr("Redo"), ImageList1[9], QKeySequence::keyBindings(QKeySequence::Redo), nullptr);
+    connect(action_undo, &QAction::triggered, &undo_stack, &QUndoStack::undo);
+    connect(action_redo, &QAction::triggered, &undo_stack, &QUndoStack::redo);
+    action_undo->setEnabled(false);
+    action_redo->setEnabled(false);
+    connect(&undo_stack, &QUndoStack::canUndoChanged, action_undo, &QAction::setEnabled);
+    connect(&undo_stack, &QUndoStack::canRedoChanged, action_redo, &QAction::setEnabled);
+    connect(&undo_stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+
+    // Push buttons show their action; the element buttons keep their own
+    // check state, which release_element_buttons walks, and trigger theirs.
+    for (auto [button, action] : {std::pair{ToolButton_new, action_new}, {ToolButton_open, action_open},
+                                  {ToolButton_save, action_save}, {ToolButton_undo, action_undo},
+                                  {ToolButton_redo, action_redo}})
+        button->setDefaultAction(action);
+    for (auto [button, action] : {std::pair{ToolButton_WALL, action_wall}, {ToolButton_Nibblor, action_hero},
+                                  {ToolButton_bad_man, action_enemy}, {ToolButton_coin, action_coin},
+                                  {ToolButton_clear, action_eraser}}) {
+        button->setIcon(action->icon());
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
     }
+
+    // The grid's menu: a right click on a cell, or the menu key.
+    for (QWidget *menu_owner : {static_cast<QWidget *>(StringGrid), StringGrid->viewport()}) {
+        menu_owner->setContextMenuPolicy(Qt::ActionsContextMenu);
+        menu_owner->addActions({action_undo, action_redo});
+    }
+
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     StringGrid->set_col_count(10); // the level as designed, before FormCreate fills it
     StringGrid->set_row_count(10);
@@ -104,7 +147,19 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    undo_stack.clear(); // its commands point at the grid, which goes first otherwise
+}
+
+QAction *TFormMain::make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
+                                void (TFormMain::*handler)()) {
+    auto *action = new QAction(icon, text, this);
+    action->setShortcuts(keys);
+    action->setShortcutVisibleInContextMenu(true);
+    if (handler) connect(action, &QAction::triggered, this, handler);
+    addAction(action); // the key works wherever the focus is in the window
+    return action;
+}
 
 void TFormMain::FormCreate() {
     current_element = 'w';
@@ -133,7 +188,9 @@ void TFormMain::ToolButton_coinClick() { choose_element(ToolButton_coin, 'c'); }
 void TFormMain::ToolButton_clearClick() { choose_element(ToolButton_clear, '.'); }
 
 void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
-    StringGrid->set_cell(ACol, ARow, current_element);
+    const char before = StringGrid->cell(ACol, ARow);
+    if (before == current_element) return; // no change, no undo step
+    run_guarded(this, [&] { undo_stack.push(new PaintCell(StringGrid, ACol, ARow, before, current_element)); });
 }
 
 void TFormMain::ToolButton_newClick() {
@@ -148,43 +205,83 @@ void TFormMain::take_focus_back() {
     StringGrid->setFocus();
 }
 
-void TFormMain::ToolButton_openClick() {
-    if (const auto chosen = execute(OpenDialog1, open_name)) {
-        try {
-            open_level(*chosen);
-        } catch (const LevelFileError &error) {
-            show_error(this, error);
-        }
-    }
-    take_focus_back();
-}
+void TFormMain::ToolButton_openClick() { file_command(OpenDialog1, false, open_name, &TFormMain::open_level); }
 
-void TFormMain::ToolButton_saveClick() {
-    if (const auto chosen = execute(SaveDialog1, save_name)) {
-        try {
-            save_level(*chosen);
-        } catch (const LevelFileError &error) {
-            show_error(this, error);
-        }
-    }
+void TFormMain::ToolButton_saveClick() { file_command(SaveDialog1, true, save_name, &TFormMain::save_level); }
+
+bool TFormMain::file_command(QFileDialog *&dialog, bool saving, QString &last_name,
+                             void (TFormMain::*work)(const QString &)) {
+    if (!dialog) dialog = make_file_dialog(this, saving); // only when first needed: it is slow to build
+    bool done = false;
+    if (const auto chosen = execute(dialog, last_name))
+        done = run_guarded(this, [&] { (this->*work)(*chosen); });
     take_focus_back();
+    return done;
 }
 
 void TFormMain::open_level(const QString &path) {
     // Read and checked in whole before the grid changes, so a bad file costs nothing.
-    const LevelRows level = read_level_file(QFile::encodeName(path).toStdString());
-    StringGrid->set_rows(level.columns, level.rows, level.cells);
+    const LevelRows rows = read_level_file(QFile::encodeName(path).toStdString());
+    replace_level(level_from_rows(rows), path, true);
+    undo_stack.setClean();
 }
 
 void TFormMain::save_level(const QString &chosen) {
     const std::string path = level_path(QFile::encodeName(chosen).toStdString());
     write_level_file(path, write_level(StringGrid->col_count(), StringGrid->row_count(),
                                        StringGrid->cells_by_column()));
+    set_file_name(QFile::decodeName(path.c_str()));
+    undo_stack.setClean();
 }
 
-void show_error(QWidget *parent, const LevelFileError &error) {
-    QMessageBox box(QMessageBox::Critical, parent->window()->windowTitle(),
-                    QString::fromUtf8(error.what()) + QLatin1Char('.'), QMessageBox::Ok, parent);
-    if (!error.file().empty()) box.setInformativeText(QFile::decodeName(error.file().c_str()));
+void TFormMain::new_level(int side) { replace_level(Level{side, side, {}}, {}, false); }
+
+void TFormMain::replace_level(Level level, const QString &name, bool to_top_left) {
+    undo_stack.push(new ReplaceLevel(
+        StringGrid, std::move(level), name, file_name, [this](const QString &n) { set_file_name(n); },
+        to_top_left));
+}
+
+void TFormMain::set_file_name(const QString &name) {
+    file_name = name;
+    const QString title = tr(caption);
+    setWindowTitle(name.isEmpty() ? title + "[*]" : title + " — " + QFileInfo(name).fileName() + "[*]");
+}
+
+void TFormMain::closeEvent(QCloseEvent *event) {
+    if (undo_stack.isClean()) return event->accept();
+    QMessageBox box(QMessageBox::Question, tr(caption), tr("Сохранить изменения уровня?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Discard || (answer == QMessageBox::Save &&
+                                           file_command(SaveDialog1, true, save_name, &TFormMain::save_level)))
+        return event->accept();
+    event->ignore();
+    take_focus_back();
+}
+
+bool run_guarded(QWidget *parent, const std::function<void()> &work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception &error) {
+        show_error(parent, error);
+    }
+    return false;
+}
+
+void show_error(QWidget *parent, const std::exception &error) {
+    const auto *file_error = dynamic_cast<const LevelFileError *>(&error);
+    const QString text = dynamic_cast<const std::bad_alloc *>(&error) ? QObject::tr("Out of memory")
+                                                                      : QString::fromUtf8(error.what());
+    QMessageBox box(QMessageBox::Critical, QObject::tr(caption), text + QLatin1Char('.'), QMessageBox::Ok, parent);
+    if (file_error) {
+        QStringList detail;
+        if (!file_error->reason().empty()) detail << QString::fromStdString(file_error->reason()) + '.';
+        if (!file_error->file().empty()) detail << QFile::decodeName(file_error->file().c_str());
+        box.setInformativeText(detail.join('\n'));
+    }
     box.exec();
 }

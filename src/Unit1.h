@@ -1,14 +1,18 @@
 // The editor window: the tool bar with its element palette, the level grid,
-// and the new, open and save commands.
+// the commands as actions, and the undo stack that knows when the level changed.
 #pragma once
 
 #include <QIcon>
 #include <QList>
+#include <QUndoStack>
 #include <QWidget>
+#include <exception>
+#include <functional>
 #include <memory>
 
-class LevelFileError;
 class LevelGrid;
+struct Level;
+class QAction;
 class QFileDialog;
 class QToolButton;
 namespace Ui {
@@ -35,23 +39,43 @@ public:
     // The work of open and save once a name is chosen; both throw LevelFileError.
     void open_level(const QString &path);
     void save_level(const QString &chosen);
+    // Replaces the level by an empty square one, as one undo step.
+    void new_level(int side);
 
     // The window's parts, by the names the team calls them.
     QWidget *ToolBar1;
     QList<QIcon> ImageList1;
     QToolButton *ToolButton_new, *ToolButton_open, *ToolButton_save;
-    QFileDialog *OpenDialog1, *SaveDialog1;
+    QFileDialog *OpenDialog1 = nullptr, *SaveDialog1 = nullptr; // made on first use
     LevelGrid *StringGrid;
     QToolButton *ToolButton_WALL, *ToolButton_Nibblor, *ToolButton_bad_man, *ToolButton_coin,
         *ToolButton_clear;
+    QToolButton *ToolButton_undo, *ToolButton_redo;
+
+    // The commands; buttons, keys and the grid's menu all trigger these.
+    QAction *action_new, *action_open, *action_save;
+    QAction *action_wall, *action_hero, *action_enemy, *action_coin, *action_eraser;
+    QAction *action_undo, *action_redo;
+    QUndoStack undo_stack;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
     void choose_element(QToolButton *button, char code);
+    QAction *make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
+                         void (TFormMain::*handler)());
+    // Runs a file dialog and then the work on the chosen name; whether the work succeeded.
+    bool file_command(QFileDialog *&dialog, bool saving, QString &last_name,
+                      void (TFormMain::*work)(const QString &));
+    void replace_level(Level level, const QString &name, bool to_top_left);
+    void set_file_name(const QString &name);
     void take_focus_back();
 
     std::unique_ptr<Ui::TFormMain> ui;
     QString open_name, save_name; // the names last chosen, offered again
+    QString file_name;            // the file the level was last opened from or saved to
 };
 
 extern TFormMain *FormMain;
@@ -59,4 +83,9 @@ extern char current_element;
 
 void release_element_buttons();
 // The one place that shows a failed command to the user.
-void show_error(QWidget *parent, const LevelFileError &error);
+void show_error(QWidget *parent, const std::exception &error);
+// Runs one command's work; any failure is shown through show_error and never
+// leaves into Qt's event loop. Whether the work finished.
+bool run_guarded(QWidget *parent, const std::function<void()> &work);
+// The window's and the dialog's font: the designed one where it is installed.
+QFont designed_font();

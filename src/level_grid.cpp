@@ -77,6 +77,21 @@ void LevelGrid::set_rows(int new_columns, int new_rows, std::string_view cells_b
     viewport()->update();
 }
 
+void LevelGrid::restore(int new_columns, int new_rows, std::string_view cells_by_column) {
+    columns = std::max(new_columns, 1);
+    rows = std::max(new_rows, 1);
+    storage.assign(cells_by_column.substr(0, std::size_t(columns) * std::size_t(rows)));
+    storage.resize(std::size_t(columns) * std::size_t(rows), '.');
+    keep_inside();
+}
+
+void LevelGrid::reset_current() {
+    current = range_end = QPoint(0, 0);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
 QRect LevelGrid::selection() const {
     return QRect(QPoint(std::min(current.x(), range_end.x()), std::min(current.y(), range_end.y())),
                  QPoint(std::max(current.x(), range_end.x()), std::max(current.y(), range_end.y())));

@@ -34,6 +34,13 @@ public:
     std::string_view cells_by_column() const { return storage; }
     // Replaces the whole grid from rows of cells; the current cell goes to (0, 0) unpainted.
     void set_rows(int new_columns, int new_rows, std::string_view cells_by_row);
+    // Puts back a size and cells given column after column, raising no selectCell:
+    // the current cell stays, or is brought inside when the level shrinks.
+    void restore(int new_columns, int new_rows, std::string_view cells_by_column);
+    // Moves the current cell to (0, 0) and the view to the top left, unpainted.
+    void reset_current();
+    // Scrolls as little as needed to show the cell.
+    void show_cell(QPoint cell) { ensure_visible(cell); }
 
     QPoint current_cell() const { return current; }
     QRect selection() const;

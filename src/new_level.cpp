@@ -40,10 +40,7 @@ Tw_h_new_level::Tw_h_new_level(QWidget *parent)
     BitBtn_Cancel = ui->BitBtn_Cancel;
     // No system menu and no close box: the dialog closes by its buttons or Esc.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont dialog_font;
-    dialog_font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
-    dialog_font.setPixelSize(11);
-    setFont(dialog_font);
+    setFont(designed_font());
     // The caption is wider in the fonts found here than in the designed box.
     Label1->adjustSize();
     setBackgroundRole(QPalette::Button);
@@ -51,8 +48,7 @@ Tw_h_new_level::Tw_h_new_level(QWidget *parent)
     BitBtn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     move(277, 391);
     connect(BitBtn_OK, &QPushButton::clicked, this, [this] {
-        BitBtn_OKClick();
-        accept();
+        if (run_guarded(this, [this] { BitBtn_OKClick(); })) accept();
     });
     connect(BitBtn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -62,10 +58,7 @@ Tw_h_new_level::~Tw_h_new_level() = default;
 void Tw_h_new_level::BitBtn_OKClick() {
     const int n = SpinEdit1->typed_value();
     SpinEdit1->setValue(n);
-    LevelGrid *grid = FormMain->StringGrid;
-    grid->set_col_count(n);
-    grid->set_row_count(n);
-    grid->fill('.');
+    FormMain->new_level(n); // one undo step: the counts, then every cell empty floor
 }
 
 void Tw_h_new_level::showEvent(QShowEvent *event) {

@@ -7,10 +7,16 @@
 #include "new_level.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDialog>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
+#include <vector>
+
+// How long a test waits for a window or a file that should come: long, so a
+// loaded machine never fails a test, yet a window that never comes still fails.
+inline constexpr int patience_ms = 120000;
 
 // Makes the windows the way the program's start-up does, and drops them after.
 struct Editor {
@@ -19,15 +25,17 @@ struct Editor {
         w_h_new_level = new Tw_h_new_level(FormMain);
         FormMain->show();
         FormMain->activateWindow();
-        static_cast<void>(QTest::qWaitForWindowExposed(FormMain));
+        shown = QTest::qWaitForWindowExposed(FormMain, patience_ms);
     }
     ~Editor() {
+        FormMain->undo_stack.setClean(); // closing it must not ask
         delete FormMain;
         FormMain = nullptr;
         w_h_new_level = nullptr;
     }
     Editor(const Editor &) = delete;
     Editor &operator=(const Editor &) = delete;
+    bool shown = false;
 };
 
 inline LevelGrid *grid() { return FormMain->StringGrid; }
@@ -48,33 +56,86 @@ inline QByteArray grid_text() {
     return text;
 }
 
-// Runs action on the first visible modal widget of type T to appear, from inside
-// its exec(). Gives up after five seconds and closes whatever modal is left,
-// so a failing test never hangs the suite; returns whether action ran.
-template <class T> class WhenModal {
-public:
-    explicit WhenModal(std::function<void(T *)> act) : action(std::move(act)) {
-        clock.start();
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start(10);
-    }
-    bool ran() const { return done; }
+// The caption as the window system shows it, with the modified mark resolved.
+inline QString shown_title() { return FormMain->windowHandle()->title(); }
 
-private:
-    void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (T *wanted = qobject_cast<T *>(modal); wanted && wanted->isVisible()) {
-            timer.stop();
-            done = true;
-            action(wanted);
-        } else if (clock.elapsed() > 5000) {
-            timer.stop();
-            if (modal) modal->close();
+// Every modal widget that came up while no WhenModal was waiting for its kind:
+// each is recorded and closed, so an unexpected box never hangs the suite.
+inline QStringList &unexpected_modals() {
+    static QStringList list;
+    return list;
+}
+
+// Waits, from inside the event loop, for a modal widget of type T to be shown
+// and runs action on it; whatever action leaves open is closed after it.
+class ModalWatch {
+public:
+    ModalWatch() {
+        watches().push_back(this);
+        if (watches().size() == 1) {
+            QObject::connect(&poller(), &QTimer::timeout, &poller(), &ModalWatch::poll);
+            poller().start(5);
         }
     }
+    virtual ~ModalWatch() {
+        std::erase(watches(), this);
+        if (watches().empty()) poller().disconnect(), poller().stop();
+    }
+    ModalWatch(const ModalWatch &) = delete;
+    ModalWatch &operator=(const ModalWatch &) = delete;
+    bool ran() const { return done; }
 
-    std::function<void(T *)> action;
-    QTimer timer;
-    QElapsedTimer clock;
+protected:
+    virtual bool wants(QWidget *modal) const = 0;
+    virtual void act(QWidget *modal) = 0;
+
+private:
+    static std::vector<ModalWatch *> &watches() {
+        static std::vector<ModalWatch *> list;
+        return list;
+    }
+    static QTimer &poller() {
+        static QTimer timer;
+        return timer;
+    }
+    static void poll() {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        for (ModalWatch *watch : watches()) {
+            if (watch->done || watch->busy == modal || !watch->wants(modal)) continue;
+            watch->done = true;
+            watch->busy = modal;
+            watch->act(modal); // may open further modals, handled by other watches
+            if (modal->isVisible()) close(modal);
+            return;
+        }
+        for (ModalWatch *watch : watches())
+            if (watch->busy == modal) return; // its action is still running
+        unexpected_modals() << QStringLiteral("%1 \"%2\"").arg(modal->metaObject()->className(), modal->windowTitle());
+        close(modal);
+    }
+    static void close(QWidget *modal) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
+        else modal->close();
+    }
+
     bool done = false;
+    QWidget *busy = nullptr;
 };
+
+template <class T> class WhenModal : public ModalWatch {
+public:
+    explicit WhenModal(std::function<void(T *)> act) : action(std::move(act)) {}
+
+private:
+    bool wants(QWidget *modal) const override { return qobject_cast<T *>(modal); }
+    void act(QWidget *modal) override { action(qobject_cast<T *>(modal)); }
+    std::function<void(T *)> action;
+};
+
+// For a test's cleanup(): no box came that the test did not wait for.
+#define VERIFY_NO_UNEXPECTED_MODAL()                                                                          \
+    do {                                                                                                      \
+        const QStringList seen = std::exchange(unexpected_modals(), {});                                      \
+        QVERIFY2(seen.isEmpty(), qPrintable("unexpected modal windows: " + seen.join(", ")));                 \
+    } while (false)

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -53,6 +54,21 @@ struct Shown {
     int buttons = 0;
 };
 
+// Types a name into a file dialog as a user does, once the dialog has the
+// keyboard, and confirms with Enter; keys go through the window, so a
+// completion list that is open takes them as it would from a keyboard.
+void type_name_and_accept(QFileDialog *d, const QString &typed) {
+    auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+    QVERIFY2(QTest::qWaitForWindowActive(d, patience_ms), "the file dialog never became active");
+    edit->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), patience_ms);
+    QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : typed) QTest::keyClick(d->windowHandle(), ch.toLatin1());
+    QCOMPARE(edit->text(), typed);
+    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    if (QApplication::activePopupWidget()) QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+}
+
 // Clicks a command button, types `typed` into its file dialog and confirms,
 // or cancels when typed is empty, then closes the error box that follows.
 Shown run_command(QToolButton *button, const QString &typed) {
@@ -75,18 +91,7 @@ Shown run_command(QToolButton *button, const QString &typed) {
             QTest::keyClick(edit, Qt::Key_Escape);
             return;
         }
-        // The dialog fills in its remembered name once its folder has loaded, which
-        // may come after the typing: type again until the name stands.
-        edit->setFocus();
-        for (int tries = 0; tries < 50 && edit->text() != typed; ++tries) {
-            QTest::qWait(tries == 0 ? 0 : 50);
-            edit->selectAll();
-            QTest::keyClicks(edit, typed);
-        }
-        // The dialog's own button: a completion popup may take the Return key.
-        auto *buttons = d->findChild<QDialogButtonBox *>("buttonBox");
-        for (QAbstractButton *b : buttons->buttons())
-            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) QTest::mouseClick(b, Qt::LeftButton);
+        type_name_and_accept(d, typed);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return shown;
@@ -107,14 +112,21 @@ bool write_file(const QString &path, const QByteArray &bytes) {
 }
 
 // Drops root's rights for a scope, so that permission bits stop the process.
+// Root's supplementary groups go too, or a group 0 login still reads the file.
 struct Unprivileged {
     Unprivileged() : was_root(geteuid() == 0) {
-        if (was_root && (setegid(65534) != 0 || seteuid(65534) != 0)) qFatal("dropping rights failed");
+        if (!was_root) return;
+        groups.resize(std::size_t(std::max(getgroups(0, nullptr), 0)));
+        if (getgroups(int(groups.size()), groups.data()) < 0 || setgroups(0, nullptr) != 0 || setegid(65534) != 0 ||
+            seteuid(65534) != 0)
+            qFatal("dropping rights failed");
     }
     ~Unprivileged() {
-        if (was_root && (seteuid(0) != 0 || setegid(0) != 0)) qFatal("taking rights back failed");
+        if (was_root && (seteuid(0) != 0 || setegid(0) != 0 || setgroups(groups.size(), groups.data()) != 0))
+            qFatal("taking rights back failed");
     }
     bool was_root;
+    std::vector<gid_t> groups;
 };
 
 // Paints a recognisable level: a wall at (3, 0), the hero at (0, 2), a coin at (9, 9).
@@ -135,8 +147,14 @@ class TestUnit1 : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { editor = std::make_unique<Editor>(); }
-    void cleanup() { editor.reset(); }
+    void init() {
+        editor = std::make_unique<Editor>();
+        QVERIFY2(editor->shown, "the editor window never showed");
+    }
+    void cleanup() {
+        editor.reset();
+        VERIFY_NO_UNEXPECTED_MODAL();
+    }
     void state_at_start();
     void tool_bar_data();
     void tool_bar();
@@ -154,13 +172,16 @@ private slots:
     void save_failures_data();
     void save_failures();
     void save_onto_a_full_disk_keeps_the_old_file();
+    void completion_list_closes_with_its_dialog();
+    void any_failure_is_shown_not_thrown_data();
+    void any_failure_is_shown_not_thrown();
 
 private:
     std::unique_ptr<Editor> editor;
 };
 
 void TestUnit1::state_at_start() {
-    QCOMPARE(FormMain->windowTitle(), QString("Редактор уровней для Nibblor"));
+    QCOMPARE(shown_title(), QString("Редактор уровней для Nibblor"));
     QCOMPARE(FormMain->size(), QSize(479, 384));
     QCOMPARE(grid()->col_count(), 10);
     QCOMPARE(grid()->row_count(), 10);
@@ -419,15 +440,19 @@ void TestUnit1::save_failures_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown_file");
-    QTest::newRow("a folder that does not exist") << "nowhere/level" << "File not found." << "nowhere/level.xml";
-    QTest::newRow("a name that is a folder") << "folder" << "I/O error 21." << "folder.xml";
-    QTest::newRow("a file that may not be replaced") << "kept" << "File access denied." << "kept.xml";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder that does not exist")
+        << "nowhere/level" << "File not found." << "nowhere/level.xml" << "The folder does not exist.\n";
+    QTest::newRow("a name that is a folder") << "folder" << "I/O error 21." << "folder.xml"
+                                             << "This is a folder, not a file.\n";
+    QTest::newRow("a file that may not be replaced") << "kept" << "File access denied." << "kept.xml" << "";
 }
 
 void TestUnit1::save_failures() {
     QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(QString, shown_file);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("folder.xml"));
     QVERIFY(write_file(dir.filePath("kept.xml"), "old level"));
@@ -446,7 +471,7 @@ void TestUnit1::save_failures() {
     QVERIFY(shown.box);
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.text, text);
-    QCOMPARE(shown.detail, dir.filePath(shown_file));
+    QCOMPARE(shown.detail, reason + dir.filePath(shown_file));
     QCOMPARE(folder_entries(dir.path()), before);
     QCOMPARE(file_bytes(dir.filePath("kept.xml")), QByteArray("old level"));
 }
@@ -475,6 +500,60 @@ void TestUnit1::save_onto_a_full_disk_keeps_the_old_file() {
     QCOMPARE(shown.detail, old_file);
     QCOMPARE(file_bytes(old_file), QByteArray("the old level"));
     QCOMPARE(folder_entries(dir.path()), before);
+}
+
+void TestUnit1::completion_list_closes_with_its_dialog() {
+    QTemporaryDir dir;
+    QVERIFY(write_file(dir.filePath("level1.xml"), level_file({"wp"})));
+    bool listed = false;
+    WhenModal<QFileDialog> dialog([&](QFileDialog *d) {
+        QVERIFY2(QTest::qWaitForWindowActive(d, patience_ms), "the open dialog never became active");
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), patience_ms);
+        for (const QChar ch : dir.filePath("level1.xm")) QTest::keyClick(d->windowHandle(), ch.toLatin1());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), patience_ms);
+        listed = true;
+        QTest::keyClick(d->windowHandle(), 'l');
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+        if (d->isVisible()) QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(dialog.ran());
+    QVERIFY(listed);
+    QCOMPARE(grid_text(), QByteArray("wp|"));
+    QVERIFY(!QApplication::activePopupWidget());
+    // The next key reaches the editor.
+    QString next;
+    WhenModal<QFileDialog> save([&](QFileDialog *d) { next = d->windowTitle(); });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(next, QString("Save As"));
+}
+
+void TestUnit1::any_failure_is_shown_not_thrown_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("out of memory") << 0 << "Out of memory.";
+    QTest::newRow("an invalid argument") << 1 << "no such level.";
+    QTest::newRow("a file error with its reason")
+        << 2 << "I/O error 36.";
+}
+
+void TestUnit1::any_failure_is_shown_not_thrown() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QString shown, detail;
+    WhenModal<QMessageBox> box([&](QMessageBox *b) {
+        shown = b->text();
+        detail = b->informativeText();
+    });
+    const bool finished = run_guarded(FormMain, [kind] {
+        if (kind == 0) throw std::bad_alloc();
+        if (kind == 1) throw std::invalid_argument("no such level");
+        throw LevelFileError("I/O error 36", "/tmp/x.xml", "The name is too long");
+    });
+    QVERIFY(!finished);
+    QCOMPARE(shown, text);
+    QCOMPARE(detail, kind == 2 ? QString("The name is too long.\n/tmp/x.xml") : QString());
 }
 
 QTEST_MAIN(TestUnit1)

@@ -21,7 +21,8 @@ Qt::Key key_named(const QString &name) {
         {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
         {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Tab", Qt::Key_Tab},
     };
-    return keys.value(name, Qt::Key_unknown);
+    if (!keys.contains(name)) qFatal("the gesture script names an unknown key: %s", qPrintable(name));
+    return keys.value(name);
 }
 
 void wheel(int notches) {
@@ -79,7 +80,9 @@ void run(const QString &script) {
             Qt::KeyboardModifiers mods;
             while (parts.size() > 1) {
                 const QString mod = parts.takeFirst();
-                mods |= mod == "shift" ? Qt::ShiftModifier : Qt::ControlModifier;
+                if (mod == "shift") mods |= Qt::ShiftModifier;
+                else if (mod == "ctrl") mods |= Qt::ControlModifier;
+                else QFAIL(qPrintable("unknown modifier " + mod + " in " + step));
             }
             const int times = w.size() > 2 ? w[2].mid(1).toInt() : 1;
             for (int i = 0; i < times; ++i) QTest::keyClick(grid(), key_named(parts[0]), mods);
@@ -104,8 +107,14 @@ class TestLevelGrid : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { editor = std::make_unique<Editor>(); }
-    void cleanup() { editor.reset(); }
+    void init() {
+        editor = std::make_unique<Editor>();
+        QVERIFY2(editor->shown, "the editor window never showed");
+    }
+    void cleanup() {
+        editor.reset();
+        VERIFY_NO_UNEXPECTED_MODAL();
+    }
     void gestures_data();
     void gestures();
     void every_select_cell_event_is_counted();

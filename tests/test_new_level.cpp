@@ -46,7 +46,8 @@ DialogSeen new_level(const QString &typed, const QString &finish) {
         if (d->isVisible()) d->reject(); // never leave it open
     });
     // The window has the keyboard back after the last dialog, so Ctrl+N reaches it.
-    if (QTest::qWaitForWindowActive(FormMain)) QTest::keyClick(grid(), Qt::Key_N, Qt::ControlModifier);
+    if (!QTest::qWaitForWindowActive(FormMain, patience_ms)) qWarning("the editor window never became active");
+    else QTest::keyClick(FormMain->windowHandle(), Qt::Key_N, Qt::ControlModifier);
     return seen;
 }
 
@@ -58,8 +59,14 @@ class TestNewLevel : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { editor = std::make_unique<Editor>(); }
-    void cleanup() { editor.reset(); }
+    void init() {
+        editor = std::make_unique<Editor>();
+        QVERIFY2(editor->shown, "the editor window never showed");
+    }
+    void cleanup() {
+        editor.reset();
+        VERIFY_NO_UNEXPECTED_MODAL();
+    }
     void dialog_at_start();
     void size_data();
     void size();
@@ -67,6 +74,8 @@ private slots:
     void cancel_changes_nothing_data();
     void cancel_changes_nothing();
     void reopening_shows_the_last_value();
+    void focused_button_takes_enter_and_space_data();
+    void focused_button_takes_enter_and_space();
     void element_and_button_survive();
     void level_255_saves_255_lines();
 
@@ -187,6 +196,47 @@ void TestNewLevel::reopening_shows_the_last_value() {
     QCOMPARE(new_level("77", "cancel").offered, QString("42"));
     QCOMPARE(new_level("-", "esc").offered, QString("77"));
     QCOMPARE(grid()->col_count(), 42);
+}
+
+void TestNewLevel::focused_button_takes_enter_and_space_data() {
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("new_level");
+    const QString number = "SpinEdit1";
+    QTest::newRow("Enter in the number confirms") << 0 << Qt::Key_Return << number << true;
+    QTest::newRow("Enter on OK confirms") << 1 << Qt::Key_Return << "BitBtn_OK" << true;
+    QTest::newRow("Space on OK confirms") << 1 << Qt::Key_Space << "BitBtn_OK" << true;
+    QTest::newRow("Enter on Cancel cancels") << 2 << Qt::Key_Return << "BitBtn_Cancel" << false;
+    QTest::newRow("keypad Enter on Cancel cancels") << 2 << Qt::Key_Enter << "BitBtn_Cancel" << false;
+    QTest::newRow("Space on Cancel cancels") << 2 << Qt::Key_Space << "BitBtn_Cancel" << false;
+    QTest::newRow("Enter after Shift+Tab back from Cancel to OK confirms")
+        << 3 << Qt::Key_Return << "BitBtn_OK" << true;
+}
+
+void TestNewLevel::focused_button_takes_enter_and_space() {
+    QFETCH(int, tabs);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, focus);
+    QFETCH(bool, new_level);
+    click_cell(4, 4);
+    const QByteArray before = grid_text();
+    QString focused;
+    WhenModal<Tw_h_new_level> dialog([&](Tw_h_new_level *d) {
+        QVERIFY2(QTest::qWaitForWindowActive(d, patience_ms), "the dialog never became active");
+        QTest::keyClicks(d->SpinEdit1->findChild<QLineEdit *>(), "20");
+        // Keys as a keyboard sends them: to the window, which hands them to its focus.
+        for (int i = 0; i < std::min(tabs, 2); ++i) QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+        if (tabs == 3) QTest::keyClick(d->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+        focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        QTest::keyClick(d->windowHandle(), key);
+    });
+    QTest::mouseClick(FormMain->ToolButton_new, Qt::LeftButton);
+    QVERIFY(dialog.ran());
+    QCOMPARE(focused, focus);
+    QCOMPARE(grid()->col_count(), new_level ? 20 : 10);
+    QCOMPARE(grid_text() == before, !new_level);
+    QVERIFY(!w_h_new_level->isVisible());
 }
 
 void TestNewLevel::element_and_button_survive() {
