@@ -1,5 +1,5 @@
 // The editor's commands at 255 by 255 through the real window, offscreen:
-// open, save and New, each with the repaint that follows.
+// open, save, New and their undo, each with the repaint that follows.
 #include "Unit1.h"
 #include "level_file.h"
 #include "level_grid.h"
@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -23,8 +24,7 @@ long resident_kib() {
 }
 
 void new_level(int side) {
-    w_h_new_level->SpinEdit1->setValue(side);
-    w_h_new_level->BitBtn_OKClick();
+    FormMain->new_level(side);
     FormMain->StringGrid->viewport()->repaint();
 }
 
@@ -36,6 +36,9 @@ void BM_open_255(benchmark::State &state) {
     for (auto _ : state) {
         FormMain->open_level(path);
         FormMain->StringGrid->viewport()->repaint();
+        state.PauseTiming();
+        FormMain->undo_stack.clear(); // each Open keeps the level it replaced
+        state.ResumeTiming();
     }
 }
 
@@ -56,15 +59,54 @@ void BM_new_level_255(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         new_level(10);
+        FormMain->undo_stack.clear(); // each New keeps the level it replaced
         state.ResumeTiming();
         new_level(255);
     }
     state.counters["rss_growth_kib"] = double(growth);
 }
 
+// Undo and redo of a New from 10 to 255, each with its repaint.
+void BM_undo_new_255(benchmark::State &state) {
+    new_level(10);
+    new_level(255);
+    for (auto _ : state) {
+        FormMain->undo_stack.undo();
+        FormMain->StringGrid->viewport()->repaint();
+        FormMain->undo_stack.redo();
+        FormMain->StringGrid->viewport()->repaint();
+    }
+}
+
+// 10,000 paints through the select-cell path, each one undo step.
+void BM_paint_steps_10k(benchmark::State &state) {
+    long growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FormMain->undo_stack.clear();
+        new_level(255);
+        FormMain->undo_stack.clear();
+        malloc_trim(0);
+        const long before = resident_kib();
+        state.ResumeTiming();
+        bool can_select = true;
+        for (int i = 0; i < 10000; ++i) {
+            current_element = i % 2 ? 'w' : 'c';
+            FormMain->StringGridSelectCell(i % 255, (i / 255) % 255, can_select);
+        }
+        state.PauseTiming();
+        growth = resident_kib() - before;
+        state.ResumeTiming();
+    }
+    state.counters["rss_growth_kib"] = double(growth);
+    state.counters["steps"] = double(FormMain->undo_stack.count());
+}
+
 } // namespace
 
 BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
 

@@ -84,6 +84,10 @@ public:
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     int get() const { return fd; }
+    void reset(int other) {
+        if (fd >= 0) ::close(fd);
+        fd = other;
+    }
     // Closes now, for the error a close can report (the last write's, on some file systems).
     int close() {
         const int result = ::close(fd);
@@ -132,6 +136,8 @@ int rename_into_place(int dir, const std::string &temp, const std::string &base,
 }
 
 } // namespace
+
+void (*level_file_before_rename)() = nullptr;
 
 std::string write_level(int columns, int rows, std::string_view cells_by_column) {
     if (columns < 1 || rows < 1 || cells_by_column.size() != std::size_t(columns) * std::size_t(rows))
@@ -252,16 +258,20 @@ void write_level_file(const std::string &path, std::string_view bytes) {
 
     struct stat old {};
     bool replacing = false;
+    // Held open to the end, so the probed file's inode cannot be freed and
+    // given to another file before the last check.
+    Fd probe(-1);
     if (::fstatat(dir.get(), base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) fail(EISDIR, path);
         if (S_ISLNK(old.st_mode)) fail(EBUSY, path, changed_meanwhile);
         if (!S_ISREG(old.st_mode)) fail(EACCES, path, not_regular);
         // A file that may not be written is not replaced either; a plain rename would.
-        Fd probe(::openat(dir.get(), base.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        probe.reset(::openat(dir.get(), base.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (probe.get() < 0) fail(errno, path);
         struct stat probed {};
         if (::fstat(probe.get(), &probed) != 0) fail(errno, path);
-        if (probed.st_dev != old.st_dev || probed.st_ino != old.st_ino) fail(EBUSY, path, changed_meanwhile);
+        if (!S_ISREG(probed.st_mode) || probed.st_dev != old.st_dev || probed.st_ino != old.st_ino)
+            fail(EBUSY, path, changed_meanwhile);
         replacing = true;
     } else if (errno != ENOENT) {
         fail(errno, path);
@@ -295,11 +305,13 @@ void write_level_file(const std::string &path, std::string_view bytes) {
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (file.close() != 0 && error == 0) error = errno;
+    if (error == 0 && level_file_before_rename) level_file_before_rename();
     if (error == 0) {
         // The name must still hold the file that was probed, or still nothing.
         struct stat now {};
         const bool found = ::fstatat(dir.get(), base.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        if (replacing ? !found || now.st_dev != old.st_dev || now.st_ino != old.st_ino : found || errno != ENOENT) {
+        const bool same = found && S_ISREG(now.st_mode) && now.st_dev == old.st_dev && now.st_ino == old.st_ino;
+        if (replacing ? !same : found || errno != ENOENT) {
             error = EBUSY;
             reason = changed_meanwhile;
         }

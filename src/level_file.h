@@ -57,6 +57,10 @@ std::string io_error_reason(int error);
 // temporary file behind. Refuses a name that is not a regular file.
 void write_level_file(const std::string &path, std::string_view bytes);
 
+// Called, when set, between writing a save's temporary file and the last check
+// before the rename: tests put another program's change there.
+extern void (*level_file_before_rename)();
+
 // Reads and parses the whole file; refuses anything but a regular file, and a
 // file over max_level_file_bytes. Never blocks on a pipe or a device.
 LevelRows read_level_file(const std::string &path);

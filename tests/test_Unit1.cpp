@@ -54,21 +54,6 @@ struct Shown {
     int buttons = 0;
 };
 
-// Types a name into a file dialog as a user does, once the dialog has the
-// keyboard, and confirms with Enter; keys go through the window, so a
-// completion list that is open takes them as it would from a keyboard.
-void type_name_and_accept(QFileDialog *d, const QString &typed) {
-    auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
-    QVERIFY2(QTest::qWaitForWindowActive(d, patience_ms), "the file dialog never became active");
-    edit->setFocus();
-    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), patience_ms);
-    QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::ControlModifier);
-    for (const QChar ch : typed) QTest::keyClick(d->windowHandle(), ch.toLatin1());
-    QCOMPARE(edit->text(), typed);
-    QTest::keyClick(d->windowHandle(), Qt::Key_Return);
-    if (QApplication::activePopupWidget()) QTest::keyClick(d->windowHandle(), Qt::Key_Return);
-}
-
 // Clicks a command button, types `typed` into its file dialog and confirms,
 // or cancels when typed is empty, then closes the error box that follows.
 Shown run_command(QToolButton *button, const QString &typed) {

@@ -103,6 +103,8 @@ private slots:
     void file_faults_data();
     void file_faults();
     void save_keeps_owner_and_applies_umask();
+    void save_refuses_a_name_changed_meanwhile_data();
+    void save_refuses_a_name_changed_meanwhile();
 };
 
 void TestLevelFile::write_data() {
@@ -457,6 +459,44 @@ void TestLevelFile::save_keeps_owner_and_applies_umask() {
     QCOMPARE(st.st_uid, uid_t(65534));
     QCOMPARE(st.st_gid, gid_t(65534));
     QCOMPARE(file_bytes(path), QByteArray("second"));
+}
+
+namespace {
+QString meanwhile_folder, meanwhile_change;
+void change_meanwhile() {
+    const QString level = meanwhile_folder + "/level.xml", other = meanwhile_folder + "/other.xml";
+    if (meanwhile_change == "replaced") ::rename(QFile::encodeName(other).constData(), QFile::encodeName(level).constData());
+    if (meanwhile_change == "created") QFile::copy(other, level);
+    if (meanwhile_change == "linked") QFile::remove(level), QFile::link("other.xml", level);
+}
+} // namespace
+
+void TestLevelFile::save_refuses_a_name_changed_meanwhile_data() {
+    QTest::addColumn<bool>("existed");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the file replaced by another") << true << "replaced";
+    QTest::newRow("the file turned into a link") << true << "linked";
+    QTest::newRow("a file created where there was none") << false << "created";
+}
+
+void TestLevelFile::save_refuses_a_name_changed_meanwhile() {
+    QFETCH(bool, existed);
+    QFETCH(QString, change);
+    QTemporaryDir dir;
+    meanwhile_folder = dir.path();
+    meanwhile_change = change;
+    const QString level = dir.filePath("level.xml");
+    if (existed) QVERIFY(write_file_bytes(level, "old"));
+    QVERIFY(write_file_bytes(dir.filePath("other.xml"), "another program's"));
+    level_file_before_rename = change_meanwhile;
+    const Failure failure = failure_of([&] { write_level_file(level.toStdString(), "new"); });
+    level_file_before_rename = nullptr;
+    QCOMPARE(failure.text, QString("I/O error 16"));
+    QCOMPARE(failure.reason, QString("Another program changed the file during the save"));
+    QCOMPARE(file_bytes(level), QByteArray("another program's"));
+    QStringList expected{"level.xml"};
+    if (change != "replaced") expected << "other.xml";
+    QCOMPARE(entries(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestLevelFile)
