@@ -11,14 +11,15 @@ Level level_of(const LevelGrid &grid) {
 PaintCell::PaintCell(LevelGrid *grid, int col, int row, char before, char after)
     : grid(grid), col(short(col)), row(short(row)), before(before), after(after) {}
 
+// Scrolled to first, so the cell is repainted where it then stands.
 void PaintCell::undo() {
-    grid->set_cell(col, row, before);
     grid->show_cell(QPoint(col, row));
+    grid->set_cell(col, row, before);
 }
 
 void PaintCell::redo() {
-    grid->set_cell(col, row, after);
     grid->show_cell(QPoint(col, row));
+    grid->set_cell(col, row, after);
 }
 
 ReplaceLevel::ReplaceLevel(LevelGrid *grid, Level after, QString after_name, QString before_name,

@@ -27,6 +27,9 @@ QColor code_colour(char code, const QPalette &palette) {
 LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Window);
+    // The paint event covers every pixel it is asked for, so Qt neither fills
+    // the background first nor repaints what a scroll only moves.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
     update_scroll_bars();
@@ -58,25 +61,6 @@ void LevelGrid::set_cell(int col, int row, char text) {
     update_cell(col, row);
 }
 
-void LevelGrid::fill(char text) {
-    std::fill(storage.begin(), storage.end(), text);
-    viewport()->update();
-}
-
-void LevelGrid::set_rows(int new_columns, int new_rows, std::string_view cells_by_row) {
-    columns = std::max(new_columns, 1);
-    rows = std::max(new_rows, 1);
-    storage.assign(std::size_t(columns) * std::size_t(rows), '.');
-    const std::size_t n = std::min(storage.size(), cells_by_row.size());
-    for (std::size_t i = 0; i < n; ++i)
-        storage[index(int(i % std::size_t(columns)), int(i / std::size_t(columns)))] = cells_by_row[i];
-    current = range_end = QPoint(0, 0);
-    update_scroll_bars();
-    horizontalScrollBar()->setValue(0);
-    verticalScrollBar()->setValue(0);
-    viewport()->update();
-}
-
 void LevelGrid::restore(int new_columns, int new_rows, std::string_view cells_by_column) {
     columns = std::max(new_columns, 1);
     rows = std::max(new_rows, 1);
@@ -104,67 +88,79 @@ QRect LevelGrid::cell_rect(int col, int row) const {
 
 void LevelGrid::paintEvent(QPaintEvent *event) {
     QPainter painter(viewport());
-    const QRect dirty = event->rect();
     const QPalette &pal = palette();
     const int left = horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
-    const int first_col = left + std::max(dirty.left(), 0) / pitch;
-    const int last_col = std::min(columns - 1, left + dirty.right() / pitch);
-    const int first_row = top + std::max(dirty.top(), 0) / pitch;
-    const int last_row = std::min(rows - 1, top + dirty.bottom() / pitch);
+    // The level's part of the view: the grid lines are the background showing
+    // between its tiles; beyond it, the window's own colour.
+    const QRect level_area(0, 0, (columns - left) * pitch, (rows - top) * pitch);
     const QRect range = selection();
-
-    painter.setPen(pal.color(QPalette::Mid));
-    const int grid_right = (columns - left) * pitch - 1;
-    const int grid_bottom = (rows - top) * pitch - 1;
-    for (int c = first_col; c <= last_col; ++c) {
-        const int x = (c - left) * pitch + cell_size;
-        painter.drawLine(x, std::max(dirty.top(), 0), x, std::min(dirty.bottom(), grid_bottom));
-    }
-    for (int r = first_row; r <= last_row; ++r) {
-        const int y = (r - top) * pitch + cell_size;
-        painter.drawLine(std::max(dirty.left(), 0), y, std::min(dirty.right(), grid_right), y);
-    }
-
-    for (int c = first_col; c <= last_col; ++c) {
-        for (int r = first_row; r <= last_row; ++r) {
-            const QRect box = cell_rect(c, r);
-            const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
-            if (highlighted) painter.fillRect(box, pal.color(QPalette::Highlight));
-            painter.drawPixmap(box.topLeft(), glyph(storage[index(c, r)], highlighted));
+    for (const QRect &dirty : event->region()) {
+        const QRect inside = dirty & level_area;
+        for (const QRect &outside : QRegion(dirty).subtracted(inside))
+            painter.fillRect(outside, pal.color(QPalette::Window));
+        if (inside.isEmpty()) continue;
+        painter.fillRect(inside, pal.color(QPalette::Mid));
+        const int last_col = std::min(columns - 1, left + inside.right() / pitch);
+        const int last_row = std::min(rows - 1, top + inside.bottom() / pitch);
+        for (int c = left + inside.left() / pitch; c <= last_col; ++c) {
+            const char *column = storage.data() + index(c, 0);
+            for (int r = top + inside.top() / pitch; r <= last_row; ++r) {
+                const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
+                painter.drawPixmap((c - left) * pitch, (r - top) * pitch, tile(column[r], highlighted));
+            }
         }
     }
 
-    if (current.x() >= first_col && current.x() <= last_col && current.y() >= first_row &&
-        current.y() <= last_row) {
+    const QRect current_box = cell_rect(current.x(), current.y());
+    if (event->region().intersects(current_box)) {
         QPen pen(pal.color(QPalette::Highlight), hasFocus() ? 2 : 1);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(cell_rect(current.x(), current.y())).adjusted(1, 1, -1, -1));
+        painter.drawRect(QRectF(current_box).adjusted(1, 1, -1, -1));
     }
 }
 
 void LevelGrid::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) glyph_ratio = 0;
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) tile_ratio = 0;
     QAbstractScrollArea::changeEvent(event);
 }
 
-const QPixmap &LevelGrid::glyph(char code, bool highlighted) {
+void LevelGrid::focusInEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusInEvent(event);
+    update_cell(current.x(), current.y()); // the current cell's frame is thicker with the focus
+}
+
+void LevelGrid::focusOutEvent(QFocusEvent *event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    update_cell(current.x(), current.y());
+}
+
+const QPixmap &LevelGrid::tile(char code, bool highlighted) {
     const qreal ratio = viewport()->devicePixelRatioF();
-    if (ratio != glyph_ratio) {
-        for (auto &set : glyphs) set.fill(QPixmap());
-        glyph_ratio = ratio;
+    if (ratio != tile_ratio) {
+        for (auto &set : tiles) set.fill(QPixmap());
+        tile_ratio = ratio;
     }
-    QPixmap &pixmap = glyphs[highlighted][uchar(code)];
+    QPixmap &pixmap = tiles[highlighted][uchar(code)];
     if (pixmap.isNull()) {
+        // The letter is drawn apart and laid over the background, so a tile
+        // looks exactly as a letter drawn over the cell's background does.
+        QPixmap letter(QSize(cell_size, cell_size) * ratio);
+        letter.setDevicePixelRatio(ratio);
+        letter.fill(Qt::transparent);
+        {
+            QPainter painter(&letter);
+            painter.setFont(font());
+            painter.setPen(highlighted ? palette().color(QPalette::HighlightedText) : code_colour(code, palette()));
+            painter.drawText(QRect(0, 0, cell_size, cell_size), Qt::AlignCenter, QString(QChar(uchar(code))));
+        }
         pixmap = QPixmap(QSize(cell_size, cell_size) * ratio);
         pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
+        pixmap.fill(palette().color(highlighted ? QPalette::Highlight : QPalette::Window));
         QPainter painter(&pixmap);
-        painter.setFont(font());
-        painter.setPen(highlighted ? palette().color(QPalette::HighlightedText) : code_colour(code, palette()));
-        painter.drawText(QRect(0, 0, cell_size, cell_size), Qt::AlignCenter, QString(QChar(uchar(code))));
+        painter.drawPixmap(0, 0, letter);
     }
     return pixmap;
 }
@@ -276,7 +272,8 @@ void LevelGrid::wheelEvent(QWheelEvent *event) {
     }
 }
 
-void LevelGrid::scrollContentsBy(int, int) { viewport()->update(); }
+// What stays in view is copied; only the strip that comes into view is painted.
+void LevelGrid::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx * pitch, dy * pitch); }
 
 QPoint LevelGrid::cell_at(QPoint pos, bool clamp) const {
     const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
@@ -296,16 +293,36 @@ bool LevelGrid::select(QPoint cell) {
     return can_select;
 }
 
+// Both scroll first and then ask for the cells, so no update is asked for
+// at a place the scroll then moves.
 void LevelGrid::move_current(QPoint cell) {
-    current = range_end = cell;
     ensure_visible(cell);
-    viewport()->update();
+    set_selection(cell, cell);
 }
 
 void LevelGrid::extend_to(QPoint cell) {
-    range_end = cell;
     ensure_visible(cell);
-    viewport()->update();
+    set_selection(current, cell);
+}
+
+void LevelGrid::set_selection(QPoint new_current, QPoint new_end) {
+    const QRect old_range = selection();
+    const QPoint old_current = current;
+    current = new_current;
+    range_end = new_end;
+    // In cells: those that enter or leave the range, and the old and new current cell.
+    QRegion cells = QRegion(old_range).xored(QRegion(selection()));
+    cells += QRect(old_current, QSize(1, 1));
+    cells += QRect(current, QSize(1, 1));
+    update_cells(cells);
+}
+
+void LevelGrid::update_cells(const QRegion &cells) {
+    QRegion pixels;
+    for (const QRect &r : cells)
+        pixels += QRect(cell_rect(r.left(), r.top()).topLeft(),
+                        QSize(r.width() * pitch - line_width, r.height() * pitch - line_width));
+    viewport()->update(pixels);
 }
 
 void LevelGrid::keep_inside() {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,11 +30,8 @@ public:
 
     char cell(int col, int row) const { return storage[index(col, row)]; }
     void set_cell(int col, int row, char text);
-    void fill(char text);
     // Every cell, column after column from the top left.
     std::string_view cells_by_column() const { return storage; }
-    // Replaces the whole grid from rows of cells; the current cell goes to (0, 0) unpainted.
-    void set_rows(int new_columns, int new_rows, std::string_view cells_by_row);
     // Puts back a size and cells given column after column, raising no selectCell:
     // the current cell stays, or is brought inside when the level shrinks.
     void restore(int new_columns, int new_rows, std::string_view cells_by_column);
@@ -55,6 +53,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -72,11 +72,16 @@ private:
     bool select(QPoint cell);
     void move_current(QPoint cell);
     void extend_to(QPoint cell);
+    // Moves the current cell and the range's far corner, repainting only the
+    // cells whose look changes.
+    void set_selection(QPoint new_current, QPoint new_end);
+    void update_cells(const QRegion &cells);
     void keep_inside();
     void ensure_visible(QPoint cell);
     void update_scroll_bars();
     void update_cell(int col, int row);
-    const QPixmap &glyph(char code, bool highlighted);
+    // A cell's whole opaque look, background and letter, drawn once per code.
+    const QPixmap &tile(char code, bool highlighted);
 
     int columns = 1;
     int rows = 1;
@@ -85,8 +90,8 @@ private:
     QPoint range_end{0, 0};
     bool dragging = false;
     int wheel_remainder = 0;
-    // Each byte's text drawn once, plain and highlighted: a full screen of cells
-    // then costs a pixmap copy each instead of a text layout each.
-    std::array<std::array<QPixmap, 256>, 2> glyphs;
-    qreal glyph_ratio = 0;
+    // Each byte's tile, plain and highlighted: a full screen of cells then costs
+    // one opaque pixmap copy each, with no text layout and no blending.
+    std::array<std::array<QPixmap, 256>, 2> tiles;
+    qreal tile_ratio = 0;
 };

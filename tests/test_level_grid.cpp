@@ -1,6 +1,7 @@
 // When the grid paints: every gesture on the real window, and the exact cells it paints.
 #include "editor_fixture.h"
 
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -101,6 +102,47 @@ QString painted() {
     return cells.join(' ');
 }
 
+// Collects every region the viewport is asked to paint.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget *viewport) { viewport->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// Lets every asked-for repaint happen now.
+void flush_paints() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The pixels of cells (col, row, width, height in cells), each cell with
+// (with_lines) or without the grid line right and below it.
+QRegion cells_region(const QList<QRect> &cells, bool with_lines) {
+    QRegion region;
+    for (const QRect &block : cells)
+        for (int c = block.left(); c <= block.right(); ++c)
+            for (int r = block.top(); r <= block.bottom(); ++r)
+                region += grid()->cell_rect(c, r).adjusted(0, 0, with_lines ? 1 : 0, with_lines ? 1 : 0);
+    return region;
+}
+
+// What the screen shows of the viewport, as the window system has it.
+QImage viewport_on_screen() {
+    QWidget *viewport = grid()->viewport();
+    const QPoint at = viewport->mapTo(FormMain, QPoint(0, 0));
+    const qreal ratio = viewport->devicePixelRatioF();
+    const QPixmap window = FormMain->screen()->grabWindow(FormMain->winId());
+    return window.toImage().copy(QRect(at * ratio, viewport->size() * ratio)).convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 class TestLevelGrid : public QObject {
@@ -120,6 +162,10 @@ private slots:
     void every_select_cell_event_is_counted();
     void lowered_counts_keep_current_inside_unpainted();
     void paging_scrolls_a_large_level();
+    void repaints_only_what_changed_data();
+    void repaints_only_what_changed();
+    void partial_updates_leave_no_stale_pixels_data();
+    void partial_updates_leave_no_stale_pixels();
 
 private:
     std::unique_ptr<Editor> editor;
@@ -258,6 +304,88 @@ void TestLevelGrid::paging_scrolls_a_large_level() {
     QTest::keyClick(grid(), Qt::Key_PageUp);
     QCOMPARE(grid()->current_cell(), QPoint(254, 254 - page));
     QCOMPARE(grid()->cell(254, 254 - page), 'c');
+}
+
+void TestLevelGrid::repaints_only_what_changed_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QList<QRect>>("cells");
+    const auto one = [](int c, int r) { return QRect(c, r, 1, 1); };
+    // Every row starts from a 255 by 255 level with the current cell at (3, 4).
+    QTest::newRow("a click repaints the old and the new current cell") << "click 6 2" << QList{one(3, 4), one(6, 2)};
+    QTest::newRow("an arrow key") << "key Right" << QList{one(3, 4), one(4, 4)};
+    QTest::newRow("Shift with an arrow: the cell that joins the range")
+        << "key shift+Down" << QList{one(3, 4), one(3, 5)};
+    QTest::newRow("a drag step: the column and row that join the range")
+        << "drag" << QList{one(3, 4), QRect(5, 4, 1, 3), QRect(3, 6, 2, 1)};
+    QTest::newRow("a wheel notch") << "wheel -1" << QList{one(3, 4), one(3, 5)};
+    QTest::newRow("a paint of one cell") << "set 7 7" << QList{one(7, 7)};
+    QTest::newRow("a one-row scroll paints the row that comes into view") << "scroll" << QList<QRect>{};
+    QTest::newRow("a click on the current cell repaints just it") << "click 3 4" << QList{one(3, 4)};
+}
+
+void TestLevelGrid::repaints_only_what_changed() {
+    QFETCH(QString, script);
+    QFETCH(QList<QRect>, cells);
+    grid()->set_col_count(255);
+    grid()->set_row_count(255);
+    click_cell(3, 4);
+    flush_paints();
+    PaintRegions regions(grid()->viewport());
+    if (script.startsWith("set")) grid()->set_cell(7, 7, 'c');
+    else if (script.startsWith("drag")) {
+        QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell_centre(3, 4));
+        flush_paints();
+        regions.painted = {};
+        QTest::mouseMove(grid()->viewport(), cell_centre(4, 5));
+        flush_paints();
+        regions.painted = {};
+        QTest::mouseMove(grid()->viewport(), cell_centre(5, 6));
+        QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell_centre(5, 6));
+        // From a range to (4, 5) to one to (5, 6): column 5 and row 6 join it.
+        QCOMPARE(cells, (QList{QRect(3, 4, 1, 1), QRect(5, 4, 1, 3), QRect(3, 6, 2, 1)}));
+    } else if (script == "scroll") {
+        grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->value() + 1);
+    } else run(script);
+    flush_paints();
+    if (script == "scroll") {
+        const QRect view = grid()->viewport()->rect();
+        QCOMPARE(regions.painted, QRegion(view.adjusted(0, view.height() - LevelGrid::pitch, 0, 0)));
+        return;
+    }
+    QVERIFY(!regions.painted.isEmpty());
+    QVERIFY2(regions.painted != QRegion(grid()->viewport()->rect()), "the whole viewport was repainted");
+    // Exactly those cells: each wholly, nothing beyond them but the lines between.
+    QCOMPARE(regions.painted.subtracted(cells_region(cells, true)), QRegion());
+    QCOMPARE(cells_region(cells, false).subtracted(regions.painted), QRegion());
+}
+
+void TestLevelGrid::partial_updates_leave_no_stale_pixels_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("the designed window") << QSize(479, 384);
+    QTest::newRow("a full HD screen") << QSize(1920, 1080);
+}
+
+void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
+    QFETCH(QSize, window);
+    FormMain->resize(window);
+    grid()->set_col_count(255);
+    grid()->set_row_count(255);
+    flush_paints();
+    PaintRegions regions(grid()->viewport());
+    const QStringList steps = {"click 2 2", "key Down", "key PageDown", "key shift+Right x3", "drag 1 1 4 3",
+                               "element 3", "key End", "wheel -2", "key ctrl+Left", "key ctrl+Up", "key PageUp",
+                               "click 0 0", "key shift+PageDown", "key ctrl+End", "key ctrl+Home"};
+    for (const QString &step : steps) {
+        run(step);
+        flush_paints();
+        QImage fresh = grid()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        fresh.setDevicePixelRatio(1);
+        QImage shown = viewport_on_screen();
+        shown.setDevicePixelRatio(1);
+        QVERIFY2(shown == fresh, qPrintable("stale pixels after " + step));
+    }
+    // Scrolling moved pixels rather than repainting everything each time.
+    QVERIFY(!regions.painted.isEmpty());
 }
 
 QTEST_MAIN(TestLevelGrid)
