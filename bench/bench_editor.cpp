@@ -5,7 +5,13 @@
 #include "level_grid.h"
 #include "new_level.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
@@ -102,8 +108,130 @@ void BM_paint_steps_10k(benchmark::State &state) {
     state.counters["steps"] = double(FormMain->undo_stack.count());
 }
 
+// Lets every asked-for repaint happen and reach the screen.
+void flush_paints() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void click(QWidget *viewport, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(viewport, &press);
+    QApplication::sendEvent(viewport, &release);
+    flush_paints();
+}
+
+// The editor at 255 by 255 in a window of the benchmark's size.
+void editor_at(benchmark::State &state) {
+    FormMain->resize(int(state.range(0)), int(state.range(1)));
+    FormMain->undo_stack.clear();
+    new_level(255);
+    FormMain->undo_stack.clear();
+    flush_paints();
+}
+
+// The baseline: Qt's own table view over a model that only answers "." .
+class FloorModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex & = {}) const override { return 255; }
+    int columnCount(const QModelIndex & = {}) const override { return 255; }
+    QVariant data(const QModelIndex &, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral(".")) : QVariant();
+    }
+};
+
+struct TableView {
+    explicit TableView(benchmark::State &state) {
+        view.setModel(&model);
+        view.horizontalHeader()->hide();
+        view.verticalHeader()->hide();
+        view.horizontalHeader()->setDefaultSectionSize(LevelGrid::cell_size);
+        view.verticalHeader()->setDefaultSectionSize(LevelGrid::cell_size);
+        view.resize(int(state.range(0)) - 25, int(state.range(1)));
+        view.show();
+        static_cast<void>(QTest::qWaitForWindowExposed(&view));
+        flush_paints();
+    }
+    FloorModel model;
+    QTableView view;
+};
+
+void BM_click_cell_255(benchmark::State &state) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    int i = 0;
+    for (auto _ : state) {
+        current_element = i % 2 ? 'w' : 'c';
+        click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
+        ++i;
+        if (i % 1000 == 0) {
+            state.PauseTiming();
+            FormMain->undo_stack.clear();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BM_click_cell_tableview(benchmark::State &state) {
+    TableView table(state);
+    int i = 0;
+    for (auto _ : state) {
+        const QRect box = table.view.visualRect(table.model.index(3, 2 + i++ % 2));
+        click(table.view.viewport(), box.center());
+    }
+}
+
+void scroll_by(benchmark::State &state, QScrollBar *bar, int step) {
+    bar->setValue(step);
+    flush_paints();
+    int i = 0;
+    for (auto _ : state) {
+        bar->setValue(i++ % 2 ? step : 2 * step);
+        flush_paints();
+    }
+}
+
+void BM_scroll_row_255(benchmark::State &state) {
+    editor_at(state);
+    scroll_by(state, FormMain->StringGrid->verticalScrollBar(), 1);
+}
+
+void BM_scroll_row_tableview(benchmark::State &state) {
+    TableView table(state);
+    scroll_by(state, table.view.verticalScrollBar(), 1);
+}
+
+void BM_scroll_page_255(benchmark::State &state) {
+    editor_at(state);
+    QScrollBar *bar = FormMain->StringGrid->verticalScrollBar();
+    scroll_by(state, bar, bar->pageStep());
+}
+
+void BM_scroll_page_tableview(benchmark::State &state) {
+    TableView table(state);
+    QScrollBar *bar = table.view.verticalScrollBar();
+    scroll_by(state, bar, bar->pageStep());
+}
+
+void BM_full_repaint_255(benchmark::State &state) {
+    editor_at(state);
+    for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
+}
+
+void window_sizes(benchmark::internal::Benchmark *b) {
+    b->Args({479, 384})->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
+BENCHMARK(BM_click_cell_255)->Apply(window_sizes);
+BENCHMARK(BM_click_cell_tableview)->Apply(window_sizes);
+BENCHMARK(BM_scroll_row_255)->Apply(window_sizes);
+BENCHMARK(BM_scroll_row_tableview)->Apply(window_sizes);
+BENCHMARK(BM_scroll_page_255)->Apply(window_sizes);
+BENCHMARK(BM_scroll_page_tableview)->Apply(window_sizes);
+BENCHMARK(BM_full_repaint_255)->Apply(window_sizes);
 BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -118,6 +246,7 @@ int main(int argc, char **argv) {
     FormMain = new TFormMain;
     w_h_new_level = new Tw_h_new_level(FormMain);
     FormMain->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(FormMain));
     QApplication::processEvents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLayout>
 #include <QMessageBox>
 #include <QToolButton>
@@ -61,12 +62,21 @@ QFileDialog *make_file_dialog(QWidget *parent, bool saving) {
 
 } // namespace
 
-QFont designed_font() {
+namespace {
+
+// The first of the families that is installed: a missing one first in the list
+// sends the font database on a slow search for look-alikes at every start.
+QFont first_installed(const QStringList &families, int pixels) {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Sans Serif"});
-    font.setPixelSize(11);
+    const auto found = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
+    font.setFamilies(found == families.end() ? families : QStringList(found, families.end()));
+    font.setPixelSize(pixels);
     return font;
 }
+
+} // namespace
+
+QFont designed_font() { return first_installed({"MS Sans Serif", "DejaVu Sans", "Sans Serif"}, 11); }
 
 TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()) {
     Q_INIT_RESOURCE(resources);
@@ -85,10 +95,8 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     StringGrid = ui->StringGrid;
 
     setFont(designed_font());
-    QFont grid_font;
-    grid_font.setFamilies({"Lucida Console", "DejaVu Sans Mono", "Monospace"});
+    QFont grid_font = first_installed({"Lucida Console", "DejaVu Sans Mono", "Monospace"}, 13);
     grid_font.setStyleHint(QFont::Monospace);
-    grid_font.setPixelSize(13);
     StringGrid->setFont(grid_font);
     move(279, 261); // the layout gives the size; a window's place is set apart
     setBackgroundRole(QPalette::Button);

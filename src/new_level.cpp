@@ -44,8 +44,6 @@ Tw_h_new_level::Tw_h_new_level(QWidget *parent)
     // The caption is wider in the fonts found here than in the designed box.
     Label1->adjustSize();
     setBackgroundRole(QPalette::Button);
-    BitBtn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    BitBtn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     move(277, 391);
     connect(BitBtn_OK, &QPushButton::clicked, this, [this] {
         if (run_guarded(this, [this] { BitBtn_OKClick(); })) accept();
@@ -62,6 +60,11 @@ void Tw_h_new_level::BitBtn_OKClick() {
 }
 
 void Tw_h_new_level::showEvent(QShowEvent *event) {
+    // The style's glyphs come from the icon theme, slow to search: only when first shown.
+    if (BitBtn_OK->icon().isNull()) {
+        BitBtn_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+        BitBtn_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    }
     QDialog::showEvent(event);
     // Typing replaces the shown value, as in any number field reached by Tab.
     SpinEdit1->setFocus(Qt::TabFocusReason);

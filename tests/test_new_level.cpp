@@ -98,14 +98,14 @@ void TestNewLevel::dialog_at_start() {
     QCOMPARE(d->BitBtn_OK->text(), QString("OK"));
     QCOMPARE(d->BitBtn_Cancel->text(), QString("Cancel"));
     QVERIFY(d->BitBtn_OK->isDefault());
-    QVERIFY(!d->BitBtn_OK->icon().isNull());
-    QVERIFY(!d->BitBtn_Cancel->icon().isNull());
     QCOMPARE(d->BitBtn_OK->layoutDirection(), Qt::RightToLeft); // the glyph right of the caption
     QVERIFY(!(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
     // The New button shows it too, focused on the number.
     QString offered;
     bool focused = false;
+    bool glyphs = false;
     WhenModal<Tw_h_new_level> seen([&](Tw_h_new_level *shown) {
+        glyphs = !shown->BitBtn_OK->icon().isNull() && !shown->BitBtn_Cancel->icon().isNull();
         offered = shown->SpinEdit1->text();
         focused = shown->SpinEdit1->hasFocus();
         shown->reject();
@@ -114,6 +114,7 @@ void TestNewLevel::dialog_at_start() {
     QVERIFY(seen.ran());
     QCOMPARE(offered, QString("10"));
     QVERIFY(focused);
+    QVERIFY(glyphs); // the OK and Cancel glyphs, loaded when first shown
 }
 
 void TestNewLevel::size_data() {
