@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-dejavu-core
+  xvfb xauth
 )
 
 missing=()

@@ -368,6 +368,7 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels_data() {
 void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
     QFETCH(QSize, window);
     FormMain->resize(window);
+    QTRY_COMPARE_WITH_TIMEOUT(FormMain->size(), window, patience_ms); // a real X server answers later
     grid()->set_col_count(255);
     grid()->set_row_count(255);
     flush_paints();
