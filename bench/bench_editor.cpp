@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -146,8 +147,8 @@ struct TableView {
         view.setModel(&model);
         view.horizontalHeader()->hide();
         view.verticalHeader()->hide();
-        view.horizontalHeader()->setDefaultSectionSize(LevelGrid::cell_size);
-        view.verticalHeader()->setDefaultSectionSize(LevelGrid::cell_size);
+        view.horizontalHeader()->setDefaultSectionSize(LevelGrid::designed_cell_size);
+        view.verticalHeader()->setDefaultSectionSize(LevelGrid::designed_cell_size);
         view.resize(int(state.range(0)) - 25, int(state.range(1)));
         view.show();
         static_cast<void>(QTest::qWaitForWindowExposed(&view));
@@ -219,6 +220,65 @@ void BM_full_repaint_255(benchmark::State &state) {
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
 }
 
+// The whole 255 by 255 level in view at the fit size, one full repaint.
+void BM_repaint_fit_255(benchmark::State &state) {
+    editor_at(state);
+    FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
+    flush_paints();
+    for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
+    state.counters["cell_px"] = FormMain->StringGrid->cell_size();
+    FormMain->StringGrid->zoom_to(LevelGrid::designed_cell_size);
+}
+
+// The floor any full repaint pays: one window-sized image drawn.
+void BM_blit_floor_1920x1080(benchmark::State &state) {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QWidget *viewport = FormMain->StringGrid->viewport();
+    FormMain->resize(1920, 1080);
+    flush_paints();
+    struct Blit : QObject {
+        QImage *image;
+        bool eventFilter(QObject *target, QEvent *event) override {
+            if (event->type() != QEvent::Paint) return false;
+            QPainter(static_cast<QWidget *>(target)).drawImage(0, 0, *image);
+            return true;
+        }
+    } blit;
+    blit.image = &image;
+    viewport->installEventFilter(&blit);
+    for (auto _ : state) viewport->repaint();
+    viewport->removeEventFilter(&blit);
+}
+
+void BM_repaint_pictures_255(benchmark::State &state) {
+    editor_at(state);
+    std::string cells(255 * 255, '.');
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = "wpbc."[i % 5];
+    FormMain->StringGrid->restore(255, 255, cells);
+    FormMain->action_pictures->setChecked(true);
+    flush_paints();
+    for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
+    FormMain->action_pictures->setChecked(false);
+}
+
+// One paint through the select-cell path, with its repaint and the status line's counts.
+void BM_paint_cell_255(benchmark::State &state) {
+    editor_at(state);
+    int i = 0;
+    for (auto _ : state) {
+        current_element = i % 2 ? 'w' : 'c';
+        bool can_select = true;
+        FormMain->StringGridSelectCell(4, 4, can_select);
+        flush_paints();
+        if (++i % 1000 == 0) {
+            state.PauseTiming();
+            FormMain->undo_stack.clear();
+            state.ResumeTiming();
+        }
+    }
+}
+
 void window_sizes(benchmark::internal::Benchmark *b) {
     b->Args({479, 384})->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 }
@@ -232,6 +292,10 @@ BENCHMARK(BM_scroll_row_tableview)->Apply(window_sizes);
 BENCHMARK(BM_scroll_page_255)->Apply(window_sizes);
 BENCHMARK(BM_scroll_page_tableview)->Apply(window_sizes);
 BENCHMARK(BM_full_repaint_255)->Apply(window_sizes);
+BENCHMARK(BM_repaint_fit_255)->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paint_cell_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);

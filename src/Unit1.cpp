@@ -6,6 +6,7 @@
 #include "level_file.h"
 #include "level_grid.h"
 #include "new_level.h"
+#include "status_line.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>
@@ -93,6 +94,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     ToolButton_undo = ui->ToolButton_undo;
     ToolButton_redo = ui->ToolButton_redo;
     StringGrid = ui->StringGrid;
+    StatusLine1 = ui->StatusLine1;
 
     setFont(designed_font());
     QFont grid_font = first_installed({"Lucida Console", "DejaVu Sans Mono", "Monospace"}, 13);
@@ -142,11 +144,31 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
     }
 
+    // The view: pictures or letters, and the cell size.
+    action_pictures = make_action(tr("Pictures"), ImageList1[5], {Qt::CTRL | Qt::Key_P}, nullptr);
+    action_pictures->setCheckable(true);
+    connect(action_pictures, &QAction::toggled, StringGrid, &LevelGrid::set_pictures);
+    auto keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
+    keys << QKeySequence(Qt::CTRL | Qt::Key_Equal); // where + needs Shift
+    action_zoom_in = make_action(tr("Zoom in"), {}, keys, nullptr);
+    action_zoom_out = make_action(tr("Zoom out"), {}, QKeySequence::keyBindings(QKeySequence::ZoomOut), nullptr);
+    action_zoom_reset = make_action(tr("Actual size"), {}, {Qt::CTRL | Qt::Key_0}, nullptr);
+    action_fit = make_action(tr("Fit"), {}, {Qt::CTRL | Qt::Key_9}, nullptr);
+    connect(action_zoom_in, &QAction::triggered, StringGrid, [this] { StringGrid->zoom_by(1); });
+    connect(action_zoom_out, &QAction::triggered, StringGrid, [this] { StringGrid->zoom_by(-1); });
+    connect(action_zoom_reset, &QAction::triggered, StringGrid,
+            [this] { StringGrid->zoom_to(LevelGrid::designed_cell_size); });
+    connect(action_fit, &QAction::triggered, StringGrid, [this] { StringGrid->zoom_to(StringGrid->fit_cell_size()); });
+
     // The grid's menu: a right click on a cell, or the menu key.
+    auto *view_separator = new QAction(this);
+    view_separator->setSeparator(true);
     for (QWidget *menu_owner : {static_cast<QWidget *>(StringGrid), StringGrid->viewport()}) {
         menu_owner->setContextMenuPolicy(Qt::ActionsContextMenu);
-        menu_owner->addActions({action_undo, action_redo});
+        menu_owner->addActions({action_undo, action_redo, view_separator, action_pictures, action_zoom_in,
+                                action_zoom_out, action_zoom_reset, action_fit});
     }
+    StatusLine1->watch(StringGrid, action_pictures);
 
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     StringGrid->set_col_count(10); // the level as designed, before FormCreate fills it

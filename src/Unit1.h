@@ -11,6 +11,7 @@
 #include <memory>
 
 class LevelGrid;
+class StatusLine;
 struct Level;
 class QAction;
 class QFileDialog;
@@ -56,7 +57,9 @@ public:
     QAction *action_new, *action_open, *action_save;
     QAction *action_wall, *action_hero, *action_enemy, *action_coin, *action_eraser;
     QAction *action_undo, *action_redo;
+    QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
     QUndoStack undo_stack;
+    StatusLine *StatusLine1;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

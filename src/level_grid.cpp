@@ -5,8 +5,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +25,28 @@ QColor code_colour(char code, const QPalette &palette) {
     }
 }
 
+// The picture of each element: the tool bar's glyphs.
+const char *picture_of(char code) {
+    switch (code) {
+    case 'w': return ":/glyphs/wall.svg";
+    case 'p': return ":/glyphs/hero.svg";
+    case 'b': return ":/glyphs/enemy.svg";
+    case 'c': return ":/glyphs/coin.svg";
+    default: return nullptr; // any other byte shows as its letter, so nothing is hidden
+    }
+}
+
+// Empty floor is the plain cell in the picture view: a floor of erasers
+// (the tool that makes floor) would hide the level's shape.
+bool plain_floor(char code, bool pictures) { return pictures && code == '.'; }
+
+// Below this size a letter cannot be read: cells become flat colour squares.
+constexpr int smallest_letter = 10;
+
+QColor mixed(const QColor &a, const QColor &b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
 } // namespace
 
 LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
@@ -30,8 +55,10 @@ LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     // The paint event covers every pixel it is asked for, so Qt neither fills
     // the background first nor repaints what a scroll only moves.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(true); // the status line follows the pointer
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
+    recount();
     update_scroll_bars();
 }
 
@@ -57,8 +84,18 @@ void LevelGrid::set_row_count(int count) {
 }
 
 void LevelGrid::set_cell(int col, int row, char text) {
-    storage[index(col, row)] = text;
+    char &cell = storage[index(col, row)];
+    --code_counts[uchar(cell)];
+    ++code_counts[uchar(text)];
+    cell = text;
     update_cell(col, row);
+    emit countsChanged();
+}
+
+void LevelGrid::recount() {
+    code_counts.fill(0);
+    for (const char code : storage) ++code_counts[uchar(code)];
+    emit countsChanged();
 }
 
 void LevelGrid::restore(int new_columns, int new_rows, std::string_view cells_by_column) {
@@ -74,6 +111,7 @@ void LevelGrid::reset_current() {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    emit currentChanged(current);
 }
 
 QRect LevelGrid::selection() const {
@@ -82,8 +120,8 @@ QRect LevelGrid::selection() const {
 }
 
 QRect LevelGrid::cell_rect(int col, int row) const {
-    return QRect((col - horizontalScrollBar()->value()) * pitch,
-                 (row - verticalScrollBar()->value()) * pitch, cell_size, cell_size);
+    return QRect((col - horizontalScrollBar()->value()) * pitch(), (row - verticalScrollBar()->value()) * pitch(),
+                 size, size);
 }
 
 void LevelGrid::paintEvent(QPaintEvent *event) {
@@ -91,35 +129,80 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
     const QPalette &pal = palette();
     const int left = horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
+    const int step = pitch();
     // The level's part of the view: the grid lines are the background showing
     // between its tiles; beyond it, the window's own colour.
-    const QRect level_area(0, 0, (columns - left) * pitch, (rows - top) * pitch);
+    const QRect level_area(0, 0, (columns - left) * step, (rows - top) * step);
     const QRect range = selection();
     for (const QRect &dirty : event->region()) {
         const QRect inside = dirty & level_area;
         for (const QRect &outside : QRegion(dirty).subtracted(inside))
             painter.fillRect(outside, pal.color(QPalette::Window));
         if (inside.isEmpty()) continue;
+        if (size < smallest_letter) {
+            paint_flat(painter, inside);
+            continue;
+        }
         painter.fillRect(inside, pal.color(QPalette::Mid));
-        const int last_col = std::min(columns - 1, left + inside.right() / pitch);
-        const int last_row = std::min(rows - 1, top + inside.bottom() / pitch);
-        for (int c = left + inside.left() / pitch; c <= last_col; ++c) {
+        const int last_col = std::min(columns - 1, left + inside.right() / step);
+        const int last_row = std::min(rows - 1, top + inside.bottom() / step);
+        for (int c = left + inside.left() / step; c <= last_col; ++c) {
             const char *column = storage.data() + index(c, 0);
-            for (int r = top + inside.top() / pitch; r <= last_row; ++r) {
+            for (int r = top + inside.top() / step; r <= last_row; ++r) {
                 const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
-                painter.drawPixmap((c - left) * pitch, (r - top) * pitch, tile(column[r], highlighted));
+                painter.drawPixmap((c - left) * step, (r - top) * step, tile(column[r], highlighted));
             }
         }
     }
 
     const QRect current_box = cell_rect(current.x(), current.y());
     if (event->region().intersects(current_box)) {
-        QPen pen(pal.color(QPalette::Highlight), hasFocus() ? 2 : 1);
+        QPen pen(pal.color(QPalette::Highlight), hasFocus() && size >= 8 ? 2 : 1);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(current_box).adjusted(1, 1, -1, -1));
     }
+}
+
+void LevelGrid::paint_flat(QPainter &painter, const QRect &inside) {
+    const QPalette &pal = palette();
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const int left = horizontalScrollBar()->value();
+    const int top = verticalScrollBar()->value();
+    const int step = pitch();
+    const QRect range = selection();
+    std::array<std::array<QRgb, 256>, 2> colours;
+    for (int code = 0; code < 256; ++code) {
+        const QColor plain = code_colour(char(code), pal);
+        colours[0][code] = plain.rgb();
+        colours[1][code] = mixed(plain, pal.color(QPalette::Highlight)).rgb();
+    }
+    // Device pixels: a cell's square runs from its start to its start plus the
+    // cell size, each rounded, so that neighbours meet exactly at any ratio.
+    const auto device = [ratio](int x) { return int(std::lround(x * ratio)); };
+    QImage image(device(inside.width()), device(inside.height()), QImage::Format_RGB32);
+    image.fill(pal.color(QPalette::Mid));
+    const int first_col = left + inside.left() / step, last_col = std::min(columns - 1, left + inside.right() / step);
+    const int first_row = top + inside.top() / step, last_row = std::min(rows - 1, top + inside.bottom() / step);
+    std::vector<QRgb> line(std::size_t(image.width()));
+    for (int r = first_row; r <= last_row; ++r) {
+        const int y0 = std::max(device((r - top) * step - inside.top()), 0);
+        const int y1 = std::min(device((r - top) * step + size - inside.top()), image.height());
+        if (y0 >= y1) continue;
+        // One scan line for the row, copied down the cell's height.
+        std::fill(line.begin(), line.end(), pal.color(QPalette::Mid).rgb());
+        for (int c = first_col; c <= last_col; ++c) {
+            const int x0 = std::max(device((c - left) * step - inside.left()), 0);
+            const int x1 = std::min(device((c - left) * step + size - inside.left()), image.width());
+            const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
+            std::fill(line.begin() + x0, line.begin() + std::max(x0, x1), colours[highlighted][uchar(cell(c, r))]);
+        }
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(image.scanLine(y), line.data(), line.size() * sizeof(QRgb));
+    }
+    image.setDevicePixelRatio(ratio);
+    painter.drawImage(inside.topLeft(), image);
 }
 
 void LevelGrid::changeEvent(QEvent *event) {
@@ -144,24 +227,31 @@ const QPixmap &LevelGrid::tile(char code, bool highlighted) {
         tile_ratio = ratio;
     }
     QPixmap &pixmap = tiles[highlighted][uchar(code)];
-    if (pixmap.isNull()) {
-        // The letter is drawn apart and laid over the background, so a tile
-        // looks exactly as a letter drawn over the cell's background does.
-        QPixmap letter(QSize(cell_size, cell_size) * ratio);
-        letter.setDevicePixelRatio(ratio);
-        letter.fill(Qt::transparent);
-        {
-            QPainter painter(&letter);
-            painter.setFont(font());
+    if (!pixmap.isNull()) return pixmap;
+    const QRect box(0, 0, size, size);
+    // The picture or letter is drawn apart and laid over the background, so a
+    // tile looks exactly as if it were drawn over the cell's background.
+    QPixmap front(box.size() * ratio);
+    front.setDevicePixelRatio(ratio);
+    front.fill(Qt::transparent);
+    {
+        QPainter painter(&front);
+        if (const char *picture = show_pictures ? picture_of(code) : nullptr) {
+            QSvgRenderer(QString::fromLatin1(picture)).render(&painter, QRectF(box));
+        } else if (!plain_floor(code, show_pictures)) {
+            QFont letter = font();
+            if (size != designed_cell_size)
+                letter.setPixelSize(std::max(1, int(std::lround(font().pixelSize() * size / double(designed_cell_size)))));
+            painter.setFont(letter);
             painter.setPen(highlighted ? palette().color(QPalette::HighlightedText) : code_colour(code, palette()));
-            painter.drawText(QRect(0, 0, cell_size, cell_size), Qt::AlignCenter, QString(QChar(uchar(code))));
+            painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
         }
-        pixmap = QPixmap(QSize(cell_size, cell_size) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(palette().color(highlighted ? QPalette::Highlight : QPalette::Window));
-        QPainter painter(&pixmap);
-        painter.drawPixmap(0, 0, letter);
     }
+    pixmap = QPixmap(box.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(palette().color(highlighted ? QPalette::Highlight : QPalette::Window));
+    QPainter painter(&pixmap);
+    painter.drawPixmap(0, 0, front);
     return pixmap;
 }
 
@@ -241,6 +331,7 @@ void LevelGrid::mousePressEvent(QMouseEvent *event) {
 
 void LevelGrid::mouseMoveEvent(QMouseEvent *event) {
     event->accept();
+    if (const QPoint under = cell_at(event->position().toPoint(), false); under != hover) emit hovered(hover = under);
     if (!dragging || !(event->buttons() & Qt::LeftButton)) return;
     const QPoint cell = cell_at(event->position().toPoint(), true);
     if (cell != range_end) extend_to(cell);
@@ -258,6 +349,18 @@ void LevelGrid::mouseDoubleClickEvent(QMouseEvent *event) {
 
 void LevelGrid::wheelEvent(QWheelEvent *event) {
     event->accept();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // Ctrl: one notch is one zoom step, about the cell under the pointer.
+        zoom_remainder += event->angleDelta().y();
+        const int steps = zoom_remainder / 120;
+        zoom_remainder -= steps * 120;
+        if (steps == 0) return;
+        const QPoint at = event->position().toPoint();
+        const auto now = std::find(cell_sizes.begin(), cell_sizes.end(), size);
+        const int i = std::clamp(int(now - cell_sizes.begin()) + steps, 0, int(cell_sizes.size()) - 1);
+        zoom_at(cell_sizes[std::size_t(i)], cell_at(at, true), at);
+        return;
+    }
     // One notch (120 units) moves the current cell one row; finer wheels add up.
     wheel_remainder += event->angleDelta().y();
     while (wheel_remainder >= 120 || wheel_remainder <= -120) {
@@ -272,20 +375,67 @@ void LevelGrid::wheelEvent(QWheelEvent *event) {
     }
 }
 
+bool LevelGrid::viewportEvent(QEvent *event) {
+    if (event->type() == QEvent::Leave && hover != QPoint(-1, -1)) emit hovered(hover = QPoint(-1, -1));
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+int LevelGrid::fit_cell_size() const {
+    // The room the grid has once no scroll bar is needed.
+    const QSize room = maximumViewportSize();
+    for (auto s = cell_sizes.rbegin(); s != cell_sizes.rend(); ++s) {
+        const int step = *s + (*s < 6 ? 0 : 1);
+        if (columns * step <= room.width() && rows * step <= room.height()) return *s;
+    }
+    return cell_sizes.front();
+}
+
+void LevelGrid::zoom_to(int pixels) {
+    const QRect box = cell_rect(current.x(), current.y());
+    const bool shown = viewport()->rect().contains(box.center());
+    zoom_at(pixels, current, shown ? box.center() : viewport()->rect().center());
+    ensure_visible(current);
+}
+
+void LevelGrid::zoom_by(int steps) {
+    const auto now = std::find(cell_sizes.begin(), cell_sizes.end(), size);
+    const int i = std::clamp(int(now - cell_sizes.begin()) + steps, 0, int(cell_sizes.size()) - 1);
+    zoom_to(cell_sizes[std::size_t(i)]);
+}
+
+void LevelGrid::zoom_at(int pixels, QPoint cell, QPoint at) {
+    if (pixels == size) return;
+    size = pixels;
+    tile_ratio = 0; // every tile anew at the new size
+    update_scroll_bars();
+    // Scroll bar steps are whole cells: the cell comes to lie under the point.
+    horizontalScrollBar()->setValue(cell.x() - std::max(at.x(), 0) / pitch());
+    verticalScrollBar()->setValue(cell.y() - std::max(at.y(), 0) / pitch());
+    viewport()->update();
+    emit cellSizeChanged(size);
+}
+
+void LevelGrid::set_pictures(bool on) {
+    if (on == show_pictures) return;
+    show_pictures = on;
+    tile_ratio = 0;
+    viewport()->update();
+}
+
 // What stays in view is copied; only the strip that comes into view is painted.
-void LevelGrid::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx * pitch, dy * pitch); }
+void LevelGrid::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx * pitch(), dy * pitch()); }
 
 QPoint LevelGrid::cell_at(QPoint pos, bool clamp) const {
     const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    int col = horizontalScrollBar()->value() + floor_div(pos.x(), pitch);
-    int row = verticalScrollBar()->value() + floor_div(pos.y(), pitch);
+    const int col = horizontalScrollBar()->value() + floor_div(pos.x(), pitch());
+    const int row = verticalScrollBar()->value() + floor_div(pos.y(), pitch());
     if (clamp) return QPoint(std::clamp(col, 0, columns - 1), std::clamp(row, 0, rows - 1));
     if (pos.x() < 0 || pos.y() < 0 || col >= columns || row >= rows) return QPoint(-1, -1);
     return QPoint(col, row);
 }
 
-int LevelGrid::visible_columns() const { return std::max(1, viewport()->width() / pitch); }
-int LevelGrid::visible_rows() const { return std::max(1, viewport()->height() / pitch); }
+int LevelGrid::visible_columns() const { return std::max(1, viewport()->width() / pitch()); }
+int LevelGrid::visible_rows() const { return std::max(1, viewport()->height() / pitch()); }
 
 bool LevelGrid::select(QPoint cell) {
     bool can_select = true;
@@ -310,6 +460,7 @@ void LevelGrid::set_selection(QPoint new_current, QPoint new_end) {
     const QPoint old_current = current;
     current = new_current;
     range_end = new_end;
+    if (current != old_current) emit currentChanged(current);
     // In cells: those that enter or leave the range, and the old and new current cell.
     QRegion cells = QRegion(old_range).xored(QRegion(selection()));
     cells += QRect(old_current, QSize(1, 1));
@@ -321,10 +472,11 @@ void LevelGrid::update_cells(const QRegion &cells) {
     QRegion pixels;
     for (const QRect &r : cells)
         pixels += QRect(cell_rect(r.left(), r.top()).topLeft(),
-                        QSize(r.width() * pitch - line_width, r.height() * pitch - line_width));
+                        QSize(r.width() * pitch() - line_width(), r.height() * pitch() - line_width()));
     viewport()->update(pixels);
 }
 
+// After any change of size: the current cell inside, the counts anew.
 void LevelGrid::keep_inside() {
     const auto inside = [this](QPoint p) {
         return QPoint(std::min(p.x(), columns - 1), std::min(p.y(), rows - 1));
@@ -333,6 +485,9 @@ void LevelGrid::keep_inside() {
     range_end = inside(range_end);
     update_scroll_bars();
     viewport()->update();
+    recount();
+    emit levelResized(columns, rows);
+    emit currentChanged(current);
 }
 
 void LevelGrid::ensure_visible(QPoint cell) {

@@ -1,5 +1,6 @@
 // The level grid: a string grid of one-byte cells with the select-cell rules
-// the editor paints by, drawing only the cells in view.
+// the editor paints by, drawing only the cells in view, as letters, pictures
+// or, when small, flat colours, at any of a range of cell sizes.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -15,9 +16,9 @@ class LevelGrid : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    static constexpr int cell_size = 20;
-    static constexpr int line_width = 1;
-    static constexpr int pitch = cell_size + line_width;
+    // The cell sizes the view steps through, in pixels; 20 is the designed one.
+    static constexpr std::array<int, 10> cell_sizes{4, 6, 8, 12, 16, 20, 24, 32, 40, 48};
+    static constexpr int designed_cell_size = 20;
 
     explicit LevelGrid(QWidget *parent = nullptr);
 
@@ -39,16 +40,36 @@ public:
     void reset_current();
     // Scrolls as little as needed to show the cell.
     void show_cell(QPoint cell) { ensure_visible(cell); }
+    // How many cells hold each byte, kept as cells change.
+    const std::array<int, 256> &counts() const { return code_counts; }
 
     QPoint current_cell() const { return current; }
     QRect selection() const;
     // Where a cell lies in the viewport, for whoever needs to point at it.
     QRect cell_rect(int col, int row) const;
 
+    int cell_size() const { return size; }
+    int line_width() const { return size < 6 ? 0 : 1; } // lines give way on small cells
+    int pitch() const { return size + line_width(); }
+    // The largest step at which the whole level fits the view.
+    int fit_cell_size() const;
+    // A new cell size, the current cell kept where it stands, or brought into view.
+    void zoom_to(int pixels);
+    // One step larger or smaller.
+    void zoom_by(int steps);
+    bool pictures() const { return show_pictures; }
+    void set_pictures(bool on);
+
 signals:
     // Raised before the current cell moves onto (ACol, ARow), and for a press on
     // the current cell itself; clearing CanSelect keeps the cell where it is.
     void selectCell(int ACol, int ARow, bool &CanSelect);
+    void currentChanged(QPoint cell);
+    // The cell under the pointer; (-1, -1) once it leaves the cells.
+    void hovered(QPoint cell);
+    void countsChanged();
+    void levelResized(int columns, int rows);
+    void cellSizeChanged(int pixels);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -62,6 +83,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -80,18 +102,28 @@ private:
     void ensure_visible(QPoint cell);
     void update_scroll_bars();
     void update_cell(int col, int row);
-    // A cell's whole opaque look, background and letter, drawn once per code.
+    void recount();
+    // Sets the size and scrolls so that cell stays under the viewport point at.
+    void zoom_at(int pixels, QPoint cell, QPoint at);
+    // A cell's whole opaque look, drawn once per code and kind.
     const QPixmap &tile(char code, bool highlighted);
+    // Small cells: flat squares written straight into one image per rectangle.
+    void paint_flat(QPainter &painter, const QRect &inside);
 
     int columns = 1;
     int rows = 1;
     std::string storage = ".";
+    std::array<int, 256> code_counts{};
     QPoint current{0, 0};
     QPoint range_end{0, 0};
+    QPoint hover{-1, -1};
     bool dragging = false;
     int wheel_remainder = 0;
+    int zoom_remainder = 0;
+    int size = designed_cell_size;
+    bool show_pictures = false;
     // Each byte's tile, plain and highlighted: a full screen of cells then costs
     // one opaque pixmap copy each, with no text layout and no blending.
     std::array<std::array<QPixmap, 256>, 2> tiles;
-    qreal tile_ratio = 0;
+    qreal tile_ratio = 0; // the device pixel ratio the tiles were drawn for; 0: none drawn
 };

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "level_grid.h"
 #include "new_level.h"
+#include "status_line.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -277,7 +277,11 @@ void TestUnit1::command_keys() {
 void TestUnit1::resize_keeps_tool_bar_width() {
     FormMain->resize(800, 600);
     QTRY_COMPARE(FormMain->ToolBar1->width(), 25);
-    QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600));
+    // The status line takes a slim strip under the grid, not under the tool bar.
+    const int status = FormMain->StatusLine1->height();
+    QVERIFY(status > 0 && status <= 24);
+    QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600 - status));
+    QCOMPARE(FormMain->StatusLine1->geometry(), QRect(25, 600 - status, 775, status));
     QTRY_VERIFY(!grid()->verticalScrollBar()->isVisible());
     FormMain->resize(160, 120);
     QTRY_COMPARE(grid()->width(), 135);

@@ -308,7 +308,9 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     });
     QApplication::sendEvent(grid()->viewport(), &event);
     QVERIFY2(menu, "no menu came up");
-    QCOMPARE(entries, (QStringList{"Undo Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString()}));
+    QCOMPARE(entries, (QStringList{"Undo Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
+                                   " ", "Pictures Ctrl+P", "Zoom in Ctrl++", "Zoom out Ctrl+-",
+                                   "Actual size Ctrl+0", "Fit Ctrl+9"}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
     QCOMPARE(grid()->current_cell(), QPoint(3, 3));
 }

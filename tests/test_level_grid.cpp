@@ -1,6 +1,7 @@
 // When the grid paints: every gesture on the real window, and the exact cells it paints.
 #include "editor_fixture.h"
 
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -39,7 +40,7 @@ void wheel(int notches) {
 void double_click(int col, int row, int dx_first, int dx_second) {
     QWindow *window = FormMain->windowHandle();
     const QPoint first = grid()->viewport()->mapTo(FormMain, grid()->cell_rect(col, row).topLeft()) +
-                         QPoint(dx_first, LevelGrid::cell_size / 2);
+                         QPoint(dx_first, grid()->cell_size() / 2);
     const QPoint second = first + QPoint(dx_second, 0);
     const int at = QTest::lastMouseTimestamp += 1000;
     for (const QPoint &pos : {first, second}) {
@@ -64,9 +65,9 @@ void run(const QString &script) {
         else if (w[0] == "element") QTest::mouseClick(element_button(n(1)), Qt::LeftButton);
         else if (w[0] == "type") QTest::keyClicks(grid(), w[1]);
         else if (w[0] == "wheel") wheel(n(1));
-        else if (w[0] == "dclick") double_click(n(1), n(2), LevelGrid::cell_size / 2, 0);
+        else if (w[0] == "dclick") double_click(n(1), n(2), grid()->cell_size() / 2, 0);
         // The second press lands 3 pixels on, across the line into the next column.
-        else if (w[0] == "dclick-across") double_click(n(1), n(2), LevelGrid::cell_size - 1, 3);
+        else if (w[0] == "dclick-across") double_click(n(1), n(2), grid()->cell_size() - 1, 3);
         else if (w[0] == "drag") {
             QWidget *viewport = grid()->viewport();
             QTest::mousePress(viewport, Qt::LeftButton, {}, cell_centre(n(1), n(2)));
@@ -164,6 +165,14 @@ private slots:
     void paging_scrolls_a_large_level();
     void repaints_only_what_changed_data();
     void repaints_only_what_changed();
+    void zoomed_clicks_hit_the_cell_under_the_pointer_data();
+    void zoomed_clicks_hit_the_cell_under_the_pointer();
+    void ctrl_wheel_keeps_the_cell_under_the_pointer_data();
+    void ctrl_wheel_keeps_the_cell_under_the_pointer();
+    void zoom_keys_keep_the_current_cell_in_view();
+    void fit_shows_the_whole_level_data();
+    void fit_shows_the_whole_level();
+    void pictures_show_the_glyphs_and_hide_no_byte();
     void partial_updates_leave_no_stale_pixels_data();
     void partial_updates_leave_no_stale_pixels();
 
@@ -300,7 +309,7 @@ void TestLevelGrid::paging_scrolls_a_large_level() {
     FormMain->ToolButton_coin->click();
     click_cell(254, 254);
     QCOMPARE(grid()->cell(254, 254), 'c');
-    const int page = grid()->viewport()->height() / LevelGrid::pitch;
+    const int page = grid()->viewport()->height() / grid()->pitch();
     QTest::keyClick(grid(), Qt::Key_PageUp);
     QCOMPARE(grid()->current_cell(), QPoint(254, 254 - page));
     QCOMPARE(grid()->cell(254, 254 - page), 'c');
@@ -349,7 +358,7 @@ void TestLevelGrid::repaints_only_what_changed() {
     flush_paints();
     if (script == "scroll") {
         const QRect view = grid()->viewport()->rect();
-        QCOMPARE(regions.painted, QRegion(view.adjusted(0, view.height() - LevelGrid::pitch, 0, 0)));
+        QCOMPARE(regions.painted, QRegion(view.adjusted(0, view.height() - grid()->pitch(), 0, 0)));
         return;
     }
     QVERIFY(!regions.painted.isEmpty());
@@ -387,6 +396,170 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
     }
     // Scrolling moved pixels rather than repainting everything each time.
     QVERIFY(!regions.painted.isEmpty());
+}
+
+void TestLevelGrid::zoomed_clicks_hit_the_cell_under_the_pointer_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<QPoint>("pointer");
+    QTest::addColumn<QPoint>("cell");
+    // Pitch: the size, plus a 1-pixel line from 6 pixels on.
+    QTest::newRow("4 px, no lines") << 4 << QPoint(10, 5) << QPoint(9, 13) << QPoint(12, 8);
+    QTest::newRow("4 px, first pixel of a cell") << 4 << QPoint(0, 0) << QPoint(8, 0) << QPoint(2, 0);
+    QTest::newRow("6 px, the last pixel before the line") << 6 << QPoint(0, 0) << QPoint(5, 12) << QPoint(0, 1);
+    QTest::newRow("8 px") << 8 << QPoint(100, 200) << QPoint(17, 18) << QPoint(101, 202);
+    QTest::newRow("20 px, as designed") << 20 << QPoint(3, 1) << QPoint(42, 20) << QPoint(5, 1);
+    QTest::newRow("48 px") << 48 << QPoint(3, 2) << QPoint(50, 98) << QPoint(4, 4);
+}
+
+void TestLevelGrid::zoomed_clicks_hit_the_cell_under_the_pointer() {
+    QFETCH(int, size);
+    QFETCH(QPoint, scroll);
+    QFETCH(QPoint, pointer);
+    QFETCH(QPoint, cell);
+    grid()->set_col_count(255);
+    grid()->set_row_count(255);
+    grid()->zoom_to(size);
+    QCOMPARE(grid()->cell_size(), size);
+    grid()->horizontalScrollBar()->setValue(scroll.x());
+    grid()->verticalScrollBar()->setValue(scroll.y());
+    QCOMPARE(QPoint(grid()->horizontalScrollBar()->value(), grid()->verticalScrollBar()->value()),
+             QPoint(std::min(scroll.x(), grid()->horizontalScrollBar()->maximum()),
+                    std::min(scroll.y(), grid()->verticalScrollBar()->maximum())));
+    QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, pointer);
+    QCOMPARE(painted(), QStringLiteral("%1,%2=c").arg(cell.x()).arg(cell.y()));
+    QCOMPARE(grid()->current_cell(), cell);
+    // A drag and Shift keep their rules at this size too: the range, no paint.
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, pointer + QPoint(grid()->pitch(), 0));
+    QCOMPARE(grid()->selection(), QRect(cell, QSize(2, 1)));
+    QCOMPARE(painted(), QStringLiteral("%1,%2=c").arg(cell.x()).arg(cell.y()));
+}
+
+void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer_data() {
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<int>("size");
+    QTest::newRow("one notch up: larger") << 1 << 24;
+    QTest::newRow("two notches up") << 2 << 32;
+    QTest::newRow("one notch down: smaller") << -1 << 16;
+    QTest::newRow("four notches down") << -4 << 6;
+}
+
+void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer() {
+    QFETCH(int, notches);
+    QFETCH(int, size);
+    grid()->set_col_count(255);
+    grid()->set_row_count(255);
+    grid()->horizontalScrollBar()->setValue(100);
+    grid()->verticalScrollBar()->setValue(120);
+    const QPoint pointer(130, 95);
+    const QPoint under = QPoint(100, 120) + QPoint(130 / 21, 95 / 21);
+    const QPoint current = grid()->current_cell();
+    QWidget *viewport = grid()->viewport();
+    QWheelEvent event(pointer, viewport->mapToGlobal(pointer), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+    QCOMPARE(grid()->cell_size(), size);
+    const int left = grid()->horizontalScrollBar()->value(), top = grid()->verticalScrollBar()->value();
+    QCOMPARE(QPoint(left + pointer.x() / grid()->pitch(), top + pointer.y() / grid()->pitch()), under);
+    // The zoom moves nothing and paints nothing.
+    QCOMPARE(grid()->current_cell(), current);
+    QCOMPARE(painted(), QString());
+}
+
+void TestLevelGrid::zoom_keys_keep_the_current_cell_in_view() {
+    grid()->set_col_count(255);
+    grid()->set_row_count(255);
+    click_cell(12, 9);
+    const QString before = painted();
+    const auto in_view = [] { return grid()->viewport()->rect().contains(cell_centre(12, 9)); };
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(grid()->cell_size(), 24);
+    QVERIFY(in_view());
+    for (int i = 0; i < 4; ++i) QTest::keyClick(FormMain->windowHandle(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(grid()->cell_size(), 48);
+    QVERIFY(in_view());
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Plus, Qt::ControlModifier); // the largest stays
+    QCOMPARE(grid()->cell_size(), 48);
+    for (int i = 0; i < 12; ++i) QTest::keyClick(FormMain->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(grid()->cell_size(), 4);
+    QVERIFY(in_view());
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(grid()->cell_size(), 20);
+    QVERIFY(in_view());
+    // Page Down moves by a page of the current size.
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+    const int page = grid()->viewport()->height() / grid()->pitch();
+    QTest::keyClick(grid(), Qt::Key_PageDown);
+    QCOMPARE(grid()->current_cell(), QPoint(12, 9 + page));
+    QCOMPARE(painted(), before + QStringLiteral(" 12,%1=w").arg(9 + page));
+}
+
+void TestLevelGrid::fit_shows_the_whole_level_data() {
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("10 by 10") << 10 << true;
+    QTest::newRow("40 by 40") << 40 << true;
+    QTest::newRow("255 by 255: the smallest size") << 255 << false;
+}
+
+void TestLevelGrid::fit_shows_the_whole_level() {
+    QFETCH(int, side);
+    QFETCH(bool, fits);
+    grid()->set_col_count(side);
+    grid()->set_row_count(side);
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_9, Qt::ControlModifier);
+    const int size = grid()->cell_size();
+    const QSize room = grid()->maximumViewportSize();
+    const auto whole_level_fits = [&](int s) { return side * (s + (s < 6 ? 0 : 1)) <= std::min(room.width(), room.height()); };
+    QCOMPARE(whole_level_fits(size), fits);
+    if (!fits) QCOMPARE(size, 4);
+    // The largest step that fits: the next one up does not.
+    const auto next = std::upper_bound(LevelGrid::cell_sizes.begin(), LevelGrid::cell_sizes.end(), size);
+    if (fits && next != LevelGrid::cell_sizes.end()) QVERIFY(!whole_level_fits(*next));
+    if (fits) {
+        QTRY_VERIFY(!grid()->verticalScrollBar()->isVisible());
+        QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(side - 1, side - 1)));
+    }
+}
+
+void TestLevelGrid::pictures_show_the_glyphs_and_hide_no_byte() {
+    grid()->restore(3, 2, "#w.pbx"); // the current cell (0, 0), framed, holds none of those compared
+    const auto cell_image = [](int col, int row) {
+        return grid()->viewport()->grab(grid()->cell_rect(col, row)).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage wall_letter = cell_image(0, 1), odd_letter = cell_image(2, 1), floor_letter = cell_image(1, 0);
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(FormMain->action_pictures->isChecked());
+    // The wall's cell now shows the tool bar's wall glyph.
+    QImage glyph(wall_letter.size(), QImage::Format_RGB32);
+    glyph.fill(grid()->palette().color(QPalette::Window));
+    {
+        QPainter painter(&glyph);
+        QIcon(":/glyphs/wall.svg").paint(&painter, glyph.rect());
+    }
+    const auto distance = [](const QImage &a, const QImage &b) {
+        double sum = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
+            }
+        return sum / (a.width() * a.height() * 3);
+    };
+    const QImage wall_picture = cell_image(0, 1);
+    QVERIFY2(distance(wall_picture, glyph) < 8, qPrintable(QString::number(distance(wall_picture, glyph))));
+    QVERIFY(distance(wall_picture, wall_letter) > 20);
+    // A byte that is no element code still shows its letter; floor is left plain.
+    QCOMPARE(cell_image(2, 1), odd_letter);
+    QImage plain(floor_letter.size(), QImage::Format_RGB32);
+    plain.fill(grid()->palette().color(QPalette::Window));
+    QCOMPARE(cell_image(1, 0), plain);
+    // The view changes nothing in the level.
+    QCOMPARE(QByteArray(grid()->cells_by_column().data(), 6), QByteArray("#w.pbx"));
+    QTest::mouseClick(FormMain->StatusLine1->findChild<QToolButton *>(), Qt::LeftButton);
+    QVERIFY(!grid()->pictures());
+    QCOMPARE(cell_image(0, 1), wall_letter);
 }
 
 QTEST_MAIN(TestLevelGrid)

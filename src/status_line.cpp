@@ -1,0 +1,166 @@
+// The status line under the grid.
+#include "status_line.h"
+
+#include "level_grid.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr std::array<char, 5> elements{'w', 'p', 'b', 'c', '.'};
+constexpr std::array<const char *, 5> glyphs{"wall", "hero", "enemy", "coin", "eraser"};
+
+} // namespace
+
+// One short text at a width fixed by the widest it will hold: setting it
+// repaints the text alone, where a label would lay the whole line out again
+// on every move of the current cell.
+class StatusLine::Readout : public QWidget {
+public:
+    Readout(QWidget *parent, const QString &widest) : QWidget(parent), widest(widest) { setMinimumWidth(1); }
+    void set_text(const QString &now) {
+        if (now == shown) return;
+        shown = now;
+        update();
+    }
+    const QString &text() const { return shown; }
+    QSize sizeHint() const override {
+        return QSize(fontMetrics().horizontalAdvance(widest) + 8, fontMetrics().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter(this).drawText(rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+private:
+    QString widest, shown;
+};
+
+// The five elements' counts, each behind its glyph, then the other bytes'
+// when there are any. It paints itself at a fixed width, so a count that
+// changes repaints its own few pixels and lays nothing out again.
+class StatusLine::Counts : public QWidget {
+public:
+    explicit Counts(QWidget *parent) : QWidget(parent) {
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            pictures[i] = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyphs[i])).pixmap(QSize(12, 12), devicePixelRatioF());
+        setMinimumWidth(1);
+    }
+    void show(const std::array<int, 256> &all, int cells) {
+        std::array<int, 6> now{};
+        int in_elements = 0;
+        for (std::size_t i = 0; i < elements.size(); ++i) in_elements += now[i] = all[uchar(elements[i])];
+        now[5] = cells - in_elements;
+        const auto digits = [](const std::array<int, 6> &v) {
+            std::array<int, 6> d{};
+            for (std::size_t i = 0; i < v.size(); ++i) d[i] = int(QString::number(v[i]).size()) + (i == 5 && v[5] <= 0 ? 100 : 0);
+            return d;
+        };
+        const bool relayout = digits(now) != digits(values);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (!relayout && now[i] != values[i]) update(slot(int(i)));
+        values = now;
+        if (relayout) {
+            // A count gained or lost a digit: the slots move, rarely.
+            updateGeometry();
+            update();
+        }
+    }
+    QString text() const {
+        QStringList parts;
+        for (std::size_t i = 0; i < elements.size(); ++i) parts << QString(QChar(elements[i])) + ' ' + QString::number(values[i]);
+        if (values[5] > 0) parts << label(5);
+        return parts.join(' ');
+    }
+    QSize sizeHint() const override { return QSize(slot(5).right() + 1, fontMetrics().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QPainter painter(this);
+        for (int i = 0; i < 6; ++i) {
+            const QRect box = slot(i);
+            if (!event->region().intersects(box) || (i == 5 && values[5] <= 0)) continue;
+            int x = box.left();
+            if (i < 5) {
+                painter.drawPixmap(x, (height() - 12) / 2, pictures[std::size_t(i)]);
+                x += 14;
+            }
+            painter.drawText(QRect(x, 0, box.right() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, label(i));
+        }
+    }
+
+private:
+    QString label(int i) const {
+        return i < 5 ? QString::number(values[std::size_t(i)]) : tr("other %1").arg(values[5]);
+    }
+    // Each count's glyph and number, as wide as the number's digits.
+    QRect slot(int i) const {
+        int x = 0;
+        for (int j = 0;; ++j) {
+            const int width = j == 5 ? (values[5] > 0 ? fontMetrics().horizontalAdvance(label(5)) + 4 : 0)
+                                     : 14 + fontMetrics().horizontalAdvance(QString(label(j).size(), '0')) + 8;
+            if (j == i) return QRect(x, 0, width, height());
+            x += width;
+        }
+    }
+
+    std::array<QPixmap, 5> pictures;
+    std::array<int, 6> values{-1, -1, -1, -1, -1, -1};
+};
+
+StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    // Each part may shrink to nothing: a narrow window cuts the line short
+    // rather than the line widening the window.
+    position = new Readout(this, QStringLiteral("254, 254"));
+    level_size = new Readout(this, QStringLiteral("255 × 255"));
+    cell_size = new Readout(this, QStringLiteral("48 px"));
+    addWidget(position);
+    addWidget(level_size);
+    counts = new Counts(this);
+    addWidget(counts);
+    view_button = new QToolButton(this);
+    view_button->setAutoRaise(true);
+    view_button->setIconSize(QSize(14, 14));
+    view_button->setFixedSize(20, 18); // a slim line
+    view_button->setFocusPolicy(Qt::NoFocus);
+    addPermanentWidget(cell_size);
+    addPermanentWidget(view_button);
+}
+
+void StatusLine::watch(LevelGrid *watched, QAction *view_switch) {
+    grid = watched;
+    view_button->setDefaultAction(view_switch);
+    connect(grid, &LevelGrid::hovered, this, [this](QPoint cell) {
+        hover = cell;
+        show_position();
+    });
+    connect(grid, &LevelGrid::currentChanged, this, &StatusLine::show_position);
+    connect(grid, &LevelGrid::countsChanged, this,
+            [this] { counts->show(grid->counts(), grid->col_count() * grid->row_count()); });
+    connect(grid, &LevelGrid::levelResized, this,
+            [this](int columns, int rows) { level_size->set_text(QStringLiteral("%1 × %2").arg(columns).arg(rows)); });
+    connect(grid, &LevelGrid::cellSizeChanged, this,
+            [this](int pixels) { cell_size->set_text(QStringLiteral("%1 px").arg(pixels)); });
+    level_size->set_text(QStringLiteral("%1 × %2").arg(grid->col_count()).arg(grid->row_count()));
+    cell_size->set_text(QStringLiteral("%1 px").arg(grid->cell_size()));
+    show_position();
+    counts->show(grid->counts(), grid->col_count() * grid->row_count());
+}
+
+void StatusLine::show_position() {
+    const QPoint cell = hover.x() >= 0 ? hover : grid->current_cell();
+    position->set_text(QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y()));
+}
+
+QString StatusLine::position_text() const { return position->text(); }
+QString StatusLine::size_text() const { return level_size->text(); }
+QString StatusLine::cell_size_text() const { return cell_size->text(); }
+
+QString StatusLine::counts_text() const { return counts->text(); }

@@ -1,0 +1,38 @@
+// The status line under the grid: where the pointer is, the level's size, how
+// many cells hold each element, the cell size and the view switch. It reads the
+// grid only through its signals.
+#pragma once
+
+#include <QPoint>
+#include <QStatusBar>
+#include <array>
+
+class LevelGrid;
+class QAction;
+class QToolButton;
+
+class StatusLine : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusLine(QWidget *parent = nullptr);
+    // Starts following the grid; the button at the right end shows view_switch.
+    void watch(LevelGrid *grid, QAction *view_switch);
+
+    // What it shows, for whoever reads it back.
+    QString position_text() const;
+    QString size_text() const;
+    QString cell_size_text() const;
+    QString counts_text() const; // "w 3 p 1 b 0 c 2 . 94", then "other 1" when there are any
+
+private:
+    void show_position();
+
+    LevelGrid *grid = nullptr;
+    QPoint hover{-1, -1};
+    class Readout;
+    Readout *position, *level_size, *cell_size;
+    class Counts;
+    Counts *counts;
+    QToolButton *view_button;
+};

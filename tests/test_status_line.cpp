@@ -1,0 +1,120 @@
+// The status line: the counts it keeps against a count of the saved file, the
+// cell it names, the level's size and the cell size.
+#include "editor_fixture.h"
+#include "level_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace {
+
+// The counts as the status line words them, counted afresh from a saved file.
+QString counts_in_file(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "unreadable";
+    std::array<int, 256> n{};
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (!line.startsWith("<message>")) continue;
+        line = line.mid(9, line.indexOf("</message>") - 9);
+        for (const char c : line) ++n[uchar(c)];
+    }
+    int other = 0;
+    for (int b = 0; b < 256; ++b)
+        if (!QByteArray("wpbc.").contains(char(b))) other += n[b];
+    QString text = QStringLiteral("w %1 p %2 b %3 c %4 . %5").arg(n['w']).arg(n['p']).arg(n['b']).arg(n['c']).arg(n['.']);
+    return other ? text + QStringLiteral(" other %1").arg(other) : text;
+}
+
+void hover(QPoint at) {
+    QTest::mouseMove(grid()->viewport(), at);
+}
+
+} // namespace
+
+class TestStatusLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        editor = std::make_unique<Editor>();
+        QVERIFY2(editor->shown, "the editor window never showed");
+    }
+    void cleanup() {
+        editor.reset();
+        VERIFY_NO_UNEXPECTED_MODAL();
+    }
+    void counts_match_the_saved_file_data();
+    void counts_match_the_saved_file();
+    void names_the_cell_under_the_pointer();
+    void shows_size_and_cell_size();
+
+private:
+    std::unique_ptr<Editor> editor;
+};
+
+void TestStatusLine::counts_match_the_saved_file_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("at start") << "" << "w 0 p 0 b 0 c 0 . 100";
+    QTest::newRow("a paint changes two counts") << "click 1 1" << "w 1 p 0 b 0 c 0 . 99";
+    QTest::newRow("painting over a painted cell") << "click 1 1; hero; click 1 1; coin; click 2 2"
+                                                  << "w 0 p 1 b 0 c 1 . 98";
+    QTest::newRow("undo counts back") << "click 1 1; click 2 2; undo" << "w 1 p 0 b 0 c 0 . 99";
+    QTest::newRow("a New recounts") << "click 1 1; new 12" << "w 0 p 0 b 0 c 0 . 144";
+    QTest::newRow("an Open with odd bytes counts them as other")
+        << "open" << "w 1 p 1 b 1 c 1 . 5 other 3";
+    QTest::newRow("undo of the Open") << "click 0 0; open; undo" << "w 1 p 0 b 0 c 0 . 99";
+}
+
+void TestStatusLine::counts_match_the_saved_file() {
+    QFETCH(QString, script);
+    QFETCH(QString, counts);
+    for (const QString &step : script.split(';', Qt::SkipEmptyParts)) {
+        const QStringList w = step.simplified().split(' ');
+        if (w[0] == "click") click_cell(w[1].toInt(), w[2].toInt());
+        else if (w[0] == "hero") FormMain->ToolButton_Nibblor->click();
+        else if (w[0] == "coin") FormMain->ToolButton_coin->click();
+        else if (w[0] == "undo") FormMain->action_undo->trigger();
+        else if (w[0] == "new") FormMain->new_level(w[1].toInt());
+        else if (w[0] == "open") FormMain->open_level(QFINDTESTDATA("data/odd_bytes.xml"));
+        else QFAIL(qPrintable("unknown step " + step));
+    }
+    QCOMPARE(FormMain->StatusLine1->counts_text(), counts);
+    QTemporaryDir dir;
+    FormMain->save_level(dir.filePath("level"));
+    QCOMPARE(counts_in_file(dir.filePath("level.xml")), counts);
+}
+
+void TestStatusLine::names_the_cell_under_the_pointer() {
+    StatusLine *status = FormMain->StatusLine1;
+    QCOMPARE(status->position_text(), QString("0, 0"));
+    hover(cell_centre(7, 3));
+    QCOMPARE(status->position_text(), QString("7, 3"));
+    hover(cell_centre(2, 5));
+    click_cell(2, 5);
+    QCOMPARE(status->position_text(), QString("2, 5"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(grid()->viewport(), &leave);
+    QCOMPARE(status->position_text(), QString("2, 5")); // the current cell
+    QTest::keyClick(grid(), Qt::Key_Right);
+    QCOMPARE(status->position_text(), QString("3, 5"));
+    hover(QPoint(grid()->cell_rect(9, 9).right() + 30, 5)); // beyond the last column
+    QCOMPARE(status->position_text(), QString("3, 5"));
+}
+
+void TestStatusLine::shows_size_and_cell_size() {
+    StatusLine *status = FormMain->StatusLine1;
+    QCOMPARE(status->size_text(), QString("10 × 10"));
+    FormMain->open_level(QFINDTESTDATA("data/example_2x3.xml"));
+    QCOMPARE(status->size_text(), QString("3 × 2"));
+    FormMain->new_level(40);
+    QCOMPARE(status->size_text(), QString("40 × 40"));
+    QVERIFY(status->findChild<QToolButton *>()->defaultAction() == FormMain->action_pictures);
+    QCOMPARE(status->cell_size_text(), QString("20 px"));
+    grid()->zoom_by(1);
+    QCOMPARE(status->cell_size_text(), QString("24 px"));
+}
+
+QTEST_MAIN(TestStatusLine)
+#include "test_status_line.moc"
