@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -279,6 +281,66 @@ void BM_paint_cell_255(benchmark::State &state) {
     }
 }
 
+// The bulk commands at 255 by 255, each through its action with its repaint,
+// undone out of the timing so each round starts from the same level.
+template <class Command> void bulk(benchmark::State &state, Command command) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    for (auto _ : state) {
+        command(grid);
+        grid->viewport()->repaint();
+        state.PauseTiming();
+        FormMain->undo_stack.undo();
+        FormMain->undo_stack.clear();
+        state.ResumeTiming();
+    }
+}
+
+// The heap one more undo step takes.
+long step_bytes(const std::function<void()> &command) {
+    FormMain->undo_stack.clear();
+    const std::size_t before = mallinfo2().uordblks;
+    command();
+    const long bytes = long(mallinfo2().uordblks) - long(before);
+    FormMain->undo_stack.clear();
+    return bytes;
+}
+
+void BM_fill_range_255(benchmark::State &state) {
+    current_element = 'c';
+    const auto fill_all = [] {
+        FormMain->StringGrid->set_current_unpainted({0, 0}, {254, 254});
+        FormMain->action_fill->trigger();
+    };
+    bulk(state, [&](LevelGrid *) { fill_all(); });
+    state.counters["undo_step_bytes"] = double(step_bytes(fill_all));
+}
+
+void BM_flood_fill_255(benchmark::State &state) {
+    current_element = 'c';
+    bulk(state, [](LevelGrid *grid) {
+        const QPointF at = grid->cell_rect(3, 3).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::ControlModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+    });
+}
+
+void BM_transpose_255(benchmark::State &state) {
+    bulk(state, [](LevelGrid *) { FormMain->action_transpose->trigger(); });
+    state.counters["undo_step_bytes"] = double(step_bytes([] { FormMain->action_transpose->trigger(); }));
+}
+
+void BM_paste_255(benchmark::State &state) {
+    QString text;
+    for (int r = 0; r < 255; ++r) text += QString(255, QChar("wpbc."[r % 5])) + '\n';
+    QGuiApplication::clipboard()->setText(text);
+    bulk(state, [](LevelGrid *grid) {
+        grid->set_current_unpainted({0, 0}, {0, 0});
+        FormMain->action_paste->trigger();
+    });
+}
+
 void window_sizes(benchmark::internal::Benchmark *b) {
     b->Args({479, 384})->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 }
@@ -295,6 +357,10 @@ BENCHMARK(BM_full_repaint_255)->Apply(window_sizes);
 BENCHMARK(BM_repaint_fit_255)->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fill_range_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_flood_fill_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_transpose_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paste_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_cell_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);

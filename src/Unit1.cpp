@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCompleter>
 #include <QFile>
@@ -160,13 +161,45 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
             [this] { StringGrid->zoom_to(LevelGrid::designed_cell_size); });
     connect(action_fit, &QAction::triggered, StringGrid, [this] { StringGrid->zoom_to(StringGrid->fit_cell_size()); });
 
+    // The range and the whole level.
+    action_fill = make_action(tr("Fill"), {}, {Qt::Key_Return, Qt::Key_Enter}, nullptr);
+    action_clear = make_action(tr("Clear"), ImageList1[3], {Qt::Key_Delete, Qt::Key_Backspace}, nullptr);
+    action_copy = make_action(tr("Copy"), {}, QKeySequence::keyBindings(QKeySequence::Copy), &TFormMain::copy_range);
+    action_cut = make_action(tr("Cut"), {}, QKeySequence::keyBindings(QKeySequence::Cut), nullptr);
+    action_paste = make_action(tr("Paste"), {}, QKeySequence::keyBindings(QKeySequence::Paste), &TFormMain::paste_text);
+    connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element); });
+    connect(action_clear, &QAction::triggered, this, [this] { fill_range('.'); });
+    connect(action_cut, &QAction::triggered, this, [this] {
+        copy_range();
+        fill_range('.');
+    });
+    const auto transform_action = [this](const QString &text, QKeyCombination key, Transform how) {
+        QAction *action = make_action(text, {}, {key}, nullptr);
+        connect(action, &QAction::triggered, this,
+                [this, how] { run_guarded(this, [&] { undo_stack.push(new TransformLevel(StringGrid, how)); }); });
+        return action;
+    };
+    action_transpose = transform_action(tr("Transpose"), Qt::CTRL | Qt::SHIFT | Qt::Key_T, Transform::transpose);
+    action_mirror_left_right = transform_action(tr("Mirror left to right"), Qt::CTRL | Qt::SHIFT | Qt::Key_H,
+                                                Transform::mirror_left_right);
+    action_mirror_top_bottom = transform_action(tr("Mirror top to bottom"), Qt::CTRL | Qt::SHIFT | Qt::Key_V,
+                                                Transform::mirror_top_bottom);
+    action_rotate = transform_action(tr("Rotate clockwise"), Qt::CTRL | Qt::SHIFT | Qt::Key_R,
+                                     Transform::rotate_clockwise);
+
     // The grid's menu: a right click on a cell, or the menu key.
-    auto *view_separator = new QAction(this);
-    view_separator->setSeparator(true);
+    const auto separator = [this] {
+        auto *line = new QAction(this);
+        line->setSeparator(true);
+        return line;
+    };
+    const QList<QAction *> menu = {action_undo, action_redo, separator(), action_fill, action_clear, action_cut,
+                                   action_copy, action_paste, separator(), action_transpose,
+                                   action_mirror_left_right, action_mirror_top_bottom, action_rotate, separator(),
+                                   action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit};
     for (QWidget *menu_owner : {static_cast<QWidget *>(StringGrid), StringGrid->viewport()}) {
         menu_owner->setContextMenuPolicy(Qt::ActionsContextMenu);
-        menu_owner->addActions({action_undo, action_redo, view_separator, action_pictures, action_zoom_in,
-                                action_zoom_out, action_zoom_reset, action_fit});
+        menu_owner->addActions(menu);
     }
     StatusLine1->watch(StringGrid, action_pictures);
 
@@ -218,6 +251,13 @@ void TFormMain::ToolButton_coinClick() { choose_element(ToolButton_coin, 'c'); }
 void TFormMain::ToolButton_clearClick() { choose_element(ToolButton_clear, '.'); }
 
 void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
+    if (StringGrid->flood_press()) {
+        // The clicked cell is painted as always, with its whole region, in one step.
+        const Level before = level_of(*StringGrid);
+        Level after = before;
+        change_cells(flood_fill(after, QPoint(ACol, ARow), current_element), before, after);
+        return;
+    }
     const char before = StringGrid->cell(ACol, ARow);
     if (before == current_element) return; // no change, no undo step
     run_guarded(this, [&] { undo_stack.push(new PaintCell(StringGrid, ACol, ARow, before, current_element)); });
@@ -270,6 +310,37 @@ void TFormMain::replace_level(Level level, const QString &name, bool to_top_left
     undo_stack.push(new ReplaceLevel(
         StringGrid, std::move(level), name, file_name, [this](const QString &n) { set_file_name(n); },
         to_top_left));
+}
+
+void TFormMain::change_cells(QRect area, const Level &before, const Level &after) {
+    if (area.isEmpty()) return;
+    std::string was = cells_in(before, area), now = cells_in(after, area);
+    if (was == now) return; // no change, no undo step
+    run_guarded(this, [&] { undo_stack.push(new ChangeCells(StringGrid, area, std::move(was), std::move(now))); });
+}
+
+void TFormMain::fill_range(char code) {
+    const Level before = level_of(*StringGrid);
+    const QRect area = StringGrid->selection();
+    Level after = before;
+    put_cells(after, area, std::string(std::size_t(area.width()) * std::size_t(area.height()), code));
+    change_cells(area, before, after);
+}
+
+void TFormMain::copy_range() {
+    const std::string text = range_text(level_of(*StringGrid), StringGrid->selection());
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
+void TFormMain::paste_text() {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) return;
+    run_guarded(this, [&] {
+        const std::vector<std::string> lines = paste_lines(text); // a bad character: the error box, no change
+        const Level before = level_of(*StringGrid);
+        Level after = before;
+        change_cells(paste(after, StringGrid->current_cell(), lines), before, after);
+    });
 }
 
 void TFormMain::set_file_name(const QString &name) {

@@ -58,6 +58,8 @@ public:
     QAction *action_wall, *action_hero, *action_enemy, *action_coin, *action_eraser;
     QAction *action_undo, *action_redo;
     QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
+    QAction *action_fill, *action_clear, *action_copy, *action_cut, *action_paste;
+    QAction *action_transpose, *action_mirror_left_right, *action_mirror_top_bottom, *action_rotate;
     QUndoStack undo_stack;
     StatusLine *StatusLine1;
 
@@ -73,6 +75,12 @@ private:
     bool file_command(QFileDialog *&dialog, bool saving, QString &last_name,
                       void (TFormMain::*work)(const QString &));
     void replace_level(Level level, const QString &name, bool to_top_left);
+    // The range commands: the highlighted rectangle, or the current cell alone.
+    void fill_range(char code);
+    void copy_range();
+    void paste_text();
+    // One undo step for an area's change, when it changes any cell.
+    void change_cells(QRect area, const Level &before, const Level &after);
     void set_file_name(const QString &name);
     void take_focus_back();
 

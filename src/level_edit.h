@@ -2,10 +2,14 @@
 // changed and applies itself to the grid, raising no select-cell.
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QUndoCommand>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class LevelGrid;
 
@@ -21,6 +25,55 @@ struct LevelRows;
 Level level_of(const LevelGrid &grid);
 // A file's rows turned into the grid's order.
 Level level_from_rows(const LevelRows &rows);
+
+// The cells of an area, column after column, and their replacement.
+std::string cells_in(const Level &level, QRect area);
+void put_cells(Level &level, QRect area, std::string_view cells);
+
+// The area as plain text: one line per row, left to right, each ended by LF.
+std::string range_text(const Level &level, QRect area);
+
+// A paste's lines: tab and space are floor; CR LF, LF and CR end a line.
+// Throws LevelFileError naming the first character that is no element code.
+std::vector<std::string> paste_lines(const QString &text);
+// Lays the lines down from at, dropping what falls outside; the area touched.
+QRect paste(Level &level, QPoint at, const std::vector<std::string> &lines);
+
+// Paints start and every cell joined to it by edges that held start's code;
+// the smallest area holding every cell changed (empty when none changed).
+QRect flood_fill(Level &level, QPoint start, char code);
+
+enum class Transform { transpose, mirror_left_right, mirror_top_bottom, rotate_clockwise };
+Level transformed(const Level &level, Transform how);
+// Where a cell of a level of that size goes (or, inverse, comes from).
+QPoint transformed(QPoint cell, int columns, int rows, Transform how, bool inverse = false);
+
+// Cells of one area changed (fill, clear, paste, flood): the area's cells before and after.
+class ChangeCells : public QUndoCommand {
+public:
+    ChangeCells(LevelGrid *grid, QRect area, std::string before, std::string after);
+    void undo() override;
+    void redo() override;
+
+private:
+    LevelGrid *grid;
+    QRect area;
+    std::string before, after;
+};
+
+// The level transposed, mirrored or turned: the level before is kept, the
+// current cell follows its cell.
+class TransformLevel : public QUndoCommand {
+public:
+    TransformLevel(LevelGrid *grid, Transform how);
+    void undo() override;
+    void redo() override;
+
+private:
+    LevelGrid *grid;
+    Transform how;
+    Level before;
+};
 
 // One cell painted: the cell and its codes before and after, a few bytes.
 class PaintCell : public QUndoCommand {

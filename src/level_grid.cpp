@@ -92,6 +92,28 @@ void LevelGrid::set_cell(int col, int row, char text) {
     emit countsChanged();
 }
 
+void LevelGrid::set_cells(QRect area, std::string_view cells) {
+    for (int c = area.left(); c <= area.right(); ++c) {
+        char *column = storage.data() + index(c, area.top());
+        const char *from = cells.data() + std::size_t(c - area.left()) * std::size_t(area.height());
+        for (int r = 0; r < area.height(); ++r) {
+            --code_counts[uchar(column[r])];
+            ++code_counts[uchar(from[r])];
+            column[r] = from[r];
+        }
+    }
+    update_cells(QRegion(area));
+    emit countsChanged();
+}
+
+void LevelGrid::set_current_unpainted(QPoint cell, QPoint end) {
+    const auto inside = [this](QPoint p) {
+        return QPoint(std::clamp(p.x(), 0, columns - 1), std::clamp(p.y(), 0, rows - 1));
+    };
+    ensure_visible(inside(cell));
+    set_selection(inside(cell), inside(end));
+}
+
 void LevelGrid::recount() {
     code_counts.fill(0);
     for (const char code : storage) ++code_counts[uchar(code)];
@@ -325,8 +347,12 @@ void LevelGrid::mousePressEvent(QMouseEvent *event) {
         extend_to(cell);
         return;
     }
-    // Raised even for the current cell: pressing it again repaints it.
-    if (select(cell)) move_current(cell);
+    // Raised even for the current cell: pressing it again repaints it. With
+    // Ctrl the handler fills the cell's whole region instead.
+    flooding = event->modifiers() & Qt::ControlModifier;
+    const bool selected = select(cell);
+    flooding = false;
+    if (selected) move_current(cell);
 }
 
 void LevelGrid::mouseMoveEvent(QMouseEvent *event) {

@@ -31,6 +31,8 @@ public:
 
     char cell(int col, int row) const { return storage[index(col, row)]; }
     void set_cell(int col, int row, char text);
+    // Writes an area's cells, given column after column, at once.
+    void set_cells(QRect area, std::string_view cells_by_column);
     // Every cell, column after column from the top left.
     std::string_view cells_by_column() const { return storage; }
     // Puts back a size and cells given column after column, raising no selectCell:
@@ -44,7 +46,13 @@ public:
     const std::array<int, 256> &counts() const { return code_counts; }
 
     QPoint current_cell() const { return current; }
+    // The range's far corner; the current cell is the other.
+    QPoint range_end_cell() const { return range_end; }
     QRect selection() const;
+    // Moves the current cell and the range's far corner into view, unpainted.
+    void set_current_unpainted(QPoint cell, QPoint end);
+    // True while the select-cell event of a Ctrl+click is raised: a flood fill.
+    bool flood_press() const { return flooding; }
     // Where a cell lies in the viewport, for whoever needs to point at it.
     QRect cell_rect(int col, int row) const;
 
@@ -118,6 +126,7 @@ private:
     QPoint range_end{0, 0};
     QPoint hover{-1, -1};
     bool dragging = false;
+    bool flooding = false;
     int wheel_remainder = 0;
     int zoom_remainder = 0;
     int size = designed_cell_size;

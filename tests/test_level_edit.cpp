@@ -5,6 +5,7 @@
 #include "level_file.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,6 +60,47 @@ QByteArray file_bytes(const QString &path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// A level from rows of codes separated by '|', and back.
+Level level_from(const QByteArray &text) {
+    const QList<QByteArray> rows = text.split('|');
+    Level level{int(rows[0].size()), int(rows.size()), {}};
+    level.cells.assign(std::size_t(level.columns * level.rows), '.');
+    for (int r = 0; r < level.rows; ++r)
+        for (int c = 0; c < level.columns; ++c) level.cells[std::size_t(c * level.rows + r)] = rows[r][c];
+    return level;
+}
+
+QByteArray rows_of(const Level &level) {
+    QByteArray text;
+    for (int r = 0; r < level.rows; ++r) {
+        if (r) text += '|';
+        for (int c = 0; c < level.columns; ++c) text += level.cells[std::size_t(c * level.rows + r)];
+    }
+    return text;
+}
+
+void show_level(const QByteArray &rows) {
+    const Level level = level_from(rows);
+    grid()->restore(level.columns, level.rows, level.cells);
+}
+
+QByteArray grid_rows() { return rows_of(level_of(*grid())); }
+
+QByteArray checkerboard(int side) {
+    QByteArray rows;
+    for (int r = 0; r < side; ++r) {
+        if (r) rows += '|';
+        for (int c = 0; c < side; ++c) rows += (c + r) % 2 ? 'w' : '.';
+    }
+    return rows;
+}
+
+QByteArray all(int side, char code) {
+    QByteArray rows;
+    for (int r = 0; r < side; ++r) rows += (r ? "|" : "") + QByteArray(side, code);
+    return rows;
+}
+
 } // namespace
 
 class TestLevelEdit : public QObject {
@@ -84,6 +126,14 @@ private slots:
     void keys_and_buttons_trigger_one_action();
     void grid_menu_offers_undo_and_redo();
     void commands_hold_what_they_changed();
+    void range_commands_data();
+    void range_commands();
+    void clipboard_round_trip();
+    void flood_fill_data();
+    void flood_fill();
+    void transforms_data();
+    void transforms();
+    void transpose_after_open_saves_the_file_as_it_was();
 
 private:
     std::unique_ptr<Editor> editor;
@@ -309,8 +359,11 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     QApplication::sendEvent(grid()->viewport(), &event);
     QVERIFY2(menu, "no menu came up");
     QCOMPARE(entries, (QStringList{"Undo Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
-                                   " ", "Pictures Ctrl+P", "Zoom in Ctrl++", "Zoom out Ctrl+-",
-                                   "Actual size Ctrl+0", "Fit Ctrl+9"}));
+                                   " ", "Fill Return", "Clear Del", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", " ",
+                                   "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
+                                   "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R", " ",
+                                   "Pictures Ctrl+P", "Zoom in Ctrl++", "Zoom out Ctrl+-", "Actual size Ctrl+0",
+                                   "Fit Ctrl+9"}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
     QCOMPARE(grid()->current_cell(), QPoint(3, 3));
 }
@@ -322,6 +375,191 @@ void TestLevelEdit::commands_hold_what_they_changed() {
     QCOMPARE(FormMain->undo_stack.count(), 1);
     key(QKeySequence::Undo);
     QCOMPARE(grid()->col_count(), 10);
+}
+
+void TestLevelEdit::range_commands_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<QPoint>("end");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("error");
+    const QByteArray level = "wwww|w..w|w.cw|wwww";
+    QTest::newRow("Enter fills the range with the element") << level << QPoint(1, 1) << QPoint(2, 2) << "fill" << ""
+                                                            << QByteArray("wwww|wbbw|wbbw|wwww") << "";
+    QTest::newRow("a range drawn up and left") << level << QPoint(2, 2) << QPoint(1, 1) << "fill" << ""
+                                               << QByteArray("wwww|wbbw|wbbw|wwww") << "";
+    QTest::newRow("one cell, the current one") << level << QPoint(2, 2) << QPoint(2, 2) << "fill" << ""
+                                               << QByteArray("wwww|w..w|w.bw|wwww") << "";
+    QTest::newRow("a range at the border") << level << QPoint(3, 0) << QPoint(3, 3) << "clear" << ""
+                                           << QByteArray("www.|w...|w.c.|www.") << "";
+    QTest::newRow("Backspace clears too") << level << QPoint(0, 3) << QPoint(3, 3) << "backspace" << ""
+                                          << QByteArray("wwww|w..w|w.cw|....") << "";
+    QTest::newRow("the whole 255 by 255 level") << all(255, 'c') << QPoint(0, 0) << QPoint(254, 254) << "clear" << ""
+                                               << all(255, '.') << "";
+    QTest::newRow("cut copies, then clears") << level << QPoint(2, 1) << QPoint(3, 2) << "cut" << ""
+                                             << QByteArray("wwww|w...|w...|wwww") << "";
+    QTest::newRow("paste from the current cell") << level << QPoint(1, 1) << QPoint(1, 1) << "paste" << "pb\nbp"
+                                                 << QByteArray("wwww|wpbw|wbpw|wwww") << "";
+    QTest::newRow("paste partly outside is cut off") << level << QPoint(2, 2) << QPoint(2, 2) << "paste"
+                                                     << "ccc\nccc\nccc" << QByteArray("wwww|w..w|w.cc|wwcc") << "";
+    QTest::newRow("paste with CR LF, lone CR, tab and space") << level << QPoint(0, 0) << QPoint(0, 0) << "paste"
+                                                              << "p \r\n\tb\rc" << QByteArray("p.ww|.b.w|c.cw|wwww") << "";
+    QTest::newRow("a ragged paste leaves the rest of a short line") << level << QPoint(1, 1) << QPoint(1, 1)
+                                                                   << "paste" << "p\nbbb" << QByteArray("wwww|wp.w|wbbb|wwww") << "";
+    QTest::newRow("a bad character pastes nothing and says where") << level << QPoint(1, 1) << QPoint(1, 1) << "paste"
+                                                                   << "pb\npxb" << level
+                                                                   << "Cannot paste: \"x\" at line 2, column 2 is no level element.";
+    QTest::newRow("a capital letter is no element") << level << QPoint(1, 1) << QPoint(1, 1) << "paste" << "W"
+                                                    << level << "Cannot paste: \"W\" at line 1, column 1 is no level element.";
+    QTest::newRow("an empty clipboard pastes nothing, silently") << level << QPoint(1, 1) << QPoint(1, 1) << "paste"
+                                                                << "" << level << "";
+    QTest::newRow("a fill that changes nothing") << level << QPoint(0, 0) << QPoint(3, 0) << "fill-wall" << ""
+                                                 << level << "";
+}
+
+void TestLevelEdit::range_commands() {
+    QFETCH(QByteArray, before);
+    QFETCH(QPoint, current);
+    QFETCH(QPoint, end);
+    QFETCH(QString, command);
+    QFETCH(QString, clipboard);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, error);
+    show_level(before);
+    grid()->set_current_unpainted(current, end);
+    QTest::keyClick(FormMain->windowHandle(), command == "fill-wall" ? Qt::Key_1 : Qt::Key_3);
+    QGuiApplication::clipboard()->setText(clipboard);
+    const int steps = FormMain->undo_stack.count();
+    QStringList boxes;
+    WhenModal<QMessageBox> box([&](QMessageBox *b) { boxes << b->text(); });
+    if (command.startsWith("fill")) key(QKeySequence(Qt::Key_Return));
+    else if (command == "clear") key(QKeySequence(Qt::Key_Delete));
+    else if (command == "backspace") key(QKeySequence(Qt::Key_Backspace));
+    else if (command == "cut") key(QKeySequence::Cut);
+    else if (command == "paste") key(QKeySequence::Paste);
+    QCOMPARE(grid_rows(), after);
+    QCOMPARE(boxes, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(FormMain->undo_stack.count(), steps + (after == before ? 0 : 1));
+    QCOMPARE(grid()->current_cell(), current);
+    if (command == "cut") QCOMPARE(QGuiApplication::clipboard()->text(), QString(".w\ncw\n"));
+    key(QKeySequence::Undo);
+    QCOMPARE(grid_rows(), before);
+}
+
+void TestLevelEdit::clipboard_round_trip() {
+    show_level("wpbc.|.cccw|b...b");
+    grid()->set_current_unpainted({1, 0}, {3, 2});
+    key(QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text().toLatin1(), QByteArray("pbc\nccc\n...\n"));
+    FormMain->new_level(10);
+    click_cell(5, 6); // paints it with the wall, then the paste lays the copy over it
+    key(QKeySequence::Paste);
+    const Level level = level_of(*grid());
+    QCOMPARE(QByteArray::fromStdString(range_text(level, QRect(5, 6, 3, 3))), QByteArray("pbc\nccc\n...\n"));
+    QCOMPARE(grid()->counts()['w'], 0);
+}
+
+void TestLevelEdit::flood_fill_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("a room stops at its walls") << QByteArray("www.|w..w|ww.w|...w") << QPoint(1, 1)
+                                               << QByteArray("www.|wccw|wwcw|cccw");
+    QTest::newRow("only edges join, not corners") << QByteArray(".w.|w.w|.w.") << QPoint(1, 1)
+                                                  << QByteArray(".w.|wcw|.w.");
+    QTest::newRow("a winding corridor") << QByteArray("..w..|w.w.w|..w..|.www.|.....") << QPoint(0, 0)
+                                        << QByteArray("ccwcc|wcwcw|ccwcc|cwwwc|ccccc");
+    QTest::newRow("a wall region filled from a wall") << QByteArray("ww.|.w.|.ww") << QPoint(0, 0)
+                                                      << QByteArray("cc.|.c.|.cc");
+    QTest::newRow("the same element changes nothing") << QByteArray("cc|.c") << QPoint(0, 0)
+                                                      << QByteArray("cc|.c");
+    QTest::newRow("a 255 by 255 open level fills whole") << all(255, '.') << QPoint(128, 77) << all(255, 'c');
+    QByteArray board = checkerboard(255);
+    QByteArray one = board;
+    one[77 * 256 + 128] = 'c'; // (128, 77), each row 255 codes and a '|'
+    QTest::newRow("a 255 by 255 checkerboard: each cell its own region") << board << QPoint(128, 77) << one;
+}
+
+void TestLevelEdit::flood_fill() {
+    QFETCH(QByteArray, before);
+    QFETCH(QPoint, start);
+    QFETCH(QByteArray, after);
+    // The plain function, then the same through a Ctrl+click on the window.
+    Level level = level_from(before);
+    const QRect changed = ::flood_fill(level, start, 'c');
+    QCOMPARE(rows_of(level), after);
+    QCOMPARE(changed.isEmpty(), before == after);
+    show_level(before);
+    FormMain->ToolButton_coin->click();
+    grid()->zoom_to(4);
+    grid()->show_cell(start);
+    const int steps = FormMain->undo_stack.count();
+    click_cell(start.x(), start.y(), Qt::ControlModifier);
+    QCOMPARE(grid_rows(), after);
+    QCOMPARE(FormMain->undo_stack.count(), steps + (before == after ? 0 : 1)); // one step
+    key(QKeySequence::Undo);
+    QCOMPARE(grid_rows(), before);
+}
+
+void TestLevelEdit::transforms_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<int>("cycle");
+    QTest::newRow("transpose") << "transpose" << QByteArray("ab|cd|ef") << QByteArray("ace|bdf") << QPoint(1, 2)
+                               << QPoint(2, 1) << 2;
+    QTest::newRow("mirror left to right") << "left-right" << QByteArray("ab|cd|ef") << QByteArray("ba|dc|fe")
+                                          << QPoint(0, 2) << QPoint(1, 2) << 2;
+    QTest::newRow("mirror top to bottom") << "top-bottom" << QByteArray("ab|cd|ef") << QByteArray("ef|cd|ab")
+                                          << QPoint(0, 0) << QPoint(0, 2) << 2;
+    QTest::newRow("rotate clockwise") << "rotate" << QByteArray("ab|cd|ef") << QByteArray("eca|fdb") << QPoint(0, 0)
+                                      << QPoint(2, 0) << 4;
+    QTest::newRow("rotate a wide level") << "rotate" << QByteArray("abcd|efgh") << QByteArray("ea|fb|gc|hd")
+                                         << QPoint(3, 1) << QPoint(0, 3) << 4;
+}
+
+void TestLevelEdit::transforms() {
+    QFETCH(QString, how);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QPoint, current);
+    QFETCH(QPoint, moved);
+    QFETCH(int, cycle);
+    const QHash<QString, QKeySequence> keys = {{"transpose", QKeySequence("Ctrl+Shift+T")},
+                                               {"left-right", QKeySequence("Ctrl+Shift+H")},
+                                               {"top-bottom", QKeySequence("Ctrl+Shift+V")},
+                                               {"rotate", QKeySequence("Ctrl+Shift+R")}};
+    show_level(before);
+    grid()->set_current_unpainted(current, current);
+    int events = 0;
+    connect(grid(), &LevelGrid::selectCell, this, [&](int, int, bool &) { ++events; });
+    key(keys[how]);
+    QCOMPARE(grid_rows(), after);
+    QCOMPARE(grid()->current_cell(), moved); // follows its cell, unpainted
+    for (int i = 1; i < cycle; ++i) key(keys[how]);
+    QCOMPARE(grid_rows(), before);
+    QCOMPARE(grid()->current_cell(), current);
+    for (int i = 0; i < cycle; ++i) key(QKeySequence::Undo);
+    QCOMPARE(grid_rows(), before);
+    key(QKeySequence::Redo);
+    QCOMPARE(grid_rows(), after);
+    QCOMPARE(grid()->current_cell(), moved);
+    QCOMPARE(events, 0);
+}
+
+void TestLevelEdit::transpose_after_open_saves_the_file_as_it_was() {
+    QTemporaryDir dir;
+    for (const char *fixture : {"data/wwc_pb.xml", "data/example_2x3.xml", "data/fresh10.xml", "data/line255.xml"}) {
+        const QString path = QFINDTESTDATA(fixture);
+        FormMain->open_level(path);
+        key(QKeySequence("Ctrl+Shift+T"));
+        FormMain->save_level(dir.filePath("again.xml"));
+        QCOMPARE(file_bytes(dir.filePath("again.xml")), file_bytes(path));
+    }
 }
 
 QTEST_MAIN(TestLevelEdit)

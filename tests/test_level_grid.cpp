@@ -198,7 +198,8 @@ void TestLevelGrid::gestures_data() {
         << "drag 5 5 2 3" << "5,5=c" << QPoint(5, 5) << QRect(QPoint(2, 3), QPoint(5, 5));
     QTest::newRow("shift-click extends the range and paints nothing")
         << "click 2 2; element 3; shift-click 5 4" << "2,2=c" << QPoint(2, 2) << QRect(QPoint(2, 2), QPoint(5, 4));
-    QTest::newRow("ctrl-click paints like a click") << "ctrl-click 4 1" << "4,1=c" << QPoint(4, 1) << one(4, 1);
+    QTest::newRow("ctrl-click paints the cell like a click, with its region")
+        << "click 4 1; element 3; ctrl-click 4 1" << "4,1=b" << QPoint(4, 1) << one(4, 1);
     QTest::newRow("the right button neither moves nor paints")
         << "right-click 4 4" << "" << QPoint(0, 0) << one(0, 0);
     QTest::newRow("the second press of a double-click paints nothing")

@@ -24,7 +24,7 @@ DialogSeen new_level(const QString &typed, const QString &finish) {
     WhenModal<Tw_h_new_level> dialog([&](Tw_h_new_level *d) {
         seen.shown = true;
         seen.offered = d->SpinEdit1->text();
-        seen.spin_focused = d->SpinEdit1->hasFocus();
+        seen.spin_focused = QTest::qWaitFor([d] { return d->SpinEdit1->hasFocus(); }, patience_ms);
         QWidget *edit = d->SpinEdit1->findChild<QLineEdit *>();
         if (typed != "-") {
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -107,7 +107,7 @@ void TestNewLevel::dialog_at_start() {
     WhenModal<Tw_h_new_level> seen([&](Tw_h_new_level *shown) {
         glyphs = !shown->BitBtn_OK->icon().isNull() && !shown->BitBtn_Cancel->icon().isNull();
         offered = shown->SpinEdit1->text();
-        focused = shown->SpinEdit1->hasFocus();
+        focused = QTest::qWaitFor([shown] { return shown->SpinEdit1->hasFocus(); }, patience_ms);
         shown->reject();
     });
     QTest::mouseClick(FormMain->ToolButton_new, Qt::LeftButton);
