@@ -1,24 +1,17 @@
-# The two set-up commands of the README; everything else is CMake.
-.PHONY: all deps build run test bench clean
+# A convenience for those who type make: everything goes through ./dev.
+.PHONY: all run test bench clean
 
-all: build
+all:
+	./dev deps && cmake --preset default && cmake --build --preset default
 
-deps:
-	./scripts/install-deps.sh
+run:
+	./dev run
 
-build: deps
-	cmake --preset default
-	cmake --build --preset default
+test:
+	./dev test
 
-run: build
-	./build/nibblor-editor
-
-test: build
-	QT_QPA_PLATFORM=offscreen ctest --preset default
-
-bench: build
-	QT_QPA_PLATFORM=offscreen ./build/bench/bench_level_file
-	QT_QPA_PLATFORM=offscreen ./build/bench/bench_editor
+bench:
+	./dev bench
 
 clean:
 	rm -rf build build-asan build-fuzz

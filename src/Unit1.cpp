@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
@@ -203,6 +206,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     StatusLine1->watch(StringGrid, action_pictures);
 
+    setAcceptDrops(true); // a level file dragged from the file manager
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     StringGrid->set_col_count(10); // the level as designed, before FormCreate fills it
     StringGrid->set_row_count(10);
@@ -302,6 +306,46 @@ void TFormMain::save_level(const QString &chosen) {
                                        StringGrid->cells_by_column()));
     set_file_name(QFile::decodeName(path.c_str()));
     undo_stack.setClean();
+}
+
+void TFormMain::open_at_start(const QString &path) {
+    QMetaObject::invokeMethod(this, [this, path] { open_named(path); }, Qt::QueuedConnection);
+}
+
+void TFormMain::open_named(const QString &path) {
+    open_name = path;
+    run_guarded(this, [&] { open_level(path); });
+    take_focus_back();
+}
+
+namespace {
+
+// The one local file a drag brings, or nothing: several files, a folder or
+// anything that is not a local file will not drop.
+QString dropped_file(const QMimeData *data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) return {};
+    const QString path = data->urls().constFirst().toLocalFile();
+    return QFileInfo(path).isDir() ? QString() : path;
+}
+
+} // namespace
+
+void TFormMain::dragEnterEvent(QDragEnterEvent *event) {
+    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TFormMain::dragMoveEvent(QDragMoveEvent *event) {
+    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TFormMain::dropEvent(QDropEvent *event) {
+    const QString path = dropped_file(event->mimeData());
+    if (path.isEmpty()) return event->ignore();
+    event->acceptProposedAction();
+    // After the drop has ended: an error box must not run inside the drag.
+    open_at_start(path);
 }
 
 void TFormMain::new_level(int side) { replace_level(Level{side, side, {}}, {}, false); }

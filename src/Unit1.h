@@ -42,6 +42,10 @@ public:
     void save_level(const QString &chosen);
     // Replaces the level by an empty square one, as one undo step.
     void new_level(int side);
+    // Opens a file named on the command line or dropped on the window as the
+    // Open command does, once the window is up; the Open dialog then offers it.
+    void open_at_start(const QString &path);
+    void open_named(const QString &path);
 
     // The window's parts, by the names the team calls them.
     QWidget *ToolBar1;
@@ -65,6 +69,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate();

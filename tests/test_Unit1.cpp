@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -158,6 +159,10 @@ private slots:
     void save_failures();
     void save_onto_a_full_disk_keeps_the_old_file();
     void completion_list_closes_with_its_dialog();
+    void file_from_the_command_line_data();
+    void file_from_the_command_line();
+    void drops_data();
+    void drops();
     void any_failure_is_shown_not_thrown_data();
     void any_failure_is_shown_not_thrown();
 
@@ -543,6 +548,73 @@ void TestUnit1::any_failure_is_shown_not_thrown() {
     QVERIFY(!finished);
     QCOMPARE(shown, text);
     QCOMPARE(detail, kind == 2 ? QString("The name is too long.\n/tmp/x.xml") : QString());
+}
+
+void TestUnit1::file_from_the_command_line_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("cells");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("a good file opens") << QFINDTESTDATA("data/wwc_pb.xml") << QByteArray("wwc|p.b|") << "";
+    QTest::newRow("a bad file: the error box, the fresh level")
+        << QFINDTESTDATA("data/cut_short.xml") << QByteArray("..........|").repeated(10)
+        << "Invalid level file: line 2 has no closing tag.";
+    QTest::newRow("a missing file: the error box, the fresh level")
+        << QDir::temp().filePath("no-such-level.xml") << QByteArray("..........|").repeated(10) << "File not found.";
+}
+
+void TestUnit1::file_from_the_command_line() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, cells);
+    QFETCH(QString, box);
+    QString shown;
+    bool window_up = false;
+    WhenModal<QMessageBox> error([&](QMessageBox *b) {
+        shown = b->text();
+        window_up = FormMain->isVisible();
+    });
+    FormMain->open_at_start(file); // as the start-up does, once the window is shown
+    QTRY_VERIFY_WITH_TIMEOUT(grid_text() == cells && (box.isEmpty() || error.ran()), patience_ms);
+    QCOMPARE(shown, box);
+    if (!box.isEmpty()) QVERIFY(window_up);
+    QCOMPARE(FormMain->undo_stack.count(), box.isEmpty() ? 1 : 0);
+    // The Open dialog then offers that name.
+    QString offered;
+    WhenModal<QFileDialog> dialog([&](QFileDialog *d) { offered = d->selectedFiles().value(0); });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(offered, file);
+}
+
+void TestUnit1::drops_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<bool>("accepted");
+    const QUrl level = QUrl::fromLocalFile(QFINDTESTDATA("data/wwc_pb.xml"));
+    QTest::newRow("a local level file") << QList{level} << true;
+    QTest::newRow("two files") << QList{level, QUrl::fromLocalFile(QFINDTESTDATA("data/example_2x3.xml"))} << false;
+    QTest::newRow("a file that is not local") << QList{QUrl("https://example.org/level.xml")} << false;
+    QTest::newRow("a folder") << QList{QUrl::fromLocalFile(QDir::tempPath())} << false;
+    QTest::newRow("no file at all") << QList<QUrl>{} << false;
+}
+
+void TestUnit1::drops() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(bool, accepted);
+    QMimeData data;
+    if (urls.isEmpty()) data.setText("wwc");
+    else data.setUrls(urls);
+    const QPoint at = grid()->mapTo(FormMain, cell_centre(3, 3));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(FormMain, &enter);
+    QCOMPARE(enter.isAccepted(), accepted); // the cursor shows whether it will drop
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(FormMain, &drop);
+    QCOMPARE(drop.isAccepted(), accepted);
+    if (accepted) {
+        QTRY_COMPARE_WITH_TIMEOUT(grid_text(), QByteArray("wwc|p.b|"), patience_ms);
+        QCOMPARE(FormMain->undo_stack.count(), 1); // one step, like Open
+        FormMain->action_undo->trigger();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
 }
 
 QTEST_MAIN(TestUnit1)

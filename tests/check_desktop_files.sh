@@ -1,0 +1,33 @@
+#!/bin/sh
+# The desktop entry, the metainfo and the MIME package validate, and once the
+# package is in an XDG data folder, a level is told from an ordinary XML file.
+# Usage: check_desktop_files.sh SOURCE_DIR EDITOR
+set -eu
+src=$1
+editor=$2
+id=org.nibblor.LevelEditor
+desktop-file-validate "$src/res/$id.desktop"
+appstreamcli validate --no-net "$src/res/$id.metainfo.xml"
+xmllint --noout "$src/res/$id.mime.xml"
+grep -qx 'Exec=nibblor-editor %f' "$src/res/$id.desktop"
+grep -qx 'MimeType=application/x-nibblor-level;' "$src/res/$id.desktop"
+
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+mkdir -p "$data/mime/packages"
+cp "$src/res/$id.mime.xml" "$data/mime/packages/$id.xml"
+update-mime-database "$data/mime"
+# A level as the editor writes it, and two ordinary XML files.
+printf '<messagelist>\r\n<message>wc</message>\r\n</messagelist>\r\n' > "$data/level.xml"
+printf '<?xml version="1.0"?>\n<list><item/></list>\n' > "$data/plain.xml"
+printf '<list><item/></list>\n' > "$data/bare.xml"
+"$editor" --check "$data/level.xml" >/dev/null
+query() { XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS="$data:/usr/share" xdg-mime query filetype "$1" 2>/dev/null; }
+expect() {
+    got=$(query "$1")
+    [ "$got" = "$2" ] || { echo "$1: $got, expected $2" >&2; exit 1; }
+}
+expect "$data/level.xml" application/x-nibblor-level
+expect "$data/plain.xml" application/xml
+expect "$data/bare.xml" application/xml
+echo "desktop files valid; levels and XML files told apart"

@@ -1,0 +1,131 @@
+// The program's command line, run as a process: help, version, usage errors and
+// the level checker, with no display at all.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QStringList out, err;
+};
+
+// Runs the editor with no display and no platform set: nothing here may need one.
+Run run(const QStringList &arguments, const QString &folder = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    process.setProcessEnvironment(environment);
+    if (!folder.isEmpty()) process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(NIBBLOR_EDITOR), arguments);
+    Run result;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) return result;
+    result.status = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    result.err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    return result;
+}
+
+QString data(const char *name) { return QFINDTESTDATA(QString("data/") + name); }
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void command_lines_data();
+    void command_lines();
+    void help_prints_usage();
+    void check_never_hangs_on_special_files();
+    void check_takes_thousands_of_files();
+};
+
+void TestCommandLine::command_lines_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("out");
+    QTest::addColumn<int>("err_lines");
+    const QString good = data("wwc_pb.xml"), ragged = data("ragged_lf.xml"), cut = data("cut_short.xml");
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringList{"nibblor-editor 1.0"} << 0;
+    QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << QStringList{} << 1;
+    QTest::newRow("two files to open") << QStringList{good, ragged} << 2 << QStringList{} << 1;
+    QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
+    QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0 << QStringList{good + ": ok, 3 × 2"}
+                                              << 0;
+    QTest::newRow("--check of a line cut short")
+        << QStringList{"--check", cut} << 1 << QStringList{cut + ": Invalid level file: line 2 has no closing tag."} << 0;
+    QTest::newRow("--check of a missing file") << QStringList{"--check", "/nowhere/level.xml"} << 1
+                                               << QStringList{"/nowhere/level.xml: File not found."} << 0;
+    QTest::newRow("--check of a folder") << QStringList{"--check", QDir::tempPath()} << 1
+                                         << QStringList{QDir::tempPath() + ": I/O error 21. This is a folder, not a file."}
+                                         << 0;
+    QTest::newRow("--check of several, one bad")
+        << QStringList{"--check", good, cut, ragged} << 1
+        << QStringList{good + ": ok, 3 × 2", cut + ": Invalid level file: line 2 has no closing tag.",
+                       ragged + ": ok, 4 × 3"}
+        << 0;
+    QTest::newRow("--check of a file with odd bytes: valid") << QStringList{"--check", data("odd_bytes.xml")} << 0
+                                                             << QStringList{data("odd_bytes.xml") + ": ok, 4 × 3"} << 0;
+}
+
+void TestCommandLine::command_lines() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, out);
+    QFETCH(int, err_lines);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QCOMPARE(result.err.size(), err_lines);
+    if (err_lines) QVERIFY(result.err.constFirst().startsWith("nibblor-editor: "));
+}
+
+void TestCommandLine::help_prints_usage() {
+    for (const QString &option : {"--help", "-h"}) {
+        const Run result = run({option});
+        QCOMPARE(result.status, 0);
+        QVERIFY(result.err.isEmpty());
+        QCOMPARE(result.out.value(0), QString("Usage: nibblor-editor [options] [file...]"));
+        QVERIFY(result.out.join('\n').contains("--check"));
+    }
+}
+
+void TestCommandLine::check_never_hangs_on_special_files() {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe.xml");
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.xml")));
+    QFile big(dir.filePath("big.xml"));
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(2 << 20));
+    big.close();
+    // Relative names are taken from the folder the checker runs in.
+    const Run result = run({"--check", "pipe.xml", "zero.xml", "big.xml"}, dir.path());
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.out, (QStringList{"pipe.xml: File access denied. Not a regular file.",
+                                      "zero.xml: File access denied. Not a regular file.",
+                                      "big.xml: Invalid level file: the file is larger than 1 MiB."}));
+}
+
+void TestCommandLine::check_takes_thousands_of_files() {
+    QTemporaryDir dir;
+    QStringList arguments{"--check"};
+    const QByteArray level = "<messagelist>\r\n<message>wpbc.</message>\r\n</messagelist>\r\n";
+    for (int i = 0; i < 3000; ++i) {
+        QFile file(dir.filePath(QStringLiteral("level%1.xml").arg(i)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(level) == level.size());
+        arguments << file.fileName();
+    }
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out.size(), 3000);
+    QCOMPARE(result.out.last(), dir.filePath("level2999.xml") + ": ok, 5 × 1");
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
