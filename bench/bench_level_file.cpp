@@ -1,11 +1,17 @@
 // Reading and writing a 255 by 255 level, against a bare line scan, Qt's XML
-// stream reader and a bare copy of the same bytes, all in one run.
+// stream reader and a bare copy of the same bytes, all in one run; and the
+// checker on such a file from disk.
+#include "level_check.h"
 #include "level_file.h"
 
 #include <QByteArray>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <unistd.h>
 #include <random>
 
 namespace {
@@ -75,8 +81,24 @@ void BM_copy_bytes(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
 
+// The checker on one 255 by 255 file from disk: open, read, parse, one line out.
+void BM_check_255(benchmark::State &state) {
+    char folder[] = "/tmp/bench_check_XXXXXX";
+    if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
+    const std::string file = std::string(folder) + "/level.xml";
+    write_level_file(file, file_255());
+    std::ostringstream out;
+    for (auto _ : state) {
+        out.str({});
+        benchmark::DoNotOptimize(check_levels({file}, out));
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
+}
+
 } // namespace
 
+BENCHMARK(BM_check_255);
 BENCHMARK(BM_read_level);
 BENCHMARK(BM_line_scan);
 BENCHMARK(BM_xml_stream_read);
