@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // How long a test waits for a window or a file that should come: long, so a
@@ -151,9 +152,23 @@ private:
     std::function<void(T *)> action;
 };
 
-// For a test's cleanup(): no box came that the test did not wait for.
-#define VERIFY_NO_UNEXPECTED_MODAL()                                                                          \
-    do {                                                                                                      \
-        const QStringList seen = std::exchange(unexpected_modals(), {});                                      \
-        QVERIFY2(seen.isEmpty(), qPrintable("unexpected modal windows: " + seen.join(", ")));                 \
-    } while (false)
+// The base of every window test: the windows made afresh for each test function,
+// and after it, no box that the test did not wait for.
+class EditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        editor = std::make_unique<Editor>();
+        QVERIFY2(editor->shown, "the editor window never showed");
+        QVERIFY2(QTest::qWaitForWindowActive(FormMain, patience_ms), "the editor window never became active");
+    }
+    void cleanup() {
+        editor.reset();
+        const QStringList seen = std::exchange(unexpected_modals(), {});
+        QVERIFY2(seen.isEmpty(), qPrintable("unexpected modal windows: " + seen.join(", ")));
+    }
+
+private:
+    std::unique_ptr<Editor> editor;
+};

@@ -129,18 +129,10 @@ void paint_sample() {
 
 } // namespace
 
-class TestUnit1 : public QObject {
+class TestUnit1 : public EditorTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        editor = std::make_unique<Editor>();
-        QVERIFY2(editor->shown, "the editor window never showed");
-    }
-    void cleanup() {
-        editor.reset();
-        VERIFY_NO_UNEXPECTED_MODAL();
-    }
     void state_at_start();
     void tool_bar_data();
     void tool_bar();
@@ -165,9 +157,6 @@ private slots:
     void drops();
     void any_failure_is_shown_not_thrown_data();
     void any_failure_is_shown_not_thrown();
-
-private:
-    std::unique_ptr<Editor> editor;
 };
 
 void TestUnit1::state_at_start() {

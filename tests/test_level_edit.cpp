@@ -103,19 +103,10 @@ QByteArray all(int side, char code) {
 
 } // namespace
 
-class TestLevelEdit : public QObject {
+class TestLevelEdit : public EditorTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        editor = std::make_unique<Editor>();
-        QVERIFY2(editor->shown, "the editor window never showed");
-        QVERIFY2(QTest::qWaitForWindowActive(FormMain, patience_ms), "the editor window never became active");
-    }
-    void cleanup() {
-        editor.reset();
-        VERIFY_NO_UNEXPECTED_MODAL();
-    }
     void edit_sequences_data();
     void edit_sequences();
     void undo_and_redo_paint_nothing();
@@ -134,9 +125,6 @@ private slots:
     void transforms_data();
     void transforms();
     void transpose_after_open_saves_the_file_as_it_was();
-
-private:
-    std::unique_ptr<Editor> editor;
 };
 
 void TestLevelEdit::edit_sequences_data() {

@@ -146,18 +146,10 @@ QImage viewport_on_screen() {
 
 } // namespace
 
-class TestLevelGrid : public QObject {
+class TestLevelGrid : public EditorTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        editor = std::make_unique<Editor>();
-        QVERIFY2(editor->shown, "the editor window never showed");
-    }
-    void cleanup() {
-        editor.reset();
-        VERIFY_NO_UNEXPECTED_MODAL();
-    }
     void gestures_data();
     void gestures();
     void every_select_cell_event_is_counted();
@@ -175,9 +167,6 @@ private slots:
     void pictures_show_the_glyphs_and_hide_no_byte();
     void partial_updates_leave_no_stale_pixels_data();
     void partial_updates_leave_no_stale_pixels();
-
-private:
-    std::unique_ptr<Editor> editor;
 };
 
 void TestLevelGrid::gestures_data() {

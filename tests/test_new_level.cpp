@@ -55,18 +55,10 @@ bool all_floor() { return grid_text().count('.') == grid()->col_count() * grid()
 
 } // namespace
 
-class TestNewLevel : public QObject {
+class TestNewLevel : public EditorTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        editor = std::make_unique<Editor>();
-        QVERIFY2(editor->shown, "the editor window never showed");
-    }
-    void cleanup() {
-        editor.reset();
-        VERIFY_NO_UNEXPECTED_MODAL();
-    }
     void dialog_at_start();
     void size_data();
     void size();
@@ -78,9 +70,6 @@ private slots:
     void focused_button_takes_enter_and_space();
     void element_and_button_survive();
     void level_255_saves_255_lines();
-
-private:
-    std::unique_ptr<Editor> editor;
 };
 
 void TestNewLevel::dialog_at_start() {

@@ -32,25 +32,14 @@ void hover(QPoint at) {
 
 } // namespace
 
-class TestStatusLine : public QObject {
+class TestStatusLine : public EditorTest {
     Q_OBJECT
 
 private slots:
-    void init() {
-        editor = std::make_unique<Editor>();
-        QVERIFY2(editor->shown, "the editor window never showed");
-    }
-    void cleanup() {
-        editor.reset();
-        VERIFY_NO_UNEXPECTED_MODAL();
-    }
     void counts_match_the_saved_file_data();
     void counts_match_the_saved_file();
     void names_the_cell_under_the_pointer();
     void shows_size_and_cell_size();
-
-private:
-    std::unique_ptr<Editor> editor;
 };
 
 void TestStatusLine::counts_match_the_saved_file_data() {
