@@ -21,7 +21,8 @@ void PaintCell::undo() {
 }
 
 void PaintCell::redo() {
-    grid->show_cell(QPoint(col, row));
+    if (pushed) grid->show_cell(QPoint(col, row));
+    pushed = true;
     grid->set_cell(col, row, after);
 }
 

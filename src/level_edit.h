@@ -86,6 +86,7 @@ private:
     LevelGrid *grid;
     short col, row;
     char before, after;
+    bool pushed = false; // the first redo paints the cell the user is on: no scrolling
 };
 
 // The level replaced by another (New, Open): the one replaced is kept whole, and

@@ -115,8 +115,15 @@ void LevelGrid::set_current_unpainted(QPoint cell, QPoint end) {
 }
 
 void LevelGrid::recount() {
-    code_counts.fill(0);
-    for (const char code : storage) ++code_counts[uchar(code)];
+    // Four tallies side by side: a run of one code would otherwise wait on
+    // its own count at every cell.
+    std::array<std::array<int, 256>, 4> tally{};
+    std::size_t i = 0;
+    for (; i + 4 <= storage.size(); i += 4)
+        for (std::size_t k = 0; k < 4; ++k) ++tally[k][uchar(storage[i + k])];
+    for (; i < storage.size(); ++i) ++tally[0][uchar(storage[i])];
+    for (int code = 0; code < 256; ++code)
+        code_counts[std::size_t(code)] = tally[0][code] + tally[1][code] + tally[2][code] + tally[3][code];
     emit countsChanged();
 }
 
@@ -152,8 +159,7 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
     const int left = horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
     const int step = pitch();
-    // The level's part of the view: the grid lines are the background showing
-    // between its tiles; beyond it, the window's own colour.
+    // The level's part of the view is tiles; beyond it, the window's own colour.
     const QRect level_area(0, 0, (columns - left) * step, (rows - top) * step);
     const QRect range = selection();
     for (const QRect &dirty : event->region()) {
@@ -165,7 +171,8 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
             paint_flat(painter, inside);
             continue;
         }
-        painter.fillRect(inside, pal.color(QPalette::Mid));
+        // Tiles carry the grid lines right of and below their cell, so they
+        // cover the level's part whole and nothing is filled beneath them.
         const int last_col = std::min(columns - 1, left + inside.right() / step);
         const int last_row = std::min(rows - 1, top + inside.bottom() / step);
         for (int c = left + inside.left() / step; c <= last_col; ++c) {
@@ -269,10 +276,11 @@ const QPixmap &LevelGrid::tile(char code, bool highlighted) {
             painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
         }
     }
-    pixmap = QPixmap(box.size() * ratio);
+    pixmap = QPixmap(QSize(pitch(), pitch()) * ratio);
     pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(palette().color(highlighted ? QPalette::Highlight : QPalette::Window));
+    pixmap.fill(palette().color(QPalette::Mid)); // the lines right and below
     QPainter painter(&pixmap);
+    painter.fillRect(box, palette().color(highlighted ? QPalette::Highlight : QPalette::Window));
     painter.drawPixmap(0, 0, front);
     return pixmap;
 }

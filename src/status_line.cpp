@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -59,7 +60,9 @@ public:
         now[5] = cells - in_elements;
         const auto digits = [](const std::array<int, 6> &v) {
             std::array<int, 6> d{};
-            for (std::size_t i = 0; i < v.size(); ++i) d[i] = int(QString::number(v[i]).size()) + (i == 5 && v[5] <= 0 ? 100 : 0);
+            for (std::size_t i = 0; i < v.size(); ++i)
+                for (int n = v[i]; n != 0 || d[i] == 0; n /= 10) ++d[i];
+            d[5] += v[5] <= 0 ? 100 : 0; // the other bytes' slot shows only when there are some
             return d;
         };
         const bool relayout = digits(now) != digits(values);
@@ -68,6 +71,7 @@ public:
         values = now;
         if (relayout) {
             // A count gained or lost a digit: the slots move, rarely.
+            place_slots();
             updateGeometry();
             update();
         }
@@ -79,6 +83,10 @@ public:
         return parts.join(' ');
     }
     QSize sizeHint() const override { return QSize(slot(5).right() + 1, fontMetrics().height()); }
+    void changeEvent(QEvent *event) override {
+        if (event->type() == QEvent::FontChange) place_slots();
+        QWidget::changeEvent(event);
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override {
@@ -99,19 +107,23 @@ private:
     QString label(int i) const {
         return i < 5 ? QString::number(values[std::size_t(i)]) : tr("other %1").arg(values[5]);
     }
-    // Each count's glyph and number, as wide as the number's digits.
-    QRect slot(int i) const {
+    QRect slot(int i) const { return boxes[std::size_t(i)]; }
+    // Each count's glyph and number, as wide as the number's digits: worked
+    // out only when a count gains or loses a digit.
+    void place_slots() {
         int x = 0;
-        for (int j = 0;; ++j) {
+        for (std::size_t j = 0; j < boxes.size(); ++j) {
             const int width = j == 5 ? (values[5] > 0 ? fontMetrics().horizontalAdvance(label(5)) + 4 : 0)
-                                     : 14 + fontMetrics().horizontalAdvance(QString(label(j).size(), '0')) + 8;
-            if (j == i) return QRect(x, 0, width, height());
+                                     : 14 + fontMetrics().horizontalAdvance(QString(label(int(j)).size(), '0')) + 8;
+            boxes[j] = QRect(x, 0, width, height());
             x += width;
         }
     }
+    void resizeEvent(QResizeEvent *) override { place_slots(); }
 
     std::array<QPixmap, 5> pictures;
     std::array<int, 6> values{-1, -1, -1, -1, -1, -1};
+    std::array<QRect, 6> boxes{};
 };
 
 StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
