@@ -81,6 +81,7 @@ int main(int argc, char *argv[]) {
     w_h_new_level = new Tw_h_new_level(FormMain);
     FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
     FormMain->show();
+    FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
     // A relative name is taken from the folder the editor was started in.
     if (!files.isEmpty()) FormMain->open_at_start(QFileInfo(files.constFirst()).absoluteFilePath());
     application.exec();
