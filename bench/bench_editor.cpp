@@ -32,6 +32,12 @@ long resident_kib() {
     return resident * sysconf(_SC_PAGESIZE) / 1024;
 }
 
+// Lets every asked-for repaint happen and reach the screen.
+void flush_paints() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 void new_level(int side) {
     FormMain->new_level(side);
     FormMain->StringGrid->viewport()->repaint();
@@ -79,11 +85,13 @@ void BM_new_level_255(benchmark::State &state) {
 void BM_undo_new_255(benchmark::State &state) {
     new_level(10);
     new_level(255);
+    flush_paints();
+    // As the event loop would: the layout (scroll bars come and go) and every repaint.
     for (auto _ : state) {
         FormMain->undo_stack.undo();
-        FormMain->StringGrid->viewport()->repaint();
+        flush_paints();
         FormMain->undo_stack.redo();
-        FormMain->StringGrid->viewport()->repaint();
+        flush_paints();
     }
 }
 
@@ -109,12 +117,6 @@ void BM_paint_steps_10k(benchmark::State &state) {
     }
     state.counters["rss_growth_kib"] = double(growth);
     state.counters["steps"] = double(FormMain->undo_stack.count());
-}
-
-// Lets every asked-for repaint happen and reach the screen.
-void flush_paints() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 void click(QWidget *viewport, QPoint at) {
@@ -347,6 +349,9 @@ void window_sizes(benchmark::internal::Benchmark *b) {
 
 } // namespace
 
+BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_click_cell_255)->Apply(window_sizes);
 BENCHMARK(BM_click_cell_tableview)->Apply(window_sizes);
 BENCHMARK(BM_scroll_row_255)->Apply(window_sizes);
@@ -362,9 +367,6 @@ BENCHMARK(BM_flood_fill_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(bench
 BENCHMARK(BM_transpose_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paste_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_cell_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
 
