@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QCompleter>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +23,7 @@
 #include <QFontDatabase>
 #include <QLayout>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QToolButton>
 #include <new>
 #include <optional>
@@ -65,9 +65,19 @@ QFileDialog *make_file_dialog(QWidget *parent, bool saving) {
     return dialog;
 }
 
-} // namespace
+// The one local file a drag brings, or nothing: several files, a folder or
+// anything that is not a local file will not drop.
+QString dropped_file(const QMimeData *data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) return {};
+    const QString path = data->urls().constFirst().toLocalFile();
+    return QFileInfo(path).isDir() ? QString() : path;
+}
 
-namespace {
+// Enter and every move of a drag: the cursor shows whether it will drop.
+void answer_drag(QDragMoveEvent *event) {
+    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
 
 // The first of the families that is installed: a missing one first in the list
 // sends the font database on a slow search for look-alikes at every start.
@@ -318,27 +328,8 @@ void TFormMain::open_named(const QString &path) {
     take_focus_back();
 }
 
-namespace {
-
-// The one local file a drag brings, or nothing: several files, a folder or
-// anything that is not a local file will not drop.
-QString dropped_file(const QMimeData *data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile()) return {};
-    const QString path = data->urls().constFirst().toLocalFile();
-    return QFileInfo(path).isDir() ? QString() : path;
-}
-
-} // namespace
-
-void TFormMain::dragEnterEvent(QDragEnterEvent *event) {
-    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void TFormMain::dragMoveEvent(QDragMoveEvent *event) {
-    if (!dropped_file(event->mimeData()).isEmpty()) event->acceptProposedAction();
-    else event->ignore();
-}
+void TFormMain::dragEnterEvent(QDragEnterEvent *event) { answer_drag(event); }
+void TFormMain::dragMoveEvent(QDragMoveEvent *event) { answer_drag(event); }
 
 void TFormMain::dropEvent(QDropEvent *event) {
     const QString path = dropped_file(event->mimeData());
@@ -357,18 +348,18 @@ void TFormMain::replace_level(Level level, const QString &name, bool to_top_left
 }
 
 void TFormMain::change_cells(QRect area, const Level &before, const Level &after) {
-    if (area.isEmpty()) return;
-    std::string was = cells_in(before, area), now = cells_in(after, area);
+    if (!area.isEmpty()) change_cells(area, cells_in(before, area), cells_in(after, area));
+}
+
+void TFormMain::change_cells(QRect area, std::string was, std::string now) {
     if (was == now) return; // no change, no undo step
     run_guarded(this, [&] { undo_stack.push(new ChangeCells(StringGrid, area, std::move(was), std::move(now))); });
 }
 
 void TFormMain::fill_range(char code) {
-    const Level before = level_of(*StringGrid);
     const QRect area = StringGrid->selection();
-    Level after = before;
-    put_cells(after, area, std::string(std::size_t(area.width()) * std::size_t(area.height()), code));
-    change_cells(area, before, after);
+    change_cells(area, cells_in(level_of(*StringGrid), area),
+                 std::string(std::size_t(area.width()) * std::size_t(area.height()), code));
 }
 
 void TFormMain::copy_range() {

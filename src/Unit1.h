@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 
 class LevelGrid;
 class StatusLine;
@@ -88,6 +89,7 @@ private:
     void paste_text();
     // One undo step for an area's change, when it changes any cell.
     void change_cells(QRect area, const Level &before, const Level &after);
+    void change_cells(QRect area, std::string was, std::string now);
     void set_file_name(const QString &name);
     void take_focus_back();
 

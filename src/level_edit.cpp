@@ -182,18 +182,14 @@ void ChangeCells::redo() { grid->set_cells(area, after); }
 
 TransformLevel::TransformLevel(LevelGrid *grid, Transform how) : grid(grid), how(how), before(level_of(*grid)) {}
 
-void TransformLevel::redo() {
-    const Level after = transformed(before, how);
-    const auto map = [&](QPoint p) { return transformed(p, before.columns, before.rows, how); };
-    const QPoint current = map(grid->current_cell()), end = map(grid->range_end_cell());
-    grid->restore(after.columns, after.rows, after.cells);
-    grid->set_current_unpainted(current, end);
-}
+void TransformLevel::redo() { put(transformed(before, how), false); }
+void TransformLevel::undo() { put(before, true); }
 
-void TransformLevel::undo() {
-    const Level now = level_of(*grid);
-    const auto map = [&](QPoint p) { return transformed(p, now.columns, now.rows, how, true); };
+void TransformLevel::put(const Level &level, bool inverse) {
+    // The mapping goes by the size of the level the cells are in now.
+    const int columns = grid->col_count(), rows = grid->row_count();
+    const auto map = [&](QPoint p) { return transformed(p, columns, rows, how, inverse); };
     const QPoint current = map(grid->current_cell()), end = map(grid->range_end_cell());
-    grid->restore(before.columns, before.rows, before.cells);
+    grid->restore(level.columns, level.rows, level.cells);
     grid->set_current_unpainted(current, end);
 }

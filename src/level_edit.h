@@ -70,6 +70,9 @@ public:
     void redo() override;
 
 private:
+    // Puts level in the grid; the current cell and the range's far corner follow their cells.
+    void put(const Level &level, bool inverse);
+
     LevelGrid *grid;
     Transform how;
     Level before;

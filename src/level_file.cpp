@@ -24,6 +24,7 @@ constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t payload_offset = 9; // the characters of "<message>", never examined
 
 constexpr const char *not_regular = "Not a regular file";
+constexpr const char *too_large_text = "Invalid level file: the file is larger than 1 MiB";
 constexpr const char *changed_meanwhile = "Another program changed the file during the save";
 
 [[noreturn]] void invalid(int line, const std::string &what) {
@@ -158,7 +159,7 @@ std::string write_level(int columns, int rows, std::string_view cells_by_column)
 
 LevelRows read_level(std::string_view bytes) {
     if (bytes.size() > max_level_file_bytes)
-        throw LevelFileError("Invalid level file: the file is larger than 1 MiB");
+        throw LevelFileError(too_large_text);
     std::vector<std::string_view> payloads;
     payloads.reserve(std::size_t(max_level_side));
     std::size_t width = 0;
@@ -340,7 +341,7 @@ LevelRows read_level_file(const std::string &path) {
     if (fd.get() < 0) fail(errno, path);
     if (::fstat(fd.get(), &st) != 0) fail(errno, path);
     if (!S_ISREG(st.st_mode)) fail(EACCES, path, not_regular); // swapped since the first look
-    const auto too_large = [&] { return LevelFileError("Invalid level file: the file is larger than 1 MiB", path); };
+    const auto too_large = [&] { return LevelFileError(too_large_text, path); };
     if (std::size_t(st.st_size) > max_level_file_bytes) throw too_large();
     // Read to the end even when the size changed since fstat, but never past the limit.
     std::string bytes(std::size_t(st.st_size) + 1, '\0');

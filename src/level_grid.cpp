@@ -390,9 +390,7 @@ void LevelGrid::wheelEvent(QWheelEvent *event) {
         zoom_remainder -= steps * 120;
         if (steps == 0) return;
         const QPoint at = event->position().toPoint();
-        const auto now = std::find(cell_sizes.begin(), cell_sizes.end(), size);
-        const int i = std::clamp(int(now - cell_sizes.begin()) + steps, 0, int(cell_sizes.size()) - 1);
-        zoom_at(cell_sizes[std::size_t(i)], cell_at(at, true), at);
+        zoom_at(stepped_size(steps), cell_at(at, true), at);
         return;
     }
     // One notch (120 units) moves the current cell one row; finer wheels add up.
@@ -418,8 +416,7 @@ int LevelGrid::fit_cell_size() const {
     // The room the grid has once no scroll bar is needed.
     const QSize room = maximumViewportSize();
     for (auto s = cell_sizes.rbegin(); s != cell_sizes.rend(); ++s) {
-        const int step = *s + (*s < 6 ? 0 : 1);
-        if (columns * step <= room.width() && rows * step <= room.height()) return *s;
+        if (columns * pitch_of(*s) <= room.width() && rows * pitch_of(*s) <= room.height()) return *s;
     }
     return cell_sizes.front();
 }
@@ -431,10 +428,12 @@ void LevelGrid::zoom_to(int pixels) {
     ensure_visible(current);
 }
 
-void LevelGrid::zoom_by(int steps) {
+void LevelGrid::zoom_by(int steps) { zoom_to(stepped_size(steps)); }
+
+int LevelGrid::stepped_size(int steps) const {
     const auto now = std::find(cell_sizes.begin(), cell_sizes.end(), size);
     const int i = std::clamp(int(now - cell_sizes.begin()) + steps, 0, int(cell_sizes.size()) - 1);
-    zoom_to(cell_sizes[std::size_t(i)]);
+    return cell_sizes[std::size_t(i)];
 }
 
 void LevelGrid::zoom_at(int pixels, QPoint cell, QPoint at) {

@@ -57,8 +57,10 @@ public:
     QRect cell_rect(int col, int row) const;
 
     int cell_size() const { return size; }
-    int line_width() const { return size < 6 ? 0 : 1; } // lines give way on small cells
-    int pitch() const { return size + line_width(); }
+    // The distance from one cell to the next at a size: lines give way on small cells.
+    static int pitch_of(int pixels) { return pixels + (pixels < 6 ? 0 : 1); }
+    int line_width() const { return pitch() - size; }
+    int pitch() const { return pitch_of(size); }
     // The largest step at which the whole level fits the view.
     int fit_cell_size() const;
     // A new cell size, the current cell kept where it stands, or brought into view.
@@ -111,6 +113,8 @@ private:
     void update_scroll_bars();
     void update_cell(int col, int row);
     void recount();
+    // The size steps away from the current one, held within the range.
+    int stepped_size(int steps) const;
     // Sets the size and scrolls so that cell stays under the viewport point at.
     void zoom_at(int pixels, QPoint cell, QPoint at);
     // A cell's whole opaque look, drawn once per code and kind.

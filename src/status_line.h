@@ -5,7 +5,6 @@
 
 #include <QPoint>
 #include <QStatusBar>
-#include <array>
 
 class LevelGrid;
 class QAction;
