@@ -1,6 +1,7 @@
 // The editor's commands at 255 by 255 through the real window, offscreen:
 // open, save, New and their undo, each with the repaint that follows.
 #include "Unit1.h"
+#include "level_document.h"
 #include "level_file.h"
 #include "level_grid.h"
 #include "new_level.h"
@@ -47,12 +48,12 @@ void BM_open_255(benchmark::State &state) {
     const QString path = folder->filePath("open.xml");
     std::string cells(255 * 255, 'w');
     for (std::size_t i = 0; i < cells.size(); i += 3) cells[i] = 'c';
-    write_level_file(path.toStdString(), write_level(255, 255, cells));
+    write_level_file(path.toStdString(), write_level(Level{255, 255, cells}));
     for (auto _ : state) {
         FormMain->open_level(path);
         FormMain->StringGrid->viewport()->repaint();
         state.PauseTiming();
-        FormMain->undo_stack.clear(); // each Open keeps the level it replaced
+        FormMain->document->undo_stack()->clear(); // each Open keeps the level it replaced
         state.ResumeTiming();
     }
 }
@@ -74,7 +75,7 @@ void BM_new_level_255(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         new_level(10);
-        FormMain->undo_stack.clear(); // each New keeps the level it replaced
+        FormMain->document->undo_stack()->clear(); // each New keeps the level it replaced
         state.ResumeTiming();
         new_level(255);
     }
@@ -88,9 +89,9 @@ void BM_undo_new_255(benchmark::State &state) {
     flush_paints();
     // As the event loop would: the layout (scroll bars come and go) and every repaint.
     for (auto _ : state) {
-        FormMain->undo_stack.undo();
+        FormMain->document->undo_stack()->undo();
         flush_paints();
-        FormMain->undo_stack.redo();
+        FormMain->document->undo_stack()->redo();
         flush_paints();
     }
 }
@@ -100,9 +101,9 @@ void BM_paint_steps_10k(benchmark::State &state) {
     long growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FormMain->undo_stack.clear();
+        FormMain->document->undo_stack()->clear();
         new_level(255);
-        FormMain->undo_stack.clear();
+        FormMain->document->undo_stack()->clear();
         malloc_trim(0);
         const long before = resident_kib();
         state.ResumeTiming();
@@ -116,7 +117,7 @@ void BM_paint_steps_10k(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["rss_growth_kib"] = double(growth);
-    state.counters["steps"] = double(FormMain->undo_stack.count());
+    state.counters["steps"] = double(FormMain->document->undo_stack()->count());
 }
 
 void click(QWidget *viewport, QPoint at) {
@@ -130,9 +131,9 @@ void click(QWidget *viewport, QPoint at) {
 // The editor at 255 by 255 in a window of the benchmark's size.
 void editor_at(benchmark::State &state) {
     FormMain->resize(int(state.range(0)), int(state.range(1)));
-    FormMain->undo_stack.clear();
+    FormMain->document->undo_stack()->clear();
     new_level(255);
-    FormMain->undo_stack.clear();
+    FormMain->document->undo_stack()->clear();
     flush_paints();
 }
 
@@ -172,7 +173,7 @@ void BM_click_cell_255(benchmark::State &state) {
         ++i;
         if (i % 1000 == 0) {
             state.PauseTiming();
-            FormMain->undo_stack.clear();
+            FormMain->document->undo_stack()->clear();
             state.ResumeTiming();
         }
     }
@@ -259,7 +260,7 @@ void BM_repaint_pictures_255(benchmark::State &state) {
     editor_at(state);
     std::string cells(255 * 255, '.');
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = "wpbc."[i % 5];
-    FormMain->StringGrid->restore(255, 255, cells);
+    FormMain->document->replace(Level{255, 255, cells});
     FormMain->action_pictures->setChecked(true);
     flush_paints();
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
@@ -277,7 +278,7 @@ void BM_paint_cell_255(benchmark::State &state) {
         flush_paints();
         if (++i % 1000 == 0) {
             state.PauseTiming();
-            FormMain->undo_stack.clear();
+            FormMain->document->undo_stack()->clear();
             state.ResumeTiming();
         }
     }
@@ -292,19 +293,19 @@ template <class Command> void bulk(benchmark::State &state, Command command) {
         command(grid);
         grid->viewport()->repaint();
         state.PauseTiming();
-        FormMain->undo_stack.undo();
-        FormMain->undo_stack.clear();
+        FormMain->document->undo_stack()->undo();
+        FormMain->document->undo_stack()->clear();
         state.ResumeTiming();
     }
 }
 
 // The heap one more undo step takes.
 long step_bytes(const std::function<void()> &command) {
-    FormMain->undo_stack.clear();
+    FormMain->document->undo_stack()->clear();
     const std::size_t before = mallinfo2().uordblks;
     command();
     const long bytes = long(mallinfo2().uordblks) - long(before);
-    FormMain->undo_stack.clear();
+    FormMain->document->undo_stack()->clear();
     return bytes;
 }
 
@@ -376,7 +377,6 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     folder = &dir;
     FormMain = new TFormMain;
-    w_h_new_level = new Tw_h_new_level(FormMain);
     FormMain->show();
     static_cast<void>(QTest::qWaitForWindowExposed(FormMain));
     QApplication::processEvents();

@@ -25,7 +25,7 @@ std::string cells_255() {
 }
 
 const std::string &file_255() {
-    static const std::string bytes = write_level(255, 255, cells_255());
+    static const std::string bytes = write_level(Level{255, 255, cells_255()});
     return bytes;
 }
 
@@ -68,7 +68,7 @@ void BM_xml_stream_read(benchmark::State &state) {
 
 void BM_write_level(benchmark::State &state) {
     const std::string cells = cells_255();
-    for (auto _ : state) benchmark::DoNotOptimize(write_level(255, 255, cells));
+    for (auto _ : state) benchmark::DoNotOptimize(write_level(Level{255, 255, cells}));
     state.SetBytesProcessed(state.iterations() * int64_t(file_255().size()));
 }
 

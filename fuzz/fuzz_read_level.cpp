@@ -14,7 +14,8 @@ namespace {
 // and a bare closing list tag; a payload runs from the tenth byte to the first '<'.
 struct Reference {
     bool ok = true;
-    std::string error;
+    LevelFileError::Kind error = LevelFileError::Kind::io;
+    int line = 0;
     int columns = 1, rows = 1;
     std::string cells = ".";
 };
@@ -30,26 +31,28 @@ Reference reference_read(const std::string &bytes) {
             lines.back() += bytes[i];
         }
     }
-    const auto fail = [&](std::size_t line, const char *what) {
+    using Kind = LevelFileError::Kind;
+    const auto fail = [&](std::size_t line, Kind what) {
         out.ok = false;
-        out.error = "Invalid level file: line " + std::to_string(line + 1) + " " + what;
+        out.error = what;
+        out.line = int(line + 1);
         return out;
     };
-    if (bytes.size() > max_level_file_bytes) return out.ok = false, out.error = "too large", out;
+    if (bytes.size() > max_level_file_bytes) return out.ok = false, out.error = Kind::too_large, out;
     std::vector<std::string> payloads;
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::string &line = lines[n];
         const bool blank = line.find_first_not_of(" \t") == std::string::npos;
         if (line == "</messagelist>") continue;
         if (line.rfind("</messagelist>", 0) == 0 && line.substr(14).find_first_not_of(" \t") == std::string::npos)
-            return fail(n, "has spaces after the closing list tag");
+            return fail(n, Kind::spaces_after_list);
         const std::size_t lt = line.size() > 9 ? line.find('<', 9) : std::string::npos;
         if (lt == std::string::npos) {
             if (blank) continue;
-            return fail(n, "has no closing tag");
+            return fail(n, Kind::no_closing_tag);
         }
-        if (lt - 9 > 255) return fail(n, "holds more than 255 cells");
-        if (payloads.size() == 255) return fail(n, "makes more than 255 rows");
+        if (lt - 9 > 255) return fail(n, Kind::too_many_cells);
+        if (payloads.size() == 255) return fail(n, Kind::too_many_lines);
         payloads.push_back(line.substr(9, lt - 9));
     }
     if (payloads.empty()) return out;
@@ -67,25 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     const Reference expected = reference_read(bytes);
     try {
-        const LevelRows level = read_level(bytes);
-        if (!expected.ok || level.columns != expected.columns || level.rows != expected.rows ||
-            level.cells != expected.cells)
-            std::abort();
+        const Level level = read_level(bytes);
+        if (!expected.ok || level.columns != expected.columns || level.rows != expected.rows) std::abort();
+        for (int r = 0; r < level.rows; ++r)
+            for (int c = 0; c < level.columns; ++c)
+                if (level.at(c, r) != expected.cells[size_t(r) * size_t(level.columns) + size_t(c)]) std::abort();
         if (level.columns < 1 || level.rows < 1 || level.columns > max_level_side ||
             level.rows > max_level_side || level.cells.size() != size_t(level.columns) * size_t(level.rows))
             std::abort();
-        // The file the rows make, read back, gives the same rows transposed twice over.
-        std::string by_column(level.cells.size(), '\0');
-        for (int r = 0; r < level.rows; ++r)
-            for (int c = 0; c < level.columns; ++c)
-                by_column[size_t(c) * size_t(level.rows) + size_t(r)] = level.at(c, r);
-        const LevelRows again = read_level(write_level(level.columns, level.rows, by_column));
+        // The file the level makes, read back, gives the same level transposed.
+        const Level again = read_level(write_level(level));
         if (again.columns != level.rows || again.rows != level.columns) std::abort();
         for (int r = 0; r < level.rows; ++r)
             for (int c = 0; c < level.columns; ++c)
                 if (again.at(r, c) != level.at(c, r)) std::abort();
     } catch (const LevelFileError &e) {
-        if (expected.ok || (size <= max_level_file_bytes && expected.error != e.what())) std::abort();
+        if (expected.ok || expected.error != e.kind || expected.line != e.line) std::abort();
     }
     return 0;
 }

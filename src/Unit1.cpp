@@ -2,9 +2,9 @@
 // new, open and save handlers.
 #include "Unit1.h"
 
-#include "level_edit.h"
-#include "level_file.h"
+#include "level_document.h"
 #include "level_grid.h"
+#include "level_text.h"
 #include "new_level.h"
 #include "status_line.h"
 #include "ui_Unit1.h"
@@ -91,7 +91,10 @@ QFont first_installed(const QStringList &families, int pixels) {
 
 } // namespace
 
-QFont designed_font() { return first_installed({"MS Sans Serif", "DejaVu Sans", "Sans Serif"}, 11); }
+QFont designed_font() {
+    static const QFont font = first_installed({"MS Sans Serif", "DejaVu Sans", "Sans Serif"}, 11);
+    return font;
+}
 
 TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()) {
     Q_INIT_RESOURCE(resources);
@@ -110,17 +113,17 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     StringGrid = ui->StringGrid;
     StatusLine1 = ui->StatusLine1;
 
+    document = new LevelDocument(this);
+    StringGrid->set_document(document);
     setFont(designed_font());
-    QFont grid_font = first_installed({"Lucida Console", "DejaVu Sans Mono", "Monospace"}, 13);
-    grid_font.setStyleHint(QFont::Monospace);
-    StringGrid->setFont(grid_font);
     move(279, 261); // the layout gives the size; a window's place is set apart
     setBackgroundRole(QPalette::Button);
     ToolBar1->setBackgroundRole(QPalette::Window); // its own colour, not the window's
     QPalette bar = ToolBar1->palette();
     bar.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
     ToolBar1->setPalette(bar);
-    set_file_name({});
+    show_title();
+    connect(document, &LevelDocument::fileNameChanged, this, &TFormMain::show_title);
 
     for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall", "undo", "redo"})
         ImageList1.append(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyph)));
@@ -130,20 +133,29 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
                               &TFormMain::ToolButton_openClick);
     action_save = make_action(tr("Save level"), ImageList1[2], QKeySequence::keyBindings(QKeySequence::Save),
                               &TFormMain::ToolButton_saveClick);
-    action_wall = make_action(tr("Стена"), ImageList1[7], {Qt::Key_1}, &TFormMain::ToolButton_WALLClick);
-    action_hero = make_action(tr("Nibblor"), ImageList1[5], {Qt::Key_2}, &TFormMain::ToolButton_NibblorClick);
-    action_enemy = make_action(tr("Плохой"), ImageList1[6], {Qt::Key_3}, &TFormMain::ToolButton_bad_manClick);
-    action_coin = make_action(tr("Монета"), ImageList1[4], {Qt::Key_4}, &TFormMain::ToolButton_coinClick);
-    action_eraser = make_action(tr("Ластик"), ImageList1[3], {Qt::Key_5}, &TFormMain::ToolButton_clearClick);
-    action_undo = make_action(tr("Undo"), ImageList1[8], QKeySequence::keyBindings(QKeySequence::Undo), nullptr);
-    action_redo = make_action(tr("Redo"), ImageList1[9], QKeySequence::keyBindings(QKeySequence::Redo), nullptr);
-    connect(action_undo, &QAction::triggered, &undo_stack, &QUndoStack::undo);
-    connect(action_redo, &QAction::triggered, &undo_stack, &QUndoStack::redo);
-    action_undo->setEnabled(false);
-    action_redo->setEnabled(false);
-    connect(&undo_stack, &QUndoStack::canUndoChanged, action_undo, &QAction::setEnabled);
-    connect(&undo_stack, &QUndoStack::canRedoChanged, action_redo, &QAction::setEnabled);
-    connect(&undo_stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setWindowModified(!clean); });
+    // The element buttons' hints and glyphs come from the one element table.
+    const auto element_action = [this](char code, int key, void (TFormMain::*handler)()) {
+        const Element *element = element_of(code);
+        return make_action(tr(element->hint), QIcon(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph)),
+                           {QKeySequence(key)}, handler);
+    };
+    action_wall = element_action('w', Qt::Key_1, &TFormMain::ToolButton_WALLClick);
+    action_hero = element_action('p', Qt::Key_2, &TFormMain::ToolButton_NibblorClick);
+    action_enemy = element_action('b', Qt::Key_3, &TFormMain::ToolButton_bad_manClick);
+    action_coin = element_action('c', Qt::Key_4, &TFormMain::ToolButton_coinClick);
+    action_eraser = element_action('.', Qt::Key_5, &TFormMain::ToolButton_clearClick);
+    // Undo and Redo name the step they would take back or do again.
+    QUndoStack *undo_stack = document->undo_stack();
+    action_undo = undo_stack->createUndoAction(this, tr("Undo"));
+    action_redo = undo_stack->createRedoAction(this, tr("Redo"));
+    for (auto [action, icon, keys] : {std::tuple{action_undo, ImageList1[8], QKeySequence::Undo},
+                                      std::tuple{action_redo, ImageList1[9], QKeySequence::Redo}}) {
+        action->setIcon(icon);
+        action->setShortcuts(keys);
+        action->setShortcutVisibleInContextMenu(true);
+        addAction(action);
+    }
+    connect(document, &LevelDocument::modifiedChanged, this, &QWidget::setWindowModified);
 
     // Push buttons show their action; the element buttons keep their own
     // check state, which release_element_buttons walks, and trigger theirs.
@@ -180,16 +192,16 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_copy = make_action(tr("Copy"), {}, QKeySequence::keyBindings(QKeySequence::Copy), &TFormMain::copy_range);
     action_cut = make_action(tr("Cut"), {}, QKeySequence::keyBindings(QKeySequence::Cut), nullptr);
     action_paste = make_action(tr("Paste"), {}, QKeySequence::keyBindings(QKeySequence::Paste), &TFormMain::paste_text);
-    connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element); });
-    connect(action_clear, &QAction::triggered, this, [this] { fill_range('.'); });
+    connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element, tr("Fill")); });
+    connect(action_clear, &QAction::triggered, this, [this] { fill_range('.', tr("Clear")); });
     connect(action_cut, &QAction::triggered, this, [this] {
         copy_range();
-        fill_range('.');
+        fill_range('.', tr("Cut"));
     });
     const auto transform_action = [this](const QString &text, QKeyCombination key, Transform how) {
         QAction *action = make_action(text, {}, {key}, nullptr);
         connect(action, &QAction::triggered, this,
-                [this, how] { run_guarded(this, [&] { undo_stack.push(new TransformLevel(StringGrid, how)); }); });
+                [this, how] { run_guarded(this, [&] { document->transform(how); }); });
         return action;
     };
     action_transpose = transform_action(tr("Transpose"), Qt::CTRL | Qt::SHIFT | Qt::Key_T, Transform::transpose);
@@ -214,19 +226,15 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         menu_owner->setContextMenuPolicy(Qt::ActionsContextMenu);
         menu_owner->addActions(menu);
     }
-    StatusLine1->watch(StringGrid, action_pictures);
+    StatusLine1->watch(StringGrid, document, action_pictures);
 
     setAcceptDrops(true); // a level file dragged from the file manager
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
-    StringGrid->set_col_count(10); // the level as designed, before FormCreate fills it
-    StringGrid->set_row_count(10);
     StringGrid->setFocus();
     FormCreate();
 }
 
-TFormMain::~TFormMain() {
-    undo_stack.clear(); // its commands point at the grid, which goes first otherwise
-}
+TFormMain::~TFormMain() = default;
 
 QAction *TFormMain::make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
                                 void (TFormMain::*handler)()) {
@@ -240,8 +248,9 @@ QAction *TFormMain::make_action(const QString &text, const QIcon &icon, const QL
 
 void TFormMain::FormCreate() {
     current_element = 'w';
-    for (int c = 0; c < StringGrid->col_count(); ++c)
-        for (int r = 0; r < StringGrid->row_count(); ++r) StringGrid->set_cell(c, r, '.');
+    // The document starts as the designed 10 by 10 level; every cell empty floor.
+    for (int c = 0; c < document->columns(); ++c)
+        for (int r = 0; r < document->rows(); ++r) document->set_cell(c, r, '.');
 }
 
 void release_element_buttons() {
@@ -265,19 +274,16 @@ void TFormMain::ToolButton_coinClick() { choose_element(ToolButton_coin, 'c'); }
 void TFormMain::ToolButton_clearClick() { choose_element(ToolButton_clear, '.'); }
 
 void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
-    if (StringGrid->flood_press()) {
-        // The clicked cell is painted as always, with its whole region, in one step.
-        const Level before = level_of(*StringGrid);
-        Level after = before;
-        change_cells(flood_fill(after, QPoint(ACol, ARow), current_element), before, after);
-        return;
-    }
-    const char before = StringGrid->cell(ACol, ARow);
-    if (before == current_element) return; // no change, no undo step
-    run_guarded(this, [&] { undo_stack.push(new PaintCell(StringGrid, ACol, ARow, before, current_element)); });
+    // A Ctrl+click paints the clicked cell with its whole region, in one step.
+    const bool flood = StringGrid->flood_press();
+    run_guarded(this, [&] {
+        if (flood) document->flood(QPoint(ACol, ARow), current_element);
+        else document->paint(QPoint(ACol, ARow), current_element);
+    });
 }
 
 void TFormMain::ToolButton_newClick() {
+    if (!w_h_new_level) w_h_new_level = new Tw_h_new_level(this); // made when first needed, kept after
     w_h_new_level->exec();
     take_focus_back();
 }
@@ -304,19 +310,11 @@ bool TFormMain::file_command(QFileDialog *&dialog, bool saving, QString &last_na
 }
 
 void TFormMain::open_level(const QString &path) {
-    // Read and checked in whole before the grid changes, so a bad file costs nothing.
-    const LevelRows rows = read_level_file(QFile::encodeName(path).toStdString());
-    replace_level(level_from_rows(rows), path, true);
-    undo_stack.setClean();
+    document->open(path);
+    StringGrid->reset_current(); // an opened level starts at its top left
 }
 
-void TFormMain::save_level(const QString &chosen) {
-    const std::string path = level_path(QFile::encodeName(chosen).toStdString());
-    write_level_file(path, write_level(StringGrid->col_count(), StringGrid->row_count(),
-                                       StringGrid->cells_by_column()));
-    set_file_name(QFile::decodeName(path.c_str()));
-    undo_stack.setClean();
-}
+void TFormMain::save_level(const QString &chosen) { document->save(chosen); }
 
 void TFormMain::open_at_start(const QString &path) {
     QMetaObject::invokeMethod(this, [this, path] { open_named(path); }, Qt::QueuedConnection);
@@ -339,53 +337,32 @@ void TFormMain::dropEvent(QDropEvent *event) {
     open_at_start(path);
 }
 
-void TFormMain::new_level(int side) { replace_level(Level{side, side, {}}, {}, false); }
+void TFormMain::new_level(int side) { document->new_level(side); }
 
-void TFormMain::replace_level(Level level, const QString &name, bool to_top_left) {
-    undo_stack.push(new ReplaceLevel(
-        StringGrid, std::move(level), name, file_name, [this](const QString &n) { set_file_name(n); },
-        to_top_left));
-}
-
-void TFormMain::change_cells(QRect area, const Level &before, const Level &after) {
-    if (!area.isEmpty()) change_cells(area, cells_in(before, area), cells_in(after, area));
-}
-
-void TFormMain::change_cells(QRect area, std::string was, std::string now) {
-    if (was == now) return; // no change, no undo step
-    run_guarded(this, [&] { undo_stack.push(new ChangeCells(StringGrid, area, std::move(was), std::move(now))); });
-}
-
-void TFormMain::fill_range(char code) {
-    const QRect area = StringGrid->selection();
-    change_cells(area, cells_in(level_of(*StringGrid), area),
-                 std::string(std::size_t(area.width()) * std::size_t(area.height()), code));
+void TFormMain::fill_range(char code, const QString &step_text) {
+    run_guarded(this, [&] { document->fill(StringGrid->selection(), code, step_text); });
 }
 
 void TFormMain::copy_range() {
-    const std::string text = range_text(level_of(*StringGrid), StringGrid->selection());
+    const std::string text = range_text(document->level(), to_area(StringGrid->selection()));
     QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
 void TFormMain::paste_text() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) return;
-    run_guarded(this, [&] {
-        const std::vector<std::string> lines = paste_lines(text); // a bad character: the error box, no change
-        const Level before = level_of(*StringGrid);
-        Level after = before;
-        change_cells(paste(after, StringGrid->current_cell(), lines), before, after);
-    });
+    // A character that is no element: the error box, and no cell changes.
+    run_guarded(this, [&] { document->paste(StringGrid->current_cell(), text); });
 }
 
-void TFormMain::set_file_name(const QString &name) {
-    file_name = name;
+void TFormMain::show_title() {
+    const QString &name = document->file_name();
     const QString title = tr(caption);
     setWindowTitle(name.isEmpty() ? title + "[*]" : title + " — " + QFileInfo(name).fileName() + "[*]");
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (undo_stack.isClean()) return event->accept();
+    if (!document->is_modified()) return event->accept();
     QMessageBox box(QMessageBox::Question, tr(caption), tr("Сохранить изменения уровня?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setDefaultButton(QMessageBox::Save);
@@ -410,13 +387,14 @@ bool run_guarded(QWidget *parent, const std::function<void()> &work) {
 
 void show_error(QWidget *parent, const std::exception &error) {
     const auto *file_error = dynamic_cast<const LevelFileError *>(&error);
-    const QString text = dynamic_cast<const std::bad_alloc *>(&error) ? QObject::tr("Out of memory")
-                                                                      : QString::fromUtf8(error.what());
+    const QString text = file_error ? error_text(*file_error)
+                         : dynamic_cast<const std::bad_alloc *>(&error) ? QObject::tr("Out of memory")
+                                                                        : QString::fromUtf8(error.what());
     QMessageBox box(QMessageBox::Critical, QObject::tr(caption), text + QLatin1Char('.'), QMessageBox::Ok, parent);
     if (file_error) {
         QStringList detail;
-        if (!file_error->reason().empty()) detail << QString::fromStdString(file_error->reason()) + '.';
-        if (!file_error->file().empty()) detail << QFile::decodeName(file_error->file().c_str());
+        if (const QString reason = error_reason(*file_error); !reason.isEmpty()) detail << reason + '.';
+        if (!file_error->file.empty()) detail << QFile::decodeName(file_error->file.c_str());
         box.setInformativeText(detail.join('\n'));
     }
     box.exec();

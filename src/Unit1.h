@@ -1,19 +1,18 @@
 // The editor window: the tool bar with its element palette, the level grid,
-// the commands as actions, and the undo stack that knows when the level changed.
+// and the commands as actions wired to the level's document.
 #pragma once
 
 #include <QIcon>
 #include <QList>
-#include <QUndoStack>
 #include <QWidget>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 
+class LevelDocument;
 class LevelGrid;
 class StatusLine;
-struct Level;
 class QAction;
 class QFileDialog;
 class QToolButton;
@@ -41,7 +40,7 @@ public:
     // The work of open and save once a name is chosen; both throw LevelFileError.
     void open_level(const QString &path);
     void save_level(const QString &chosen);
-    // Replaces the level by an empty square one, as one undo step.
+    // Replaces the level by an empty square one, as one undo step; the new-level dialog's OK does it.
     void new_level(int side);
     // Opens a file named on the command line or dropped on the window as the
     // Open command does, once the window is up; the Open dialog then offers it.
@@ -65,7 +64,7 @@ public:
     QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
     QAction *action_fill, *action_clear, *action_copy, *action_cut, *action_paste;
     QAction *action_transpose, *action_mirror_left_right, *action_mirror_top_bottom, *action_rotate;
-    QUndoStack undo_stack;
+    LevelDocument *document; // the level shown, its undo stack and its file
     StatusLine *StatusLine1;
 
 protected:
@@ -82,20 +81,15 @@ private:
     // Runs a file dialog and then the work on the chosen name; whether the work succeeded.
     bool file_command(QFileDialog *&dialog, bool saving, QString &last_name,
                       void (TFormMain::*work)(const QString &));
-    void replace_level(Level level, const QString &name, bool to_top_left);
     // The range commands: the highlighted rectangle, or the current cell alone.
-    void fill_range(char code);
+    void fill_range(char code, const QString &step_text);
     void copy_range();
     void paste_text();
-    // One undo step for an area's change, when it changes any cell.
-    void change_cells(QRect area, const Level &before, const Level &after);
-    void change_cells(QRect area, std::string was, std::string now);
-    void set_file_name(const QString &name);
+    void show_title();
     void take_focus_back();
 
     std::unique_ptr<Ui::TFormMain> ui;
     QString open_name, save_name; // the names last chosen, offered again
-    QString file_name;            // the file the level was last opened from or saved to
 };
 
 extern TFormMain *FormMain;
@@ -107,5 +101,6 @@ void show_error(QWidget *parent, const std::exception &error);
 // Runs one command's work; any failure is shown through show_error and never
 // leaves into Qt's event loop. Whether the work finished.
 bool run_guarded(QWidget *parent, const std::function<void()> &work);
-// The window's and the dialog's font: the designed one where it is installed.
+// The window's and the dialog's font: the designed one where it is installed,
+// looked up once.
 QFont designed_font();

@@ -1,5 +1,5 @@
 // The level checker behind --check: reads each file as Open does and says
-// whether it is a valid level. On the format module alone, with no Qt in it.
+// whether it is a valid level. Needs no display.
 #pragma once
 
 #include <ostream>

@@ -23,12 +23,25 @@ constexpr std::string_view message_close = "</message>";
 constexpr std::string_view line_end = "\r\n";
 constexpr std::size_t payload_offset = 9; // the characters of "<message>", never examined
 
-constexpr const char *not_regular = "Not a regular file";
-constexpr const char *too_large_text = "Invalid level file: the file is larger than 1 MiB";
-constexpr const char *changed_meanwhile = "Another program changed the file during the save";
+using Kind = LevelFileError::Kind;
 
-[[noreturn]] void invalid(int line, const std::string &what) {
-    throw LevelFileError("Invalid level file: line " + std::to_string(line) + " " + what);
+[[noreturn]] void invalid(int line, Kind kind, int limit = 0) {
+    LevelFileError error(kind);
+    error.line = line;
+    error.limit = limit;
+    throw error;
+}
+
+LevelFileError too_large(std::string path = {}) {
+    LevelFileError error(Kind::too_large, 0, std::move(path));
+    error.limit = int(max_level_file_bytes);
+    return error;
+}
+
+FileIdentity identity_of(const struct stat &st) {
+    return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
 bool is_blank(std::string_view text) {
@@ -60,8 +73,8 @@ char *put(char *out, std::string_view text) {
     return out + text.size();
 }
 
-[[noreturn]] void fail(int error, const std::string &path, std::string reason = {}) {
-    throw LevelFileError(io_error_text(error), path, reason.empty() ? io_error_reason(error) : std::move(reason));
+[[noreturn]] void fail(int error, const std::string &path, Kind kind = Kind::io) {
+    throw LevelFileError(kind, error, path);
 }
 
 std::string directory_of(const std::string &path) {
@@ -140,9 +153,11 @@ int rename_into_place(int dir, const std::string &temp, const std::string &base,
 
 void (*level_file_before_rename)() = nullptr;
 
-std::string write_level(int columns, int rows, std::string_view cells_by_column) {
+std::string write_level(const Level &level) {
+    const int columns = level.columns, rows = level.rows;
+    const std::string_view cells_by_column = level.cells;
     if (columns < 1 || rows < 1 || cells_by_column.size() != std::size_t(columns) * std::size_t(rows))
-        throw std::invalid_argument("write_level: cells do not match the grid's size");
+        throw std::invalid_argument("write_level: cells do not match the level's size");
     const std::size_t line = message_open.size() + std::size_t(rows) + message_close.size() + line_end.size();
     std::string out(list_open.size() + line_end.size() + std::size_t(columns) * line +
                         list_close.size() + line_end.size(),
@@ -157,9 +172,8 @@ std::string write_level(int columns, int rows, std::string_view cells_by_column)
     return out;
 }
 
-LevelRows read_level(std::string_view bytes) {
-    if (bytes.size() > max_level_file_bytes)
-        throw LevelFileError(too_large_text);
+Level read_level(std::string_view bytes) {
+    if (bytes.size() > max_level_file_bytes) throw too_large();
     std::vector<std::string_view> payloads;
     payloads.reserve(std::size_t(max_level_side));
     std::size_t width = 0;
@@ -176,31 +190,27 @@ LevelRows read_level(std::string_view bytes) {
         if (text.starts_with(list_close)) {
             const std::string_view rest = text.substr(list_close.size());
             if (rest.empty()) continue; // skipped wherever it stands
-            if (is_blank(rest)) invalid(line, "has spaces after the closing list tag");
+            if (is_blank(rest)) invalid(line, Kind::spaces_after_list);
         }
         const char *const head = text.data() + std::min(payload_offset, text.size());
         const char *const stop = lt.from(head);
         if (stop >= e) {
-            if (!is_blank(text)) invalid(line, "has no closing tag");
+            if (!is_blank(text)) invalid(line, Kind::no_closing_tag);
             continue;
         }
         const auto length = std::size_t(stop - head);
-        if (length > std::size_t(max_level_side)) invalid(line, "holds more than 255 cells");
-        if (payloads.size() == std::size_t(max_level_side)) invalid(line, "makes more than 255 rows");
+        if (length > std::size_t(max_level_side)) invalid(line, Kind::too_many_cells, max_level_side);
+        if (payloads.size() == std::size_t(max_level_side)) invalid(line, Kind::too_many_lines, max_level_side);
         payloads.emplace_back(head, length);
         width = std::max(width, length);
     }
 
-    LevelRows level;
+    Level level;
     if (payloads.empty()) return level;
-    level.columns = int(std::max<std::size_t>(width, 1));
-    level.rows = int(payloads.size());
-    level.cells.clear();
-    level.cells.reserve(std::size_t(level.columns) * payloads.size());
-    for (const std::string_view payload : payloads) {
-        level.cells.append(payload);
-        level.cells.append(std::size_t(level.columns) - payload.size(), '.');
-    }
+    level = empty_level(int(std::max<std::size_t>(width, 1)), int(payloads.size()));
+    for (int r = 0; r < level.rows; ++r)
+        for (std::size_t c = 0; c < payloads[std::size_t(r)].size(); ++c)
+            level.at(int(c), r) = payloads[std::size_t(r)][c];
     return level;
 }
 
@@ -214,46 +224,13 @@ std::string level_path(std::string chosen) {
     return chosen;
 }
 
-std::string io_error_text(int error) {
-    switch (error) {
-    case ENOENT:
-        return "File not found";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return "File access denied";
-    case ENOSPC:
-    case EDQUOT:
-        return "Disk full";
-    default:
-        return "I/O error " + std::to_string(error);
-    }
-}
-
-std::string io_error_reason(int error) {
-    switch (error) {
-    case ENAMETOOLONG:
-        return "The name is too long";
-    case EISDIR:
-        return "This is a folder, not a file";
-    case ENOTDIR:
-        return "A part of the path is not a folder";
-    case ELOOP:
-        return "Too many symbolic links";
-    case EROFS:
-        return "The disk is read-only";
-    default:
-        return {};
-    }
-}
-
-void write_level_file(const std::string &path, std::string_view bytes) {
+void write_level_file(const std::string &path, std::string_view bytes, FileIdentity *written) {
     // The name is resolved once; every later step works on one descriptor of
     // the target's folder, so a link re-pointed meanwhile cannot redirect the save.
     const std::string target = resolve_links(path);
     const std::string base = base_of(target);
     const Fd dir(::open(directory_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) fail(errno, path, errno == ENOENT ? "The folder does not exist" : "");
+    if (dir.get() < 0) fail(errno, path, errno == ENOENT ? Kind::folder_missing : Kind::io);
     if (base.empty()) fail(EISDIR, path);
     if (base.size() > NAME_MAX) fail(ENAMETOOLONG, path);
 
@@ -264,15 +241,15 @@ void write_level_file(const std::string &path, std::string_view bytes) {
     Fd probe(-1);
     if (::fstatat(dir.get(), base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) fail(EISDIR, path);
-        if (S_ISLNK(old.st_mode)) fail(EBUSY, path, changed_meanwhile);
-        if (!S_ISREG(old.st_mode)) fail(EACCES, path, not_regular);
+        if (S_ISLNK(old.st_mode)) fail(EBUSY, path, Kind::changed_meanwhile);
+        if (!S_ISREG(old.st_mode)) fail(EACCES, path, Kind::not_regular);
         // A file that may not be written is not replaced either; a plain rename would.
         probe.reset(::openat(dir.get(), base.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
         if (probe.get() < 0) fail(errno, path);
         struct stat probed {};
         if (::fstat(probe.get(), &probed) != 0) fail(errno, path);
         if (!S_ISREG(probed.st_mode) || probed.st_dev != old.st_dev || probed.st_ino != old.st_ino)
-            fail(EBUSY, path, changed_meanwhile);
+            fail(EBUSY, path, Kind::changed_meanwhile);
         replacing = true;
     } else if (errno != ENOENT) {
         fail(errno, path);
@@ -288,7 +265,7 @@ void write_level_file(const std::string &path, std::string_view bytes) {
     }
     Fd file(fd);
     int error = 0;
-    std::string reason;
+    Kind kind = Kind::io;
     if (replacing) {
         // The replaced file's owner and group stay where permitted; a refusal is no failure.
         const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
@@ -314,41 +291,44 @@ void write_level_file(const std::string &path, std::string_view bytes) {
         const bool same = found && S_ISREG(now.st_mode) && now.st_dev == old.st_dev && now.st_ino == old.st_ino;
         if (replacing ? !same : found || errno != ENOENT) {
             error = EBUSY;
-            reason = changed_meanwhile;
+            kind = Kind::changed_meanwhile;
         }
     }
     if (error == 0) {
         error = rename_into_place(dir.get(), temp, base, replacing);
-        if (error == EEXIST) error = EBUSY, reason = changed_meanwhile;
+        if (error == EEXIST) error = EBUSY, kind = Kind::changed_meanwhile;
     }
     if (error != 0) {
         ::unlinkat(dir.get(), temp.c_str(), 0);
-        fail(error, path, reason);
+        fail(error, path, kind);
+    }
+    if (written) {
+        struct stat st {};
+        *written = ::fstatat(dir.get(), base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identity_of(st) : FileIdentity{};
     }
     // The rename is durable only once the folder is on disk.
     if (const Fd sync(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); sync.get() >= 0)
         ::fsync(sync.get());
 }
 
-LevelRows read_level_file(const std::string &path) {
+Level read_level_file(const std::string &path, FileIdentity *identity) {
     // Anything but a regular file is refused before it is opened: a pipe would
     // block the editor, and opening some devices already does something.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) fail(errno, path);
     if (S_ISDIR(st.st_mode)) fail(EISDIR, path);
-    if (!S_ISREG(st.st_mode)) fail(EACCES, path, not_regular);
+    if (!S_ISREG(st.st_mode)) fail(EACCES, path, Kind::not_regular);
     const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) fail(errno, path);
     if (::fstat(fd.get(), &st) != 0) fail(errno, path);
-    if (!S_ISREG(st.st_mode)) fail(EACCES, path, not_regular); // swapped since the first look
-    const auto too_large = [&] { return LevelFileError(too_large_text, path); };
-    if (std::size_t(st.st_size) > max_level_file_bytes) throw too_large();
+    if (!S_ISREG(st.st_mode)) fail(EACCES, path, Kind::not_regular); // swapped since the first look
+    if (std::size_t(st.st_size) > max_level_file_bytes) throw too_large(path);
     // Read to the end even when the size changed since fstat, but never past the limit.
     std::string bytes(std::size_t(st.st_size) + 1, '\0');
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
-            if (done > max_level_file_bytes) throw too_large();
+            if (done > max_level_file_bytes) throw too_large(path);
             bytes.resize(std::min(done * 2, max_level_file_bytes + 1));
         }
         const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -360,9 +340,11 @@ LevelRows read_level_file(const std::string &path) {
             fail(errno, path);
     }
     bytes.resize(done);
+    if (identity) *identity = identity_of(st);
     try {
         return read_level(bytes);
-    } catch (const LevelFileError &e) {
-        throw LevelFileError(e.what(), path);
+    } catch (LevelFileError &e) {
+        e.file = path;
+        throw;
     }
 }

@@ -1,51 +1,20 @@
-// The level grid: storage, drawing, and when a cell is selected (and so painted).
+// The level grid: when a cell is selected (and so painted), scrolling, zoom,
+// and repainting what the document says changed.
 #include "level_grid.h"
+
+#include "level_document.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSvgRenderer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-// A text colour per element code, so a level reads at a glance.
-QColor code_colour(char code, const QPalette &palette) {
-    switch (code) {
-    case 'w': return QColor(0x40, 0x40, 0x40);
-    case 'p': return QColor(0x00, 0x80, 0x00);
-    case 'b': return QColor(0xc0, 0x00, 0x00);
-    case 'c': return QColor(0xa0, 0x70, 0x00);
-    case '.': return QColor(0x80, 0x80, 0x80);
-    default: return palette.color(QPalette::Text);
-    }
-}
-
-// The picture of each element: the tool bar's glyphs.
-const char *picture_of(char code) {
-    switch (code) {
-    case 'w': return ":/glyphs/wall.svg";
-    case 'p': return ":/glyphs/hero.svg";
-    case 'b': return ":/glyphs/enemy.svg";
-    case 'c': return ":/glyphs/coin.svg";
-    default: return nullptr; // any other byte shows as its letter, so nothing is hidden
-    }
-}
-
-// Empty floor is the plain cell in the picture view: a floor of erasers
-// (the tool that makes floor) would hide the level's shape.
-bool plain_floor(char code, bool pictures) { return pictures && code == '.'; }
-
-// Below this size a letter cannot be read: cells become flat colour squares.
-constexpr int smallest_letter = 10;
-
-QColor mixed(const QColor &a, const QColor &b) {
-    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
-}
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 } // namespace
 
@@ -58,81 +27,31 @@ LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true); // the status line follows the pointer
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
-    recount();
-    update_scroll_bars();
+    renderer.set_palette(palette());
+    follow_screen();
 }
 
-void LevelGrid::set_col_count(int count) {
-    count = std::max(count, 1);
-    if (count == columns) return;
-    columns = count;
-    storage.resize(std::size_t(columns) * std::size_t(rows), '.');
-    keep_inside();
+void LevelGrid::set_document(LevelDocument *shown) {
+    if (doc) doc->disconnect(this);
+    doc = shown;
+    connect(doc, &LevelDocument::cellsChanged, this, [this](QRect cells) { update_cells(QRegion(cells)); });
+    connect(doc, &LevelDocument::levelReplaced, this, &LevelGrid::level_replaced);
+    connect(doc, &LevelDocument::levelTransformed, this, &LevelGrid::level_transformed);
+    connect(doc, &LevelDocument::stepShown, this, &LevelGrid::ensure_visible);
+    level_replaced();
 }
 
-void LevelGrid::set_row_count(int count) {
-    count = std::max(count, 1);
-    if (count == rows) return;
-    std::string resized(std::size_t(columns) * std::size_t(count), '.');
-    const auto kept = std::size_t(std::min(rows, count));
-    for (int c = 0; c < columns; ++c)
-        std::copy_n(storage.begin() + std::ptrdiff_t(index(c, 0)), kept,
-                    resized.begin() + std::ptrdiff_t(std::size_t(c) * std::size_t(count)));
-    rows = count;
-    storage = std::move(resized);
-    keep_inside();
-}
-
-void LevelGrid::set_cell(int col, int row, char text) {
-    char &cell = storage[index(col, row)];
-    --code_counts[uchar(cell)];
-    ++code_counts[uchar(text)];
-    cell = text;
-    update_cell(col, row);
-    emit countsChanged();
-}
-
-void LevelGrid::set_cells(QRect area, std::string_view cells) {
-    for (int c = area.left(); c <= area.right(); ++c) {
-        char *column = storage.data() + index(c, area.top());
-        const char *from = cells.data() + std::size_t(c - area.left()) * std::size_t(area.height());
-        for (int r = 0; r < area.height(); ++r) {
-            --code_counts[uchar(column[r])];
-            ++code_counts[uchar(from[r])];
-            column[r] = from[r];
-        }
-    }
-    update_cells(QRegion(area));
-    emit countsChanged();
-}
+const Level &LevelGrid::level() const { return doc->level(); }
+int LevelGrid::col_count() const { return level().columns; }
+int LevelGrid::row_count() const { return level().rows; }
+char LevelGrid::cell(int col, int row) const { return level().at(col, row); }
 
 void LevelGrid::set_current_unpainted(QPoint cell, QPoint end) {
     const auto inside = [this](QPoint p) {
-        return QPoint(std::clamp(p.x(), 0, columns - 1), std::clamp(p.y(), 0, rows - 1));
+        return QPoint(std::clamp(p.x(), 0, col_count() - 1), std::clamp(p.y(), 0, row_count() - 1));
     };
     ensure_visible(inside(cell));
     set_selection(inside(cell), inside(end));
-}
-
-void LevelGrid::recount() {
-    // Four tallies side by side: a run of one code would otherwise wait on
-    // its own count at every cell.
-    std::array<std::array<int, 256>, 4> tally{};
-    std::size_t i = 0;
-    for (; i + 4 <= storage.size(); i += 4)
-        for (std::size_t k = 0; k < 4; ++k) ++tally[k][uchar(storage[i + k])];
-    for (; i < storage.size(); ++i) ++tally[0][uchar(storage[i])];
-    for (int code = 0; code < 256; ++code)
-        code_counts[std::size_t(code)] = tally[0][code] + tally[1][code] + tally[2][code] + tally[3][code];
-    emit countsChanged();
-}
-
-void LevelGrid::restore(int new_columns, int new_rows, std::string_view cells_by_column) {
-    columns = std::max(new_columns, 1);
-    rows = std::max(new_rows, 1);
-    storage.assign(cells_by_column.substr(0, std::size_t(columns) * std::size_t(rows)));
-    storage.resize(std::size_t(columns) * std::size_t(rows), '.');
-    keep_inside();
 }
 
 void LevelGrid::reset_current() {
@@ -148,45 +67,45 @@ QRect LevelGrid::selection() const {
                  QPoint(std::max(current.x(), range_end.x()), std::max(current.y(), range_end.y())));
 }
 
+QRect LevelGrid::device_rect(QRect cells) const {
+    const int step = renderer.device_pitch();
+    const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return QRect((cells.topLeft() - first) * step, cells.size() * step);
+}
+
 QRect LevelGrid::cell_rect(int col, int row) const {
-    return QRect((col - horizontalScrollBar()->value()) * pitch(), (row - verticalScrollBar()->value()) * pitch(),
-                 size, size);
+    const QRect device = device_rect(QRect(col, row, 1, 1));
+    const qreal ratio = renderer.ratio();
+    return QRectF(device.left() / ratio, device.top() / ratio, renderer.device_size() / ratio,
+                  renderer.device_size() / ratio)
+        .toAlignedRect();
+}
+
+void LevelGrid::follow_screen() {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (ratio == renderer.ratio()) return;
+    renderer.set_ratio(ratio);
+    update_scroll_bars();
+    viewport()->update();
 }
 
 void LevelGrid::paintEvent(QPaintEvent *event) {
+    if (!doc) return;
+    follow_screen();
     QPainter painter(viewport());
-    const QPalette &pal = palette();
-    const int left = horizontalScrollBar()->value();
-    const int top = verticalScrollBar()->value();
-    const int step = pitch();
-    // The level's part of the view is tiles; beyond it, the window's own colour.
-    const QRect level_area(0, 0, (columns - left) * step, (rows - top) * step);
+    const qreal ratio = renderer.ratio();
+    const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRect range = selection();
     for (const QRect &dirty : event->region()) {
-        const QRect inside = dirty & level_area;
-        for (const QRect &outside : QRegion(dirty).subtracted(inside))
-            painter.fillRect(outside, pal.color(QPalette::Window));
-        if (inside.isEmpty()) continue;
-        if (size < smallest_letter) {
-            paint_flat(painter, inside);
-            continue;
-        }
-        // Tiles carry the grid lines right of and below their cell, so they
-        // cover the level's part whole and nothing is filled beneath them.
-        const int last_col = std::min(columns - 1, left + inside.right() / step);
-        const int last_row = std::min(rows - 1, top + inside.bottom() / step);
-        for (int c = left + inside.left() / step; c <= last_col; ++c) {
-            const char *column = storage.data() + index(c, 0);
-            for (int r = top + inside.top() / step; r <= last_row; ++r) {
-                const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
-                painter.drawPixmap((c - left) * step, (r - top) * step, tile(column[r], highlighted));
-            }
-        }
+        const QRect device = QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
+                                    dirty.height() * ratio)
+                                 .toAlignedRect();
+        renderer.draw(painter, QPoint(0, 0), level(), first, device, range, current);
     }
 
     const QRect current_box = cell_rect(current.x(), current.y());
     if (event->region().intersects(current_box)) {
-        QPen pen(pal.color(QPalette::Highlight), hasFocus() && size >= 8 ? 2 : 1);
+        QPen pen(palette().color(QPalette::Highlight), hasFocus() && cell_size() >= 8 ? 2 : 1);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -194,49 +113,12 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
     }
 }
 
-void LevelGrid::paint_flat(QPainter &painter, const QRect &inside) {
-    const QPalette &pal = palette();
-    const qreal ratio = viewport()->devicePixelRatioF();
-    const int left = horizontalScrollBar()->value();
-    const int top = verticalScrollBar()->value();
-    const int step = pitch();
-    const QRect range = selection();
-    std::array<std::array<QRgb, 256>, 2> colours;
-    for (int code = 0; code < 256; ++code) {
-        const QColor plain = code_colour(char(code), pal);
-        colours[0][code] = plain.rgb();
-        colours[1][code] = mixed(plain, pal.color(QPalette::Highlight)).rgb();
-    }
-    // Device pixels: a cell's square runs from its start to its start plus the
-    // cell size, each rounded, so that neighbours meet exactly at any ratio.
-    const auto device = [ratio](int x) { return int(std::lround(x * ratio)); };
-    QImage image(device(inside.width()), device(inside.height()), QImage::Format_RGB32);
-    image.fill(pal.color(QPalette::Mid));
-    const int first_col = left + inside.left() / step, last_col = std::min(columns - 1, left + inside.right() / step);
-    const int first_row = top + inside.top() / step, last_row = std::min(rows - 1, top + inside.bottom() / step);
-    std::vector<QRgb> line(std::size_t(image.width()));
-    for (int r = first_row; r <= last_row; ++r) {
-        const int y0 = std::max(device((r - top) * step - inside.top()), 0);
-        const int y1 = std::min(device((r - top) * step + size - inside.top()), image.height());
-        if (y0 >= y1) continue;
-        // One scan line for the row, copied down the cell's height.
-        std::fill(line.begin(), line.end(), pal.color(QPalette::Mid).rgb());
-        for (int c = first_col; c <= last_col; ++c) {
-            const int x0 = std::max(device((c - left) * step - inside.left()), 0);
-            const int x1 = std::min(device((c - left) * step + size - inside.left()), image.width());
-            const bool highlighted = range.contains(c, r) && QPoint(c, r) != current;
-            std::fill(line.begin() + x0, line.begin() + std::max(x0, x1), colours[highlighted][uchar(cell(c, r))]);
-        }
-        for (int y = y0; y < y1; ++y)
-            std::memcpy(image.scanLine(y), line.data(), line.size() * sizeof(QRgb));
-    }
-    image.setDevicePixelRatio(ratio);
-    painter.drawImage(inside.topLeft(), image);
-}
-
 void LevelGrid::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange) tile_ratio = 0;
     QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        renderer.set_palette(palette());
+        viewport()->update();
+    }
 }
 
 void LevelGrid::focusInEvent(QFocusEvent *event) {
@@ -249,44 +131,9 @@ void LevelGrid::focusOutEvent(QFocusEvent *event) {
     update_cell(current.x(), current.y());
 }
 
-const QPixmap &LevelGrid::tile(char code, bool highlighted) {
-    const qreal ratio = viewport()->devicePixelRatioF();
-    if (ratio != tile_ratio) {
-        for (auto &set : tiles) set.fill(QPixmap());
-        tile_ratio = ratio;
-    }
-    QPixmap &pixmap = tiles[highlighted][uchar(code)];
-    if (!pixmap.isNull()) return pixmap;
-    const QRect box(0, 0, size, size);
-    // The picture or letter is drawn apart and laid over the background, so a
-    // tile looks exactly as if it were drawn over the cell's background.
-    QPixmap front(box.size() * ratio);
-    front.setDevicePixelRatio(ratio);
-    front.fill(Qt::transparent);
-    {
-        QPainter painter(&front);
-        if (const char *picture = show_pictures ? picture_of(code) : nullptr) {
-            QSvgRenderer(QString::fromLatin1(picture)).render(&painter, QRectF(box));
-        } else if (!plain_floor(code, show_pictures)) {
-            QFont letter = font();
-            if (size != designed_cell_size)
-                letter.setPixelSize(std::max(1, int(std::lround(font().pixelSize() * size / double(designed_cell_size)))));
-            painter.setFont(letter);
-            painter.setPen(highlighted ? palette().color(QPalette::HighlightedText) : code_colour(code, palette()));
-            painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
-        }
-    }
-    pixmap = QPixmap(QSize(pitch(), pitch()) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(palette().color(QPalette::Mid)); // the lines right and below
-    QPainter painter(&pixmap);
-    painter.fillRect(box, palette().color(highlighted ? QPalette::Highlight : QPalette::Window));
-    painter.drawPixmap(0, 0, front);
-    return pixmap;
-}
-
 void LevelGrid::resizeEvent(QResizeEvent *event) {
     QAbstractScrollArea::resizeEvent(event);
+    follow_screen();
     update_scroll_bars();
 }
 
@@ -325,13 +172,13 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
         to = ctrl ? QPoint(0, 0) : QPoint(0, from.y());
         break;
     case Qt::Key_End:
-        to = ctrl ? QPoint(columns - 1, rows - 1) : QPoint(columns - 1, from.y());
+        to = ctrl ? QPoint(col_count() - 1, row_count() - 1) : QPoint(col_count() - 1, from.y());
         break;
     case Qt::Key_PageUp:
         to.setY(ctrl ? 0 : from.y() - visible_rows());
         break;
     case Qt::Key_PageDown:
-        to.setY(ctrl ? rows - 1 : from.y() + visible_rows());
+        to.setY(ctrl ? row_count() - 1 : from.y() + visible_rows());
         break;
     default:
         // No keyboard search here: letters and digits neither move nor paint.
@@ -339,7 +186,7 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
         return;
     }
     event->accept();
-    to = QPoint(std::clamp(to.x(), 0, columns - 1), std::clamp(to.y(), 0, rows - 1));
+    to = QPoint(std::clamp(to.x(), 0, col_count() - 1), std::clamp(to.y(), 0, row_count() - 1));
     if (to == from || !select(to)) return;
     if (shift) extend_to(to);
     else move_current(to);
@@ -348,7 +195,7 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
 void LevelGrid::mousePressEvent(QMouseEvent *event) {
     event->accept();
     if (event->button() != Qt::LeftButton) return;
-    const QPoint cell = cell_at(event->position().toPoint(), false);
+    const QPoint cell = cell_at(event->position(), false);
     if (cell.x() < 0) return;
     dragging = true;
     if (event->modifiers() & Qt::ShiftModifier) {
@@ -365,9 +212,9 @@ void LevelGrid::mousePressEvent(QMouseEvent *event) {
 
 void LevelGrid::mouseMoveEvent(QMouseEvent *event) {
     event->accept();
-    if (const QPoint under = cell_at(event->position().toPoint(), false); under != hover) emit hovered(hover = under);
+    if (const QPoint under = cell_at(event->position(), false); under != hover) emit hovered(hover = under);
     if (!dragging || !(event->buttons() & Qt::LeftButton)) return;
-    const QPoint cell = cell_at(event->position().toPoint(), true);
+    const QPoint cell = cell_at(event->position(), true);
     if (cell != range_end) extend_to(cell);
 }
 
@@ -399,7 +246,7 @@ void LevelGrid::wheelEvent(QWheelEvent *event) {
         const int step = wheel_remainder > 0 ? -1 : 1;
         wheel_remainder += step * 120;
         const QPoint to(current.x(), current.y() + step);
-        if (to.y() < 0 || to.y() >= rows) {
+        if (to.y() < 0 || to.y() >= row_count()) {
             wheel_remainder = 0;
             return;
         }
@@ -416,7 +263,7 @@ int LevelGrid::fit_cell_size() const {
     // The room the grid has once no scroll bar is needed.
     const QSize room = maximumViewportSize();
     for (auto s = cell_sizes.rbegin(); s != cell_sizes.rend(); ++s) {
-        if (columns * pitch_of(*s) <= room.width() && rows * pitch_of(*s) <= room.height()) return *s;
+        if (col_count() * pitch_of(*s) <= room.width() && row_count() * pitch_of(*s) <= room.height()) return *s;
     }
     return cell_sizes.front();
 }
@@ -431,44 +278,54 @@ void LevelGrid::zoom_to(int pixels) {
 void LevelGrid::zoom_by(int steps) { zoom_to(stepped_size(steps)); }
 
 int LevelGrid::stepped_size(int steps) const {
-    const auto now = std::find(cell_sizes.begin(), cell_sizes.end(), size);
+    const auto now = std::find(cell_sizes.begin(), cell_sizes.end(), cell_size());
     const int i = std::clamp(int(now - cell_sizes.begin()) + steps, 0, int(cell_sizes.size()) - 1);
     return cell_sizes[std::size_t(i)];
 }
 
 void LevelGrid::zoom_at(int pixels, QPoint cell, QPoint at) {
-    if (pixels == size) return;
-    size = pixels;
-    tile_ratio = 0; // every tile anew at the new size
+    if (pixels == cell_size()) return;
+    renderer.set_cell_size(pixels);
     update_scroll_bars();
     // Scroll bar steps are whole cells: the cell comes to lie under the point.
-    horizontalScrollBar()->setValue(cell.x() - std::max(at.x(), 0) / pitch());
-    verticalScrollBar()->setValue(cell.y() - std::max(at.y(), 0) / pitch());
+    const qreal step = renderer.device_pitch() / renderer.ratio();
+    horizontalScrollBar()->setValue(cell.x() - int(std::max(at.x(), 0) / step));
+    verticalScrollBar()->setValue(cell.y() - int(std::max(at.y(), 0) / step));
     viewport()->update();
-    emit cellSizeChanged(size);
+    emit cellSizeChanged(pixels);
 }
 
 void LevelGrid::set_pictures(bool on) {
-    if (on == show_pictures) return;
-    show_pictures = on;
-    tile_ratio = 0;
+    if (on == pictures()) return;
+    renderer.set_pictures(on);
     viewport()->update();
 }
 
 // What stays in view is copied; only the strip that comes into view is painted.
-void LevelGrid::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx * pitch(), dy * pitch()); }
+// At a scale where a cell is not a whole number of pixels, all is painted anew.
+void LevelGrid::scrollContentsBy(int dx, int dy) {
+    const int step = renderer.device_pitch();
+    const qreal pixels = step / renderer.ratio();
+    if (pixels == std::floor(pixels)) viewport()->scroll(dx * int(pixels), dy * int(pixels));
+    else viewport()->update();
+}
 
-QPoint LevelGrid::cell_at(QPoint pos, bool clamp) const {
-    const auto floor_div = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-    const int col = horizontalScrollBar()->value() + floor_div(pos.x(), pitch());
-    const int row = verticalScrollBar()->value() + floor_div(pos.y(), pitch());
-    if (clamp) return QPoint(std::clamp(col, 0, columns - 1), std::clamp(row, 0, rows - 1));
-    if (pos.x() < 0 || pos.y() < 0 || col >= columns || row >= rows) return QPoint(-1, -1);
+QPoint LevelGrid::cell_at(QPointF pos, bool clamp) const {
+    const int step = renderer.device_pitch();
+    const qreal ratio = renderer.ratio();
+    const int col = horizontalScrollBar()->value() + floor_div(int(std::floor(pos.x() * ratio)), step);
+    const int row = verticalScrollBar()->value() + floor_div(int(std::floor(pos.y() * ratio)), step);
+    if (clamp) return QPoint(std::clamp(col, 0, col_count() - 1), std::clamp(row, 0, row_count() - 1));
+    if (pos.x() < 0 || pos.y() < 0 || col >= col_count() || row >= row_count()) return QPoint(-1, -1);
     return QPoint(col, row);
 }
 
-int LevelGrid::visible_columns() const { return std::max(1, viewport()->width() / pitch()); }
-int LevelGrid::visible_rows() const { return std::max(1, viewport()->height() / pitch()); }
+int LevelGrid::visible_columns() const {
+    return std::max(1, int(viewport()->width() * renderer.ratio()) / renderer.device_pitch());
+}
+int LevelGrid::visible_rows() const {
+    return std::max(1, int(viewport()->height() * renderer.ratio()) / renderer.device_pitch());
+}
 
 bool LevelGrid::select(QPoint cell) {
     bool can_select = true;
@@ -502,25 +359,36 @@ void LevelGrid::set_selection(QPoint new_current, QPoint new_end) {
 }
 
 void LevelGrid::update_cells(const QRegion &cells) {
+    const qreal ratio = renderer.ratio();
+    const int line = renderer.device_pitch() - renderer.device_size();
     QRegion pixels;
-    for (const QRect &r : cells)
-        pixels += QRect(cell_rect(r.left(), r.top()).topLeft(),
-                        QSize(r.width() * pitch() - line_width(), r.height() * pitch() - line_width()));
+    for (const QRect &r : cells) {
+        const QRect device = device_rect(r);
+        pixels += QRectF(device.left() / ratio, device.top() / ratio, (device.width() - line) / ratio,
+                         (device.height() - line) / ratio)
+                      .toAlignedRect();
+    }
     viewport()->update(pixels);
 }
 
-// After any change of size: the current cell inside, the counts anew.
-void LevelGrid::keep_inside() {
-    const auto inside = [this](QPoint p) {
-        return QPoint(std::min(p.x(), columns - 1), std::min(p.y(), rows - 1));
-    };
+// A new level, perhaps of another size: the current cell inside, all drawn anew.
+void LevelGrid::level_replaced() {
+    const auto inside = [this](QPoint p) { return QPoint(std::min(p.x(), col_count() - 1), std::min(p.y(), row_count() - 1)); };
     current = inside(current);
     range_end = inside(range_end);
     update_scroll_bars();
+    if (std::exchange(bring_into_view, false)) ensure_visible(current);
     viewport()->update();
-    recount();
-    emit levelResized(columns, rows);
     emit currentChanged(current);
+}
+
+// The current cell and the range's far corner follow their cells, by the size
+// of the level they are in now.
+void LevelGrid::level_transformed(Transform how, bool inverse, int old_columns, int old_rows) {
+    const auto map = [&](QPoint p) { return to_point(transformed(to_cell(p), old_columns, old_rows, how, inverse)); };
+    current = map(current);
+    range_end = map(range_end);
+    bring_into_view = true;
 }
 
 void LevelGrid::ensure_visible(QPoint cell) {
@@ -533,10 +401,10 @@ void LevelGrid::ensure_visible(QPoint cell) {
 }
 
 void LevelGrid::update_scroll_bars() {
-    horizontalScrollBar()->setRange(0, std::max(0, columns - visible_columns()));
+    if (!doc) return;
+    horizontalScrollBar()->setRange(0, std::max(0, col_count() - visible_columns()));
     horizontalScrollBar()->setPageStep(visible_columns());
-    verticalScrollBar()->setRange(0, std::max(0, rows - visible_rows()));
+    verticalScrollBar()->setRange(0, std::max(0, row_count() - visible_rows()));
     verticalScrollBar()->setPageStep(visible_rows());
 }
 
-void LevelGrid::update_cell(int col, int row) { viewport()->update(cell_rect(col, row)); }

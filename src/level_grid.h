@@ -1,16 +1,18 @@
-// The level grid: a string grid of one-byte cells with the select-cell rules
-// the editor paints by, drawing only the cells in view, as letters, pictures
-// or, when small, flat colours, at any of a range of cell sizes.
+// The level grid: a view of one level document with the select-cell rules the
+// editor paints by. It draws the cells in view through the renderer, scrolls,
+// zooms, hit-tests, and repaints exactly the cells the document says changed.
 #pragma once
 
+#include "level.h"
+#include "level_render.h"
+
 #include <QAbstractScrollArea>
-#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <array>
-#include <string>
-#include <string_view>
+
+class LevelDocument;
 
 class LevelGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -21,29 +23,17 @@ public:
     static constexpr int designed_cell_size = 20;
 
     explicit LevelGrid(QWidget *parent = nullptr);
+    // The document shown; the grid follows its signals from then on.
+    void set_document(LevelDocument *shown);
+    LevelDocument *document() const { return doc; }
 
-    int col_count() const { return columns; }
-    int row_count() const { return rows; }
-    // Lowering a count moves the current cell inside without raising selectCell;
-    // cells that appear hold empty floor.
-    void set_col_count(int count);
-    void set_row_count(int count);
-
-    char cell(int col, int row) const { return storage[index(col, row)]; }
-    void set_cell(int col, int row, char text);
-    // Writes an area's cells, given column after column, at once.
-    void set_cells(QRect area, std::string_view cells_by_column);
-    // Every cell, column after column from the top left.
-    std::string_view cells_by_column() const { return storage; }
-    // Puts back a size and cells given column after column, raising no selectCell:
-    // the current cell stays, or is brought inside when the level shrinks.
-    void restore(int new_columns, int new_rows, std::string_view cells_by_column);
+    int col_count() const;
+    int row_count() const;
+    char cell(int col, int row) const;
     // Moves the current cell to (0, 0) and the view to the top left, unpainted.
     void reset_current();
     // Scrolls as little as needed to show the cell.
     void show_cell(QPoint cell) { ensure_visible(cell); }
-    // How many cells hold each byte, kept as cells change.
-    const std::array<int, 256> &counts() const { return code_counts; }
 
     QPoint current_cell() const { return current; }
     // The range's far corner; the current cell is the other.
@@ -56,18 +46,17 @@ public:
     // Where a cell lies in the viewport, for whoever needs to point at it.
     QRect cell_rect(int col, int row) const;
 
-    int cell_size() const { return size; }
-    // The distance from one cell to the next at a size: lines give way on small cells.
-    static int pitch_of(int pixels) { return pixels + (pixels < 6 ? 0 : 1); }
-    int line_width() const { return pitch() - size; }
-    int pitch() const { return pitch_of(size); }
+    int cell_size() const { return renderer.cell_size(); }
+    static int pitch_of(int pixels) { return LevelRenderer::pitch_of(pixels); }
+    int line_width() const { return pitch() - cell_size(); }
+    int pitch() const { return pitch_of(cell_size()); }
     // The largest step at which the whole level fits the view.
     int fit_cell_size() const;
     // A new cell size, the current cell kept where it stands, or brought into view.
     void zoom_to(int pixels);
     // One step larger or smaller.
     void zoom_by(int steps);
-    bool pictures() const { return show_pictures; }
+    bool pictures() const { return renderer.pictures(); }
     void set_pictures(bool on);
 
 signals:
@@ -77,8 +66,6 @@ signals:
     void currentChanged(QPoint cell);
     // The cell under the pointer; (-1, -1) once it leaves the cells.
     void hovered(QPoint cell);
-    void countsChanged();
-    void levelResized(int columns, int rows);
     void cellSizeChanged(int pixels);
 
 protected:
@@ -97,8 +84,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    std::size_t index(int col, int row) const { return std::size_t(col) * std::size_t(rows) + std::size_t(row); }
-    QPoint cell_at(QPoint pos, bool clamp) const;
+    const Level &level() const;
+    QPoint cell_at(QPointF pos, bool clamp) const;
     int visible_columns() const;
     int visible_rows() const;
     bool select(QPoint cell);
@@ -108,35 +95,29 @@ private:
     // cells whose look changes.
     void set_selection(QPoint new_current, QPoint new_end);
     void update_cells(const QRegion &cells);
-    void keep_inside();
+    // The document's news.
+    void level_replaced();
+    void level_transformed(Transform how, bool inverse, int old_columns, int old_rows);
     void ensure_visible(QPoint cell);
     void update_scroll_bars();
-    void update_cell(int col, int row);
-    void recount();
+    void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }
+    // Cells from the view's top left to device pixels of the viewport and back.
+    QRect device_rect(QRect cells) const;
+    // The renderer drawing for the viewport's screen now.
+    void follow_screen();
     // The size steps away from the current one, held within the range.
     int stepped_size(int steps) const;
     // Sets the size and scrolls so that cell stays under the viewport point at.
     void zoom_at(int pixels, QPoint cell, QPoint at);
-    // A cell's whole opaque look, drawn once per code and kind.
-    const QPixmap &tile(char code, bool highlighted);
-    // Small cells: flat squares written straight into one image per rectangle.
-    void paint_flat(QPainter &painter, const QRect &inside);
 
-    int columns = 1;
-    int rows = 1;
-    std::string storage = ".";
-    std::array<int, 256> code_counts{};
+    LevelDocument *doc = nullptr;
+    LevelRenderer renderer;
     QPoint current{0, 0};
     QPoint range_end{0, 0};
     QPoint hover{-1, -1};
     bool dragging = false;
     bool flooding = false;
+    bool bring_into_view = false; // a transform moved the current cell
     int wheel_remainder = 0;
     int zoom_remainder = 0;
-    int size = designed_cell_size;
-    bool show_pictures = false;
-    // Each byte's tile, plain and highlighted: a full screen of cells then costs
-    // one opaque pixmap copy each, with no text layout and no blending.
-    std::array<std::array<QPixmap, 256>, 2> tiles;
-    qreal tile_ratio = 0; // the device pixel ratio the tiles were drawn for; 0: none drawn
 };

@@ -2,7 +2,6 @@
 #include "new_level.h"
 
 #include "Unit1.h"
-#include "level_grid.h"
 #include "ui_new_level.h"
 
 #include <QRegularExpression>

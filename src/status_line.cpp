@@ -1,6 +1,7 @@
 // The status line under the grid.
 #include "status_line.h"
 
+#include "level_document.h"
 #include "level_grid.h"
 
 #include <QAction>
@@ -10,13 +11,6 @@
 #include <QResizeEvent>
 #include <QPainter>
 #include <QToolButton>
-
-namespace {
-
-constexpr std::array<char, 5> elements{'w', 'p', 'b', 'c', '.'};
-constexpr std::array<const char *, 5> glyphs{"wall", "hero", "enemy", "coin", "eraser"};
-
-} // namespace
 
 // One short text at a width fixed by the widest it will hold: setting it
 // repaints the text alone, where a label would lay the whole line out again
@@ -49,14 +43,14 @@ private:
 class StatusLine::Counts : public QWidget {
 public:
     explicit Counts(QWidget *parent) : QWidget(parent) {
-        for (std::size_t i = 0; i < glyphs.size(); ++i)
-            pictures[i] = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyphs[i])).pixmap(QSize(12, 12), devicePixelRatioF());
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            pictures[i] = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(elements[i].glyph)).pixmap(QSize(12, 12), devicePixelRatioF());
         setMinimumWidth(1);
     }
-    void show(const std::array<int, 256> &all, int cells) {
+    void show(const CodeCounts &all, int cells) {
         std::array<int, 6> now{};
         int in_elements = 0;
-        for (std::size_t i = 0; i < elements.size(); ++i) in_elements += now[i] = all[uchar(elements[i])];
+        for (std::size_t i = 0; i < elements.size(); ++i) in_elements += now[i] = all[uchar(elements[i].code)];
         now[5] = cells - in_elements;
         const auto digits = [](const std::array<int, 6> &v) {
             std::array<int, 6> d{};
@@ -78,7 +72,7 @@ public:
     }
     QString text() const {
         QStringList parts;
-        for (std::size_t i = 0; i < elements.size(); ++i) parts << QString(QChar(elements[i])) + ' ' + QString::number(values[i]);
+        for (std::size_t i = 0; i < elements.size(); ++i) parts << QString(QChar(elements[i].code)) + ' ' + QString::number(values[i]);
         if (values[5] > 0) parts << label(5);
         return parts.join(' ');
     }
@@ -146,24 +140,28 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     addPermanentWidget(view_button);
 }
 
-void StatusLine::watch(LevelGrid *watched, QAction *view_switch) {
+void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_switch) {
     grid = watched;
+    document = shown;
     view_button->setDefaultAction(view_switch);
     connect(grid, &LevelGrid::hovered, this, [this](QPoint cell) {
         hover = cell;
         show_position();
     });
     connect(grid, &LevelGrid::currentChanged, this, &StatusLine::show_position);
-    connect(grid, &LevelGrid::countsChanged, this,
-            [this] { counts->show(grid->counts(), grid->col_count() * grid->row_count()); });
-    connect(grid, &LevelGrid::levelResized, this,
-            [this](int columns, int rows) { level_size->set_text(QStringLiteral("%1 × %2").arg(columns).arg(rows)); });
+    connect(document, &LevelDocument::cellsChanged, this,
+            [this] { counts->show(document->counts(), document->columns() * document->rows()); });
+    connect(document, &LevelDocument::levelReplaced, this, &StatusLine::show_level);
     connect(grid, &LevelGrid::cellSizeChanged, this,
             [this](int pixels) { cell_size->set_text(QStringLiteral("%1 px").arg(pixels)); });
-    level_size->set_text(QStringLiteral("%1 × %2").arg(grid->col_count()).arg(grid->row_count()));
     cell_size->set_text(QStringLiteral("%1 px").arg(grid->cell_size()));
     show_position();
-    counts->show(grid->counts(), grid->col_count() * grid->row_count());
+    show_level();
+}
+
+void StatusLine::show_level() {
+    level_size->set_text(QStringLiteral("%1 × %2").arg(document->columns()).arg(document->rows()));
+    counts->show(document->counts(), document->columns() * document->rows());
 }
 
 void StatusLine::show_position() {

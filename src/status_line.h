@@ -1,11 +1,12 @@
 // The status line under the grid: where the pointer is, the level's size, how
-// many cells hold each element, the cell size and the view switch. It reads the
-// grid only through its signals.
+// many cells hold each element, the cell size and the view switch. It learns
+// what changed from the grid's and the document's signals.
 #pragma once
 
 #include <QPoint>
 #include <QStatusBar>
 
+class LevelDocument;
 class LevelGrid;
 class QAction;
 class QToolButton;
@@ -16,7 +17,7 @@ class StatusLine : public QStatusBar {
 public:
     explicit StatusLine(QWidget *parent = nullptr);
     // Starts following the grid; the button at the right end shows view_switch.
-    void watch(LevelGrid *grid, QAction *view_switch);
+    void watch(LevelGrid *grid, LevelDocument *document, QAction *view_switch);
 
     // What it shows, for whoever reads it back.
     QString position_text() const;
@@ -26,8 +27,10 @@ public:
 
 private:
     void show_position();
+    void show_level();
 
     LevelGrid *grid = nullptr;
+    LevelDocument *document = nullptr;
     QPoint hover{-1, -1};
     class Readout;
     Readout *position, *level_size, *cell_size;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "level_document.h"
 #include "level_grid.h"
 #include "new_level.h"
 #include "status_line.h"
@@ -25,14 +26,13 @@ inline constexpr int patience_ms = 120000;
 // Makes the windows the way the program's start-up does, and drops them after.
 struct Editor {
     Editor() {
-        FormMain = new TFormMain;
-        w_h_new_level = new Tw_h_new_level(FormMain);
+        FormMain = new TFormMain; // the new-level dialog comes when first needed
         FormMain->show();
         FormMain->activateWindow();
         shown = QTest::qWaitForWindowExposed(FormMain, patience_ms);
     }
     ~Editor() {
-        FormMain->undo_stack.setClean(); // closing it must not ask
+        FormMain->document->undo_stack()->setClean(); // closing it must not ask
         delete FormMain;
         FormMain = nullptr;
         w_h_new_level = nullptr;

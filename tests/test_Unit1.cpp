@@ -532,7 +532,7 @@ void TestUnit1::any_failure_is_shown_not_thrown() {
     const bool finished = run_guarded(FormMain, [kind] {
         if (kind == 0) throw std::bad_alloc();
         if (kind == 1) throw std::invalid_argument("no such level");
-        throw LevelFileError("I/O error 36", "/tmp/x.xml", "The name is too long");
+        throw LevelFileError(LevelFileError::Kind::io, ENAMETOOLONG, "/tmp/x.xml");
     });
     QVERIFY(!finished);
     QCOMPARE(shown, text);
@@ -565,7 +565,7 @@ void TestUnit1::file_from_the_command_line() {
     QTRY_VERIFY_WITH_TIMEOUT(grid_text() == cells && (box.isEmpty() || error.ran()), patience_ms);
     QCOMPARE(shown, box);
     if (!box.isEmpty()) QVERIFY(window_up);
-    QCOMPARE(FormMain->undo_stack.count(), box.isEmpty() ? 1 : 0);
+    QCOMPARE(FormMain->document->undo_stack()->count(), box.isEmpty() ? 1 : 0);
     // The Open dialog then offers that name.
     QString offered;
     WhenModal<QFileDialog> dialog([&](QFileDialog *d) { offered = d->selectedFiles().value(0); });
@@ -599,7 +599,7 @@ void TestUnit1::drops() {
     QCOMPARE(drop.isAccepted(), accepted);
     if (accepted) {
         QTRY_COMPARE_WITH_TIMEOUT(grid_text(), QByteArray("wwc|p.b|"), patience_ms);
-        QCOMPARE(FormMain->undo_stack.count(), 1); // one step, like Open
+        QCOMPARE(FormMain->document->undo_stack()->count(), 1); // one step, like Open
         FormMain->action_undo->trigger();
     }
     QCoreApplication::processEvents();

@@ -20,6 +20,9 @@ Run run(const QStringList &arguments, const QString &folder = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    // As a desktop session gives it: without one Qt says so on the error output.
+    static const QTemporaryDir runtime;
+    if (!environment.contains("XDG_RUNTIME_DIR")) environment.insert("XDG_RUNTIME_DIR", runtime.path());
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.start(QStringLiteral(NIBBLOR_EDITOR), arguments);
@@ -53,8 +56,12 @@ void TestCommandLine::command_lines_data() {
     QTest::addColumn<int>("err_lines");
     const QString good = data("wwc_pb.xml"), ragged = data("ragged_lf.xml"), cut = data("cut_short.xml");
     QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringList{"nibblor-editor 1.0"} << 0;
-    QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << QStringList{} << 1;
-    QTest::newRow("two files to open") << QStringList{good, ragged} << 2 << QStringList{} << 1;
+    // A window's command line is read once Qt has taken its own options, in either dash form.
+    QTest::newRow("an unknown option") << QStringList{"-platform", "offscreen", "--bogus"} << 2 << QStringList{} << 1;
+    QTest::newRow("two files to open") << QStringList{"--platform", "offscreen", good, ragged} << 2 << QStringList{}
+                                       << 1;
+    QTest::newRow("--check takes no window options")
+        << QStringList{"--check", "-platform", "offscreen", good} << 2 << QStringList{} << 1;
     QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
     QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0 << QStringList{good + ": ok, 3 × 2"}
                                               << 0;

@@ -1,6 +1,7 @@
 // Undo and redo through the real window, the modified mark and the file name in
 // the title, the question on close, and the commands as shared actions.
 #include "editor_fixture.h"
+#include "level_document.h"
 #include "level_edit.h"
 #include "level_file.h"
 
@@ -81,10 +82,10 @@ QByteArray rows_of(const Level &level) {
 
 void show_level(const QByteArray &rows) {
     const Level level = level_from(rows);
-    grid()->restore(level.columns, level.rows, level.cells);
+    FormMain->document->replace(level);
 }
 
-QByteArray grid_rows() { return rows_of(level_of(*grid())); }
+QByteArray grid_rows() { return rows_of(FormMain->document->level()); }
 
 QByteArray checkerboard(int side) {
     QByteArray rows;
@@ -315,7 +316,7 @@ void TestLevelEdit::keys_and_buttons_trigger_one_action() {
         QVERIFY(!tool_button->isEnabled());
         click_cell(1, 1);
         click_cell(2, 1);
-        if (action == "action_redo") FormMain->undo_stack.undo(), FormMain->undo_stack.undo();
+        if (action == "action_redo") FormMain->document->undo_stack()->undo(), FormMain->document->undo_stack()->undo();
         QVERIFY(tool_button->isEnabled());
     }
     QSignalSpy triggered(command, &QAction::triggered);
@@ -346,7 +347,7 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     });
     QApplication::sendEvent(grid()->viewport(), &event);
     QVERIFY2(menu, "no menu came up");
-    QCOMPARE(entries, (QStringList{"Undo Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
+    QCOMPARE(entries, (QStringList{"Undo Paint Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
                                    " ", "Fill Return", "Clear Del", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
                                    "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R", " ",
@@ -354,13 +355,18 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
                                    "Fit Ctrl+9"}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
     QCOMPARE(grid()->current_cell(), QPoint(3, 3));
+    // The buttons' hints name the step too.
+    QTest::mouseClick(FormMain->ToolButton_undo, Qt::LeftButton);
+    QCOMPARE(FormMain->ToolButton_redo->toolTip(), QString("Redo Paint"));
+    FormMain->action_fill->trigger();
+    QCOMPARE(FormMain->ToolButton_undo->toolTip(), QString("Undo Fill"));
 }
 
 void TestLevelEdit::commands_hold_what_they_changed() {
     // A paint step is a few bytes; a New keeps only the level it replaced.
     static_assert(sizeof(PaintCell) <= sizeof(QUndoCommand) + 16);
     new_level(255);
-    QCOMPARE(FormMain->undo_stack.count(), 1);
+    QCOMPARE(FormMain->document->undo_stack()->count(), 1);
     key(QKeySequence::Undo);
     QCOMPARE(grid()->col_count(), 10);
 }
@@ -419,7 +425,7 @@ void TestLevelEdit::range_commands() {
     grid()->set_current_unpainted(current, end);
     QTest::keyClick(FormMain->windowHandle(), command == "fill-wall" ? Qt::Key_1 : Qt::Key_3);
     QGuiApplication::clipboard()->setText(clipboard);
-    const int steps = FormMain->undo_stack.count();
+    const int steps = FormMain->document->undo_stack()->count();
     QStringList boxes;
     WhenModal<QMessageBox> box([&](QMessageBox *b) { boxes << b->text(); });
     if (command.startsWith("fill")) key(QKeySequence(Qt::Key_Return));
@@ -429,7 +435,7 @@ void TestLevelEdit::range_commands() {
     else if (command == "paste") key(QKeySequence::Paste);
     QCOMPARE(grid_rows(), after);
     QCOMPARE(boxes, error.isEmpty() ? QStringList() : QStringList{error});
-    QCOMPARE(FormMain->undo_stack.count(), steps + (after == before ? 0 : 1));
+    QCOMPARE(FormMain->document->undo_stack()->count(), steps + (after == before ? 0 : 1));
     QCOMPARE(grid()->current_cell(), current);
     if (command == "cut") QCOMPARE(QGuiApplication::clipboard()->text(), QString(".w\ncw\n"));
     key(QKeySequence::Undo);
@@ -444,9 +450,9 @@ void TestLevelEdit::clipboard_round_trip() {
     FormMain->new_level(10);
     click_cell(5, 6); // paints it with the wall, then the paste lays the copy over it
     key(QKeySequence::Paste);
-    const Level level = level_of(*grid());
-    QCOMPARE(QByteArray::fromStdString(range_text(level, QRect(5, 6, 3, 3))), QByteArray("pbc\nccc\n...\n"));
-    QCOMPARE(grid()->counts()['w'], 0);
+    const Level level = FormMain->document->level();
+    QCOMPARE(QByteArray::fromStdString(range_text(level, to_area(QRect(5, 6, 3, 3)))), QByteArray("pbc\nccc\n...\n"));
+    QCOMPARE(FormMain->document->counts()['w'], 0);
 }
 
 void TestLevelEdit::flood_fill_data() {
@@ -476,17 +482,17 @@ void TestLevelEdit::flood_fill() {
     QFETCH(QByteArray, after);
     // The plain function, then the same through a Ctrl+click on the window.
     Level level = level_from(before);
-    const QRect changed = ::flood_fill(level, start, 'c');
+    const CellArea changed = ::flood_fill(level, to_cell(start), 'c');
     QCOMPARE(rows_of(level), after);
-    QCOMPARE(changed.isEmpty(), before == after);
+    QCOMPARE(changed.empty(), before == after);
     show_level(before);
     FormMain->ToolButton_coin->click();
     grid()->zoom_to(4);
     grid()->show_cell(start);
-    const int steps = FormMain->undo_stack.count();
+    const int steps = FormMain->document->undo_stack()->count();
     click_cell(start.x(), start.y(), Qt::ControlModifier);
     QCOMPARE(grid_rows(), after);
-    QCOMPARE(FormMain->undo_stack.count(), steps + (before == after ? 0 : 1)); // one step
+    QCOMPARE(FormMain->document->undo_stack()->count(), steps + (before == after ? 0 : 1)); // one step
     key(QKeySequence::Undo);
     QCOMPARE(grid_rows(), before);
 }

@@ -1,5 +1,6 @@
 // The level file format: exact bytes out, rows in, invalid files refused, and the file I/O.
 #include "level_file.h"
+#include "level_text.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -31,6 +32,18 @@ bool write_file_bytes(const QString &path, const QByteArray &bytes) {
 
 std::string_view view(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
+std::string write_level(int columns, int rows, std::string_view cells_by_column) {
+    return ::write_level(Level{columns, rows, std::string(cells_by_column)});
+}
+
+// A level's cells row after row, as the file's lines give them.
+QByteArray row_major(const Level &level) {
+    QByteArray text;
+    for (int r = 0; r < level.rows; ++r)
+        for (int c = 0; c < level.columns; ++c) text += level.at(c, r);
+    return text;
+}
+
 QByteArray every_byte() {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all += char(b);
@@ -41,7 +54,7 @@ QByteArray read_error(const QByteArray &bytes) {
     try {
         read_level(view(bytes));
     } catch (const LevelFileError &e) {
-        return e.what();
+        return error_text(e).toUtf8();
     }
     return "no error";
 }
@@ -64,7 +77,7 @@ Failure failure_of(const std::function<void()> &call) {
     try {
         call();
     } catch (const LevelFileError &e) {
-        return {QString::fromStdString(e.what()), QString::fromStdString(e.reason())};
+        return {error_text(e), error_reason(e)};
     }
     return {"no error", {}};
 }
@@ -185,10 +198,10 @@ void TestLevelFile::read() {
     QFETCH(int, columns);
     QFETCH(int, rows);
     QFETCH(QByteArray, cells_by_row);
-    const LevelRows level = read_level(view(bytes));
+    const Level level = read_level(view(bytes));
     QCOMPARE(level.columns, columns);
     QCOMPARE(level.rows, rows);
-    QCOMPARE(QByteArray::fromStdString(level.cells), cells_by_row);
+    QCOMPARE(row_major(level), cells_by_row);
 }
 
 void TestLevelFile::read_invalid_data() {
@@ -233,9 +246,9 @@ void TestLevelFile::every_byte_survives() {
     QByteArray payload = all;
     payload.replace('<', "").replace('\r', "").replace('\n', "");
     QCOMPARE(payload.size(), 253);
-    const LevelRows row = read_level(view(file_of({payload})));
+    const Level row = read_level(view(file_of({payload})));
     QCOMPARE(QByteArray::fromStdString(row.cells), payload);
-    const LevelRows column = read_level(write_level(row.columns, row.rows, row.cells));
+    const Level column = read_level(::write_level(row));
     QCOMPARE(column.columns, 1);
     QCOMPARE(column.rows, 253);
     QCOMPARE(QByteArray::fromStdString(column.cells), payload);
@@ -270,7 +283,7 @@ void TestLevelFile::io_error_text_data() {
 void TestLevelFile::io_error_text() {
     QFETCH(int, error);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(::io_error_text(error)), text);
+    QCOMPARE(::io_error_text(error), text);
 }
 
 void TestLevelFile::file_round_trip_and_fixtures() {
@@ -289,10 +302,10 @@ void TestLevelFile::file_round_trip_and_fixtures() {
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{"level.xml"});
 
-    const LevelRows level = read_level_file(QFINDTESTDATA("data/ragged_lf.xml").toStdString());
+    const Level level = read_level_file(QFINDTESTDATA("data/ragged_lf.xml").toStdString());
     QCOMPARE(level.columns, 4);
     QCOMPARE(level.rows, 3);
-    QCOMPARE(QByteArray::fromStdString(level.cells), QByteArray("ab..wwww...."));
+    QCOMPARE(row_major(level), QByteArray("ab..wwww...."));
 }
 
 void TestLevelFile::file_errors() {
@@ -301,7 +314,7 @@ void TestLevelFile::file_errors() {
         try {
             call();
         } catch (const LevelFileError &e) {
-            return {QString::fromStdString(e.what()), QString::fromStdString(e.file())};
+            return {error_text(e), QString::fromStdString(e.file)};
         }
         return {"no error", {}};
     };

@@ -265,8 +265,7 @@ void TestLevelGrid::every_select_cell_event_is_counted() {
 }
 
 void TestLevelGrid::lowered_counts_keep_current_inside_unpainted() {
-    grid()->set_col_count(30);
-    grid()->set_row_count(30);
+    FormMain->document->replace(empty_level(30, 30));
     click_cell(8, 7);
     QTest::keyClick(grid(), Qt::Key_End);
     QTest::keyClick(grid(), Qt::Key_PageDown);
@@ -276,20 +275,18 @@ void TestLevelGrid::lowered_counts_keep_current_inside_unpainted() {
     FormMain->ToolButton_bad_man->click();
     int events = 0;
     connect(grid(), &LevelGrid::selectCell, this, [&](int, int, bool &) { ++events; });
-    grid()->set_col_count(5);
-    grid()->set_row_count(4);
+    FormMain->document->replace(empty_level(5, 4));
     QCOMPARE(grid()->current_cell(), QPoint(4, 3));
     QCOMPARE(grid()->selection(), QRect(4, 3, 1, 1));
     QCOMPARE(events, 0);
     QCOMPARE(grid()->cell(4, 3), '.');
-    grid()->set_row_count(0);
+    FormMain->document->replace(empty_level(5, 1)); // a level never has less than one row
     QCOMPARE(grid()->row_count(), 1);
     QCOMPARE(grid()->current_cell(), QPoint(4, 0));
 }
 
 void TestLevelGrid::paging_scrolls_a_large_level() {
-    grid()->set_col_count(255);
-    grid()->set_row_count(255);
+    FormMain->document->replace(empty_level(255, 255));
     QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(grid()->current_cell(), QPoint(254, 254));
     QCOMPARE(grid()->cell(254, 254), 'w');
@@ -325,12 +322,11 @@ void TestLevelGrid::repaints_only_what_changed_data() {
 void TestLevelGrid::repaints_only_what_changed() {
     QFETCH(QString, script);
     QFETCH(QList<QRect>, cells);
-    grid()->set_col_count(255);
-    grid()->set_row_count(255);
+    FormMain->document->replace(empty_level(255, 255));
     click_cell(3, 4);
     flush_paints();
     PaintRegions regions(grid()->viewport());
-    if (script.startsWith("set")) grid()->set_cell(7, 7, 'c');
+    if (script.startsWith("set")) FormMain->document->set_cell(7, 7, 'c');
     else if (script.startsWith("drag")) {
         QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell_centre(3, 4));
         flush_paints();
@@ -368,8 +364,7 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
     QFETCH(QSize, window);
     FormMain->resize(window);
     QTRY_COMPARE_WITH_TIMEOUT(FormMain->size(), window, patience_ms); // a real X server answers later
-    grid()->set_col_count(255);
-    grid()->set_row_count(255);
+    FormMain->document->replace(empty_level(255, 255));
     flush_paints();
     PaintRegions regions(grid()->viewport());
     const QStringList steps = {"click 2 2", "key Down", "key PageDown", "key shift+Right x3", "drag 1 1 4 3",
@@ -407,8 +402,7 @@ void TestLevelGrid::zoomed_clicks_hit_the_cell_under_the_pointer() {
     QFETCH(QPoint, scroll);
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, cell);
-    grid()->set_col_count(255);
-    grid()->set_row_count(255);
+    FormMain->document->replace(empty_level(255, 255));
     grid()->zoom_to(size);
     QCOMPARE(grid()->cell_size(), size);
     grid()->horizontalScrollBar()->setValue(scroll.x());
@@ -438,8 +432,7 @@ void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer_data() {
 void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer() {
     QFETCH(int, notches);
     QFETCH(int, size);
-    grid()->set_col_count(255);
-    grid()->set_row_count(255);
+    FormMain->document->replace(empty_level(255, 255));
     grid()->horizontalScrollBar()->setValue(100);
     grid()->verticalScrollBar()->setValue(120);
     const QPoint pointer(130, 95);
@@ -458,8 +451,7 @@ void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer() {
 }
 
 void TestLevelGrid::zoom_keys_keep_the_current_cell_in_view() {
-    grid()->set_col_count(255);
-    grid()->set_row_count(255);
+    FormMain->document->replace(empty_level(255, 255));
     click_cell(12, 9);
     const QString before = painted();
     const auto in_view = [] { return grid()->viewport()->rect().contains(cell_centre(12, 9)); };
@@ -496,8 +488,7 @@ void TestLevelGrid::fit_shows_the_whole_level_data() {
 void TestLevelGrid::fit_shows_the_whole_level() {
     QFETCH(int, side);
     QFETCH(bool, fits);
-    grid()->set_col_count(side);
-    grid()->set_row_count(side);
+    FormMain->document->replace(empty_level(side, side));
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_9, Qt::ControlModifier);
     const int size = grid()->cell_size();
     const QSize room = grid()->maximumViewportSize();
@@ -514,7 +505,7 @@ void TestLevelGrid::fit_shows_the_whole_level() {
 }
 
 void TestLevelGrid::pictures_show_the_glyphs_and_hide_no_byte() {
-    grid()->restore(3, 2, "#w.pbx"); // the current cell (0, 0), framed, holds none of those compared
+    FormMain->document->replace(Level{3, 2, "#w.pbx"}); // the current cell (0, 0), framed, holds none of those compared
     const auto cell_image = [](int col, int row) {
         return grid()->viewport()->grab(grid()->cell_rect(col, row)).toImage().convertToFormat(QImage::Format_RGB32);
     };
@@ -546,7 +537,7 @@ void TestLevelGrid::pictures_show_the_glyphs_and_hide_no_byte() {
     plain.fill(grid()->palette().color(QPalette::Window));
     QCOMPARE(cell_image(1, 0), plain);
     // The view changes nothing in the level.
-    QCOMPARE(QByteArray(grid()->cells_by_column().data(), 6), QByteArray("#w.pbx"));
+    QCOMPARE(FormMain->document->level().cells, std::string("#w.pbx"));
     QTest::mouseClick(FormMain->StatusLine1->findChild<QToolButton *>(), Qt::LeftButton);
     QVERIFY(!grid()->pictures());
     QCOMPARE(cell_image(0, 1), wall_letter);

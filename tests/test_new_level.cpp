@@ -73,23 +73,8 @@ private slots:
 };
 
 void TestNewLevel::dialog_at_start() {
-    Tw_h_new_level *d = w_h_new_level;
-    QVERIFY(!d->isVisible());
-    QCOMPARE(d->windowTitle(), QString("Ширина и высота уровня"));
-    QCOMPARE(d->Label1->text(), QString("Ширина и высота уровня"));
-    QCOMPARE(d->size(), QSize(269, 124));
-    QCOMPARE(d->SpinEdit1->geometry(), QRect(96, 8, 49, 22));
-    QCOMPARE(d->BitBtn_OK->geometry(), QRect(40, 48, 75, 33));
-    QCOMPARE(d->BitBtn_Cancel->geometry(), QRect(128, 48, 75, 33));
-    QCOMPARE(d->SpinEdit1->minimum(), 10);
-    QCOMPARE(d->SpinEdit1->maximum(), 255);
-    QCOMPARE(d->SpinEdit1->value(), 10);
-    QCOMPARE(d->BitBtn_OK->text(), QString("OK"));
-    QCOMPARE(d->BitBtn_Cancel->text(), QString("Cancel"));
-    QVERIFY(d->BitBtn_OK->isDefault());
-    QCOMPARE(d->BitBtn_OK->layoutDirection(), Qt::RightToLeft); // the glyph right of the caption
-    QVERIFY(!(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
-    // The New button shows it too, focused on the number.
+    QVERIFY(!w_h_new_level); // made when first needed
+    // The New button shows it, focused on the number.
     QString offered;
     bool focused = false;
     bool glyphs = false;
@@ -104,6 +89,22 @@ void TestNewLevel::dialog_at_start() {
     QCOMPARE(offered, QString("10"));
     QVERIFY(focused);
     QVERIFY(glyphs); // the OK and Cancel glyphs, loaded when first shown
+    Tw_h_new_level *d = w_h_new_level;
+    QVERIFY(d && !d->isVisible());
+    QCOMPARE(d->windowTitle(), QString("Ширина и высота уровня"));
+    QCOMPARE(d->Label1->text(), QString("Ширина и высота уровня"));
+    QCOMPARE(d->size(), QSize(269, 124));
+    QCOMPARE(d->SpinEdit1->geometry(), QRect(96, 8, 49, 22));
+    QCOMPARE(d->BitBtn_OK->geometry(), QRect(40, 48, 75, 33));
+    QCOMPARE(d->BitBtn_Cancel->geometry(), QRect(128, 48, 75, 33));
+    QCOMPARE(d->SpinEdit1->minimum(), 10);
+    QCOMPARE(d->SpinEdit1->maximum(), 255);
+    QCOMPARE(d->SpinEdit1->value(), 10);
+    QCOMPARE(d->BitBtn_OK->text(), QString("OK"));
+    QCOMPARE(d->BitBtn_Cancel->text(), QString("Cancel"));
+    QVERIFY(d->BitBtn_OK->isDefault());
+    QCOMPARE(d->BitBtn_OK->layoutDirection(), Qt::RightToLeft); // the glyph right of the caption
+    QVERIFY(!(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint)));
 }
 
 void TestNewLevel::size_data() {

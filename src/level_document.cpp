@@ -1,0 +1,103 @@
+// One open level and its file.
+#include "level_document.h"
+
+#include "level_edit.h"
+
+#include <QFile>
+
+LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
+    code_counts = count_codes(current.cells);
+    connect(&undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+// The steps point at the document: they go first.
+LevelDocument::~LevelDocument() { undo.clear(); }
+
+void LevelDocument::set_cell(int col, int row, char code) {
+    char &cell = current.at(col, row);
+    --code_counts[uchar(cell)];
+    ++code_counts[uchar(code)];
+    cell = code;
+    emit cellsChanged(QRect(col, row, 1, 1));
+}
+
+void LevelDocument::set_cells(QRect area, std::string_view cells) {
+    for (int c = area.left(); c <= area.right(); ++c) {
+        char *column = current.cells.data() + current.index(c, area.top());
+        const char *from = cells.data() + std::size_t(c - area.left()) * std::size_t(area.height());
+        for (int r = 0; r < area.height(); ++r) {
+            --code_counts[uchar(column[r])];
+            ++code_counts[uchar(from[r])];
+            column[r] = from[r];
+        }
+    }
+    emit cellsChanged(area);
+}
+
+void LevelDocument::replace(Level level) {
+    if (level.cells.empty()) level.cells.assign(std::size_t(level.columns) * std::size_t(level.rows), '.');
+    current = std::move(level);
+    code_counts = count_codes(current.cells);
+    emit levelReplaced();
+}
+
+void LevelDocument::set_file_name(const QString &file) {
+    if (file == name) return;
+    name = file;
+    emit fileNameChanged(name);
+}
+
+void LevelDocument::paint(QPoint cell, char code) {
+    const char before = current.at(cell.x(), cell.y());
+    if (before == code) return; // no change, no undo step
+    undo.push(new PaintCell(this, cell.x(), cell.y(), before, code));
+}
+
+void LevelDocument::change_cells(CellArea area, const Level &after, const QString &step_text) {
+    if (area.empty()) return;
+    std::string was = cells_in(current, area), now = cells_in(after, area);
+    if (was == now) return; // no change, no undo step
+    undo.push(new ChangeCells(this, to_rect(area), std::move(was), std::move(now), step_text));
+}
+
+void LevelDocument::fill(QRect area, char code, const QString &step_text) {
+    const CellArea cells = to_area(area);
+    std::string was = cells_in(current, cells);
+    std::string now(was.size(), code);
+    if (was == now) return;
+    undo.push(new ChangeCells(this, area, std::move(was), std::move(now), step_text));
+}
+
+void LevelDocument::flood(QPoint start, char code) {
+    Level after = current;
+    const CellArea area = flood_fill(after, to_cell(start), code);
+    change_cells(area, after, tr("Flood fill"));
+}
+
+void LevelDocument::paste(QPoint at, const QString &text) {
+    const std::vector<std::string> lines = paste_lines(
+        std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
+    Level after = current;
+    change_cells(::paste(after, to_cell(at), lines), after, tr("Paste"));
+}
+
+void LevelDocument::transform(Transform how) { undo.push(new TransformLevel(this, how)); }
+
+void LevelDocument::new_level(int side) { undo.push(new ReplaceLevel(this, Level{side, side, {}}, {}, tr("New level"))); }
+
+void LevelDocument::open(const QString &path) {
+    FileIdentity read;
+    Level level = read_level_file(QFile::encodeName(path).toStdString(), &read);
+    undo.push(new ReplaceLevel(this, std::move(level), path, tr("Open")));
+    identity = read;
+    undo.setClean();
+}
+
+void LevelDocument::save(const QString &chosen) {
+    const std::string path = level_path(QFile::encodeName(chosen).toStdString());
+    FileIdentity written;
+    write_level_file(path, write_level(current), &written);
+    identity = written;
+    set_file_name(QFile::decodeName(path.c_str()));
+    undo.setClean();
+}

@@ -1,0 +1,84 @@
+// One open level: the level, its counts, its undo stack and its file. Links no
+// widget; views learn what changed from its signals.
+#pragma once
+
+#include "level.h"
+#include "level_file.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QUndoStack>
+
+inline QRect to_rect(CellArea a) { return QRect(a.left, a.top, a.columns, a.rows); }
+inline CellArea to_area(QRect r) { return {r.left(), r.top(), r.width(), r.height()}; }
+inline CellPoint to_cell(QPoint p) { return {p.x(), p.y()}; }
+inline QPoint to_point(CellPoint p) { return QPoint(p.col, p.row); }
+
+class LevelDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit LevelDocument(QObject *parent = nullptr);
+    ~LevelDocument() override;
+
+    const Level &level() const { return current; }
+    int columns() const { return current.columns; }
+    int rows() const { return current.rows; }
+    char cell(int col, int row) const { return current.at(col, row); }
+    // How many cells hold each byte, kept as cells change.
+    const CodeCounts &counts() const { return code_counts; }
+    QUndoStack *undo_stack() { return &undo; }
+    // The file the level was last opened from or saved to; empty when untitled.
+    const QString &file_name() const { return name; }
+    // The file as last read or written.
+    const FileIdentity &file_identity() const { return identity; }
+    bool is_modified() const { return !undo.isClean(); }
+
+    // The edits, each one undo step named for what it does; an edit that
+    // changes no cell makes no step.
+    void paint(QPoint cell, char code);
+    void fill(QRect area, char code, const QString &step_text);
+    void flood(QPoint start, char code);
+    // Throws LevelFileError for a character that is no element code, changing nothing.
+    void paste(QPoint at, const QString &text);
+    void transform(Transform how);
+    // An empty square level, the file name cleared.
+    void new_level(int side);
+    // Read and checked in whole before the level changes: a bad file costs
+    // nothing. Throws LevelFileError.
+    void open(const QString &path);
+    // Writes under the chosen name, ".xml" added when it lacks it, and goes by
+    // that name from then on. Throws LevelFileError.
+    void save(const QString &chosen);
+
+    // What the undo steps change, raising the signals.
+    void set_cell(int col, int row, char code);
+    void set_cells(QRect area, std::string_view cells_by_column);
+    void replace(Level level);
+    void set_file_name(const QString &file);
+    // An undone or redone paint: views may bring the cell into view.
+    void show_step(QPoint cell) { emit stepShown(cell); }
+    // Told by a transform before the level is replaced, so that views can
+    // carry their marks along with the cells.
+    void announce_transform(Transform how, bool inverse) { emit levelTransformed(how, inverse, columns(), rows()); }
+
+signals:
+    void cellsChanged(QRect cells);
+    // A whole new level, perhaps of another size.
+    void levelReplaced();
+    void levelTransformed(Transform how, bool inverse, int old_columns, int old_rows);
+    void fileNameChanged(const QString &name);
+    void modifiedChanged(bool modified);
+    void stepShown(QPoint cell);
+
+private:
+    void change_cells(CellArea area, const Level &after, const QString &step_text);
+
+    Level current = empty_level(10, 10);
+    CodeCounts code_counts{};
+    QUndoStack undo;
+    QString name;
+    FileIdentity identity;
+};

@@ -1,0 +1,197 @@
+// Drawing a level.
+#include "level_render.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Empty floor is the plain cell in the picture view: a floor of erasers
+// (the tool that makes floor) would hide the level's shape.
+bool plain_floor(char code, bool pictures) { return pictures && code == '.'; }
+
+QColor mixed(const QColor &a, const QColor &b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The grid's letters: the designed face where it is installed, else a
+// monospace one; looked up only once letters are first drawn.
+QFont grid_font() {
+    static const QFont font = [] {
+        QFont f;
+        const QStringList families{"Lucida Console", "DejaVu Sans Mono", "Monospace"};
+        // A missing family first in the list sends the font database on a slow
+        // search for look-alikes at every start.
+        const auto found = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
+        f.setFamilies(found == families.end() ? families : QStringList(found, families.end()));
+        f.setPixelSize(13);
+        f.setStyleHint(QFont::Monospace);
+        return f;
+    }();
+    return font;
+}
+
+} // namespace
+
+QColor element_colour(char code, const QPalette &palette) {
+    const Element *element = element_of(code);
+    return element ? QColor::fromRgb(element->colour) : palette.color(QPalette::Text);
+}
+
+LevelRenderer::LevelRenderer() : palette(QGuiApplication::palette()) {
+    Q_INIT_RESOURCE(resources); // the glyphs, also where no window is made
+    set_cell_size(size);
+}
+LevelRenderer::~LevelRenderer() = default;
+
+void LevelRenderer::forget_tiles() {
+    for (auto &set : tiles) set.fill(QImage());
+}
+
+void LevelRenderer::set_cell_size(int pixels) {
+    size = pixels;
+    // Whole device pixels for the cell and its line, so every cell is the
+    // same and the lines are even at any scale.
+    const int line = pitch_of(pixels) - pixels;
+    size_px = std::max(1, int(std::lround(pixels * device_ratio)));
+    pitch_px = size_px + (line > 0 ? std::max(1, int(std::lround(line * device_ratio))) : 0);
+    forget_tiles();
+}
+
+void LevelRenderer::set_pictures(bool on) {
+    if (on == show_pictures) return;
+    show_pictures = on;
+    forget_tiles();
+}
+
+void LevelRenderer::set_ratio(qreal device_pixels_per_pixel) {
+    if (device_pixels_per_pixel == device_ratio) return;
+    device_ratio = device_pixels_per_pixel;
+    set_cell_size(size);
+}
+
+void LevelRenderer::set_palette(const QPalette &colours) {
+    palette = colours;
+    forget_tiles();
+}
+
+void LevelRenderer::set_font(const QFont &font) {
+    letters = font;
+    font_set = true;
+    forget_tiles();
+}
+
+QRgb LevelRenderer::flat_colour(char code, bool highlighted) const {
+    const QColor plain = element_colour(code, palette);
+    return (highlighted ? mixed(plain, palette.color(QPalette::Highlight)) : plain).rgb();
+}
+
+const QImage &LevelRenderer::tile(char code, bool highlighted) {
+    QImage &image = tiles[highlighted][uchar(code)];
+    if (!image.isNull()) return image;
+    image = QImage(pitch_px, pitch_px, QImage::Format_RGB32);
+    image.fill(palette.color(QPalette::Mid)); // the lines right and below
+    QPainter painter(&image);
+    const QRect box(0, 0, size_px, size_px);
+    painter.fillRect(box, palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    const Element *element = element_of(code);
+    if (show_pictures && element && code != '.') {
+        auto &glyph = glyphs[std::size_t(element - elements.data())];
+        if (!glyph) glyph = std::make_unique<QSvgRenderer>(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph));
+        glyph->render(&painter, QRectF(box));
+    } else if (!plain_floor(code, show_pictures)) {
+        QFont font = font_set ? letters : grid_font();
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * size * device_ratio / 20.0))));
+        painter.setFont(font);
+        painter.setPen(highlighted ? palette.color(QPalette::HighlightedText) : element_colour(code, palette));
+        painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
+    }
+    return image;
+}
+
+void LevelRenderer::render(QImage &image, const Level &level, QPoint first, QRect area, QRect highlight,
+                           QPoint current) {
+    const int step = pitch_px;
+    const QRgb outside = palette.color(QPalette::Window).rgb();
+    const QRgb lines = palette.color(QPalette::Mid).rgb();
+    const auto in_level = [&](int c, int r) { return c >= 0 && r >= 0 && c < level.columns && r < level.rows; };
+    const auto lit = [&](int c, int r) { return highlight.contains(c, r) && QPoint(c, r) != current; };
+    const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);
+    const int r0 = floor_div(area.top(), step), r1 = floor_div(area.bottom(), step);
+    const bool flat = size < smallest_letter;
+    std::array<std::array<QRgb, 256>, 2> colours{};
+    if (flat)
+        for (int code = 0; code < 256; ++code)
+            for (int h = 0; h < 2; ++h) colours[h][code] = flat_colour(char(code), h);
+    std::vector<QRgb> line, below;
+    for (int r = r0; r <= r1; ++r) {
+        const int y0 = std::max(r * step, area.top()), y1 = std::min((r + 1) * step, area.bottom() + 1);
+        const int level_row = first.y() + r;
+        if (flat) {
+            // One scan line for the row of cells and one for the line below
+            // it, each copied down its height.
+            line.assign(std::size_t(area.width()), outside);
+            below.assign(std::size_t(area.width()), outside);
+            for (int c = c0; c <= c1; ++c) {
+                const int level_col = first.x() + c;
+                if (!in_level(level_col, level_row)) continue;
+                const int x0 = std::max(c * step, area.left()) - area.left();
+                const int x1 = std::min((c + 1) * step, area.right() + 1) - area.left();
+                const int cell_end = std::min(c * step + size_px - area.left(), x1);
+                std::fill(line.begin() + x0, line.begin() + x1, lines);
+                std::fill(below.begin() + x0, below.begin() + x1, lines);
+                if (cell_end > x0)
+                    std::fill(line.begin() + x0, line.begin() + cell_end,
+                              colours[lit(level_col, level_row)][uchar(level.at(level_col, level_row))]);
+            }
+            const int cell_bottom = r * step + size_px;
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(image.scanLine(y - area.top()), (y < cell_bottom ? line : below).data(),
+                            line.size() * sizeof(QRgb));
+            continue;
+        }
+        for (int c = c0; c <= c1; ++c) {
+            const int x0 = std::max(c * step, area.left()), x1 = std::min((c + 1) * step, area.right() + 1);
+            const int level_col = first.x() + c;
+            const auto width = std::size_t(x1 - x0);
+            if (!in_level(level_col, level_row)) {
+                for (int y = y0; y < y1; ++y)
+                    std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y - area.top())) + (x0 - area.left()), width,
+                                outside);
+                continue;
+            }
+            const QImage &from = tile(level.at(level_col, level_row), lit(level_col, level_row));
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(reinterpret_cast<QRgb *>(image.scanLine(y - area.top())) + (x0 - area.left()),
+                            reinterpret_cast<const QRgb *>(from.constScanLine(y - r * step)) + (x0 - c * step),
+                            width * sizeof(QRgb));
+        }
+    }
+}
+
+void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area,
+                         QRect highlight, QPoint current) {
+    if (area.isEmpty()) return;
+    canvas.resize(std::max(canvas.size(), std::size_t(area.width()) * std::size_t(area.height())));
+    QImage image(reinterpret_cast<uchar *>(canvas.data()), area.width(), area.height(), area.width() * 4,
+                 QImage::Format_RGB32);
+    render(image, level, first, area, highlight, current);
+    // In device pixels, so one image pixel is one screen pixel.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / device_ratio, 1 / device_ratio), true);
+    painter.drawImage(at + area.topLeft(), image);
+    painter.restore();
+}
+
+QImage LevelRenderer::render_level(const Level &level) {
+    QImage image(level.columns * pitch_px, level.rows * pitch_px, QImage::Format_RGB32);
+    render(image, level, QPoint(0, 0), image.rect());
+    return image;
+}

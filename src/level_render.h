@@ -1,0 +1,78 @@
+// Draws any part of a level onto any painter at a cell size, as letters,
+// pictures or, below a readable size, flat colour squares. The grid, a picture
+// of the level and a thumbnail share it. It works in device pixels, so the
+// grid lines stay even at any scale factor.
+#pragma once
+
+#include "level.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QSvgRenderer;
+
+class LevelRenderer {
+public:
+    // Below this cell size a letter cannot be read: cells become flat squares.
+    static constexpr int smallest_letter = 10;
+    // The distance from one cell to the next at a size: lines give way on small cells.
+    static int pitch_of(int pixels) { return pixels + (pixels < 6 ? 0 : 1); }
+
+    LevelRenderer();
+    ~LevelRenderer();
+
+    void set_cell_size(int pixels);
+    int cell_size() const { return size; }
+    void set_pictures(bool on);
+    bool pictures() const { return show_pictures; }
+    // Device pixels per logical pixel of the painter drawn on.
+    void set_ratio(qreal device_pixels_per_pixel);
+    qreal ratio() const { return device_ratio; }
+    void set_palette(const QPalette &palette);
+    // The letters' font at the designed cell size; the grid's monospace one when none is set.
+    void set_font(const QFont &font);
+
+    // A cell and its lines right and below, in device pixels: the same for every cell.
+    int device_pitch() const { return pitch_px; }
+    int device_size() const { return size_px; }
+
+    // Draws the part of the cells that falls in area, given in device pixels
+    // from the top left of cell first; what lies beyond the level is the
+    // window's colour. Cells in highlight but the current one are highlighted.
+    void draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area, QRect highlight = {},
+              QPoint current = {-1, -1});
+    // The same into an image of the area's size.
+    void render(QImage &image, const Level &level, QPoint first, QRect area, QRect highlight = {},
+                QPoint current = {-1, -1});
+    // The whole level, each cell with its lines right and below.
+    QImage render_level(const Level &level);
+
+private:
+    void forget_tiles();
+    const QImage &tile(char code, bool highlighted);
+    QRgb flat_colour(char code, bool highlighted) const;
+
+    int size = 20;
+    int size_px = 20, pitch_px = 21;
+    qreal device_ratio = 1;
+    bool show_pictures = false;
+    QPalette palette;
+    QFont letters;
+    bool font_set = false;
+    std::array<std::unique_ptr<QSvgRenderer>, elements.size()> glyphs;
+    // Each byte's tile, plain and highlighted: a screen of cells then costs a
+    // few short copies each, with no text layout and no blending.
+    std::array<std::array<QImage, 256>, 2> tiles;
+    std::vector<QRgb> canvas; // reused between draws
+};
+
+// The colour of an element's letter and flat square; the text colour for other bytes.
+QColor element_colour(char code, const QPalette &palette);

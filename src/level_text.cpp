@@ -1,0 +1,79 @@
+// The sentences for what went wrong.
+#include "level_text.h"
+
+#include <QCoreApplication>
+#include <cerrno>
+
+namespace {
+
+QString tr(const char *text) { return QCoreApplication::translate("LevelFileError", text); }
+
+QString invalid_at(const char *text, const LevelFileError &error) {
+    const QString sentence = tr(text).arg(error.line);
+    return error.limit ? sentence.arg(error.limit) : sentence;
+}
+
+} // namespace
+
+QString io_error_text(int error) {
+    switch (error) {
+    case ENOENT: return tr("File not found");
+    case EACCES:
+    case EPERM:
+    case EROFS: return tr("File access denied");
+    case ENOSPC:
+    case EDQUOT: return tr("Disk full");
+    default: return tr("I/O error %1").arg(error);
+    }
+}
+
+QString io_error_reason(int error) {
+    switch (error) {
+    case ENAMETOOLONG: return tr("The name is too long");
+    case EISDIR: return tr("This is a folder, not a file");
+    case ENOTDIR: return tr("A part of the path is not a folder");
+    case ELOOP: return tr("Too many symbolic links");
+    case EROFS: return tr("The disk is read-only");
+    default: return {};
+    }
+}
+
+QString error_text(const LevelFileError &error) {
+    using Kind = LevelFileError::Kind;
+    switch (error.kind) {
+    case Kind::io:
+    case Kind::changed_meanwhile: return io_error_text(error.error_number);
+    case Kind::not_regular: return io_error_text(EACCES);
+    case Kind::folder_missing: return io_error_text(ENOENT);
+    case Kind::too_large:
+        return tr("Invalid level file: the file is larger than %1 MiB").arg(error.limit / (1 << 20));
+    case Kind::no_closing_tag: return invalid_at("Invalid level file: line %1 has no closing tag", error);
+    case Kind::spaces_after_list:
+        return invalid_at("Invalid level file: line %1 has spaces after the closing list tag", error);
+    case Kind::too_many_cells: return invalid_at("Invalid level file: line %1 holds more than %2 cells", error);
+    case Kind::too_many_lines: return invalid_at("Invalid level file: line %1 makes more than %2 rows", error);
+    case Kind::paste_character: {
+        const char32_t ch = error.character;
+        const QString one = QString::fromUcs4(&ch, 1);
+        const QString shown = one.size() == 1 && one[0].isPrint()
+                                  ? QStringLiteral("\"%1\"").arg(one)
+                                  : QStringLiteral("U+%1").arg(uint(ch), 4, 16, QLatin1Char('0')).toUpper();
+        return tr("Cannot paste: %1 at line %2, column %3 is no level element")
+            .arg(shown)
+            .arg(error.line)
+            .arg(error.column);
+    }
+    }
+    return {};
+}
+
+QString error_reason(const LevelFileError &error) {
+    using Kind = LevelFileError::Kind;
+    switch (error.kind) {
+    case Kind::io: return io_error_reason(error.error_number);
+    case Kind::not_regular: return tr("Not a regular file");
+    case Kind::folder_missing: return tr("The folder does not exist");
+    case Kind::changed_meanwhile: return tr("Another program changed the file during the save");
+    default: return {};
+    }
+}

@@ -1,0 +1,16 @@
+// The sentences the user reads for what went wrong: made here, through the
+// translation system, from the kind and details the level's modules report.
+#pragma once
+
+#include "level.h"
+
+#include <QString>
+
+// The headline, without its closing full stop.
+QString error_text(const LevelFileError &error);
+// The plain reason behind it where the headline does not say it; empty where it does.
+QString error_reason(const LevelFileError &error);
+
+// The text of an errno value, and its plain reason (empty where the text says it).
+QString io_error_text(int error);
+QString io_error_reason(int error);
