@@ -58,7 +58,7 @@ void LevelGrid::reset_current() {
     current = range_end = QPoint(0, 0);
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
-    viewport()->update();
+    repaint_later();
     emit currentChanged(current);
 }
 
@@ -86,22 +86,49 @@ void LevelGrid::follow_screen() {
     if (ratio == renderer.ratio()) return;
     renderer.set_ratio(ratio);
     update_scroll_bars();
-    viewport()->update();
+    repaint_later();
+}
+
+void LevelGrid::repaint_later(const QRegion &pixels) {
+    stale += pixels;
+    viewport()->update(pixels);
+}
+
+void LevelGrid::repaint_later() { repaint_later(QRegion(viewport()->rect())); }
+
+void LevelGrid::scroll_canvas(int dx, int dy) {
+    // The window system copies what stays in view and asks only for the strip
+    // that comes into view; the canvas is drawn anew wherever it is next shown.
+    stale = QRegion(viewport()->rect());
+    viewport()->scroll(dx, dy);
 }
 
 void LevelGrid::paintEvent(QPaintEvent *event) {
     if (!doc) return;
     follow_screen();
-    QPainter painter(viewport());
     const qreal ratio = renderer.ratio();
+    const QSize device_size = (QSizeF(viewport()->size()) * ratio).toSize();
+    if (canvas.size() != device_size) {
+        canvas = QImage(device_size, QImage::Format_RGB32);
+        stale = QRegion(viewport()->rect());
+    }
+    // Only what changed since it was last drawn is drawn again; the rest is
+    // one copy from the canvas.
     const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRect range = selection();
-    for (const QRect &dirty : event->region()) {
-        const QRect device = QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio,
-                                    dirty.height() * ratio)
-                                 .toAlignedRect();
-        renderer.draw(painter, QPoint(0, 0), level(), first, device, range, current);
+    const QRegion redraw = stale & event->region();
+    for (const QRect &dirty : redraw) {
+        const QRect device =
+            QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio).toAlignedRect() &
+            canvas.rect();
+        renderer.render(canvas, QPoint(0, 0), level(), first, device, range, current);
     }
+    stale -= redraw;
+    QPainter painter(viewport());
+    canvas.setDevicePixelRatio(ratio);
+    for (const QRect &dirty : event->region())
+        painter.drawImage(dirty.topLeft(), canvas,
+                          QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio));
 
     const QRect current_box = cell_rect(current.x(), current.y());
     if (event->region().intersects(current_box)) {
@@ -117,7 +144,7 @@ void LevelGrid::changeEvent(QEvent *event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         renderer.set_palette(palette());
-        viewport()->update();
+        repaint_later();
     }
 }
 
@@ -291,14 +318,14 @@ void LevelGrid::zoom_at(int pixels, QPoint cell, QPoint at) {
     const qreal step = renderer.device_pitch() / renderer.ratio();
     horizontalScrollBar()->setValue(cell.x() - int(std::max(at.x(), 0) / step));
     verticalScrollBar()->setValue(cell.y() - int(std::max(at.y(), 0) / step));
-    viewport()->update();
+    repaint_later();
     emit cellSizeChanged(pixels);
 }
 
 void LevelGrid::set_pictures(bool on) {
     if (on == pictures()) return;
     renderer.set_pictures(on);
-    viewport()->update();
+    repaint_later();
 }
 
 // What stays in view is copied; only the strip that comes into view is painted.
@@ -306,8 +333,8 @@ void LevelGrid::set_pictures(bool on) {
 void LevelGrid::scrollContentsBy(int dx, int dy) {
     const int step = renderer.device_pitch();
     const qreal pixels = step / renderer.ratio();
-    if (pixels == std::floor(pixels)) viewport()->scroll(dx * int(pixels), dy * int(pixels));
-    else viewport()->update();
+    if (pixels == std::floor(pixels)) scroll_canvas(dx * int(pixels), dy * int(pixels));
+    else repaint_later();
 }
 
 QPoint LevelGrid::cell_at(QPointF pos, bool clamp) const {
@@ -368,7 +395,7 @@ void LevelGrid::update_cells(const QRegion &cells) {
                          (device.height() - line) / ratio)
                       .toAlignedRect();
     }
-    viewport()->update(pixels);
+    repaint_later(pixels);
 }
 
 // A new level, perhaps of another size: the current cell inside, all drawn anew.
@@ -378,7 +405,7 @@ void LevelGrid::level_replaced() {
     range_end = inside(range_end);
     update_scroll_bars();
     if (std::exchange(bring_into_view, false)) ensure_visible(current);
-    viewport()->update();
+    repaint_later();
     emit currentChanged(current);
 }
 

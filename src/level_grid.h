@@ -7,6 +7,7 @@
 #include "level_render.h"
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -95,6 +96,10 @@ private:
     // cells whose look changes.
     void set_selection(QPoint new_current, QPoint new_end);
     void update_cells(const QRegion &cells);
+    // Marks pixels of the view to be drawn again, and asks for their paint.
+    void repaint_later(const QRegion &pixels);
+    void repaint_later();
+    void scroll_canvas(int dx, int dy);
     // The document's news.
     void level_replaced();
     void level_transformed(Transform how, bool inverse, int old_columns, int old_rows);
@@ -112,6 +117,8 @@ private:
 
     LevelDocument *doc = nullptr;
     LevelRenderer renderer;
+    QImage canvas;  // the view's cells as last drawn, in device pixels
+    QRegion stale;  // what of it is out of date, in the view's pixels
     QPoint current{0, 0};
     QPoint range_end{0, 0};
     QPoint hover{-1, -1};

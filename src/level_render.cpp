@@ -116,8 +116,8 @@ const QImage &LevelRenderer::tile(char code, bool highlighted) {
     return image;
 }
 
-void LevelRenderer::render(QImage &image, const Level &level, QPoint first, QRect area, QRect highlight,
-                           QPoint current) {
+void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area,
+                           QRect highlight, QPoint current) {
     const int step = pitch_px;
     const QRgb outside = palette.color(QPalette::Window).rgb();
     const QRgb lines = palette.color(QPalette::Mid).rgb();
@@ -131,6 +131,12 @@ void LevelRenderer::render(QImage &image, const Level &level, QPoint first, QRec
         for (int code = 0; code < 256; ++code)
             for (int h = 0; h < 2; ++h) colours[h][code] = flat_colour(char(code), h);
     std::vector<QRgb> line, below;
+    // Rows by pointer: scanLine() checks for sharing on every call.
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto out_row = [&](int y) {
+        return reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) + (area.left() - origin.x());
+    };
     for (int r = r0; r <= r1; ++r) {
         const int y0 = std::max(r * step, area.top()), y1 = std::min((r + 1) * step, area.bottom() + 1);
         const int level_row = first.y() + r;
@@ -153,7 +159,7 @@ void LevelRenderer::render(QImage &image, const Level &level, QPoint first, QRec
             }
             const int cell_bottom = r * step + size_px;
             for (int y = y0; y < y1; ++y)
-                std::memcpy(image.scanLine(y - area.top()), (y < cell_bottom ? line : below).data(),
+                std::memcpy(out_row(y), (y < cell_bottom ? line : below).data(),
                             line.size() * sizeof(QRgb));
             continue;
         }
@@ -163,14 +169,15 @@ void LevelRenderer::render(QImage &image, const Level &level, QPoint first, QRec
             const auto width = std::size_t(x1 - x0);
             if (!in_level(level_col, level_row)) {
                 for (int y = y0; y < y1; ++y)
-                    std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y - area.top())) + (x0 - area.left()), width,
-                                outside);
+                    std::fill_n(out_row(y) + (x0 - area.left()), width, outside);
                 continue;
             }
             const QImage &from = tile(level.at(level_col, level_row), lit(level_col, level_row));
+            const uchar *const tile_bits = from.constBits();
+            const qsizetype tile_stride = from.bytesPerLine();
             for (int y = y0; y < y1; ++y)
-                std::memcpy(reinterpret_cast<QRgb *>(image.scanLine(y - area.top())) + (x0 - area.left()),
-                            reinterpret_cast<const QRgb *>(from.constScanLine(y - r * step)) + (x0 - c * step),
+                std::memcpy(out_row(y) + (x0 - area.left()),
+                            reinterpret_cast<const QRgb *>(tile_bits + (y - r * step) * tile_stride) + (x0 - c * step),
                             width * sizeof(QRgb));
         }
     }
@@ -182,7 +189,7 @@ void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoin
     canvas.resize(std::max(canvas.size(), std::size_t(area.width()) * std::size_t(area.height())));
     QImage image(reinterpret_cast<uchar *>(canvas.data()), area.width(), area.height(), area.width() * 4,
                  QImage::Format_RGB32);
-    render(image, level, first, area, highlight, current);
+    render(image, area.topLeft(), level, first, area, highlight, current);
     // In device pixels, so one image pixel is one screen pixel.
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1 / device_ratio, 1 / device_ratio), true);
@@ -192,6 +199,6 @@ void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoin
 
 QImage LevelRenderer::render_level(const Level &level) {
     QImage image(level.columns * pitch_px, level.rows * pitch_px, QImage::Format_RGB32);
-    render(image, level, QPoint(0, 0), image.rect());
+    render(image, QPoint(0, 0), level, QPoint(0, 0), image.rect());
     return image;
 }

@@ -49,8 +49,8 @@ public:
     // window's colour. Cells in highlight but the current one are highlighted.
     void draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area, QRect highlight = {},
               QPoint current = {-1, -1});
-    // The same into an image of the area's size.
-    void render(QImage &image, const Level &level, QPoint first, QRect area, QRect highlight = {},
+    // The same into an image, its pixel (0, 0) standing for the device pixel origin.
+    void render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area, QRect highlight = {},
                 QPoint current = {-1, -1});
     // The whole level, each cell with its lines right and below.
     QImage render_level(const Level &level);

@@ -1,0 +1,175 @@
+// The document and the renderer alone, with no window: edits, their signals,
+// undo and the clean state, the file, and pixels of a rendered level.
+#include "level_document.h"
+#include "level_render.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+class TestLevelDocument : public QObject {
+    Q_OBJECT
+
+private slots:
+    void edits_signal_their_cells_data();
+    void edits_signal_their_cells();
+    void open_and_save();
+    void failed_save_keeps_the_changed_mark();
+    void render_data();
+    void render();
+    void fractional_scales_keep_every_cell_alike();
+};
+
+void TestLevelDocument::edits_signal_their_cells_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QRect>("region"); // empty: the whole level replaced
+    QTest::addColumn<QString>("step");  // the undo step's text; empty: no step
+    QTest::addColumn<int>("coins");
+    QTest::newRow("a paint") << "paint" << QRect(3, 4, 1, 1) << "Paint" << 1;
+    QTest::newRow("a paint that changes nothing") << "paint floor" << QRect() << "" << 0;
+    QTest::newRow("a fill of a range") << "fill" << QRect(1, 1, 3, 2) << "Fill" << 6;
+    QTest::newRow("a flood of the open level") << "flood" << QRect(0, 0, 10, 10) << "Flood fill" << 100;
+    QTest::newRow("a paste cut at the edge") << "paste" << QRect(8, 8, 2, 2) << "Paste" << 4;
+    QTest::newRow("a transform") << "transpose" << QRect() << "Transpose" << 0;
+    QTest::newRow("a new level") << "new" << QRect() << "New level" << 0;
+}
+
+void TestLevelDocument::edits_signal_their_cells() {
+    QFETCH(QString, edit);
+    QFETCH(QRect, region);
+    QFETCH(QString, step);
+    QFETCH(int, coins);
+    LevelDocument document;
+    QSignalSpy cells(&document, &LevelDocument::cellsChanged);
+    QSignalSpy replaced(&document, &LevelDocument::levelReplaced);
+    QSignalSpy modified(&document, &LevelDocument::modifiedChanged);
+    if (edit == "paint") document.paint(QPoint(3, 4), 'c');
+    else if (edit == "paint floor") document.paint(QPoint(3, 4), '.');
+    else if (edit == "fill") document.fill(QRect(1, 1, 3, 2), 'c', "Fill");
+    else if (edit == "flood") document.flood(QPoint(5, 5), 'c');
+    else if (edit == "paste") document.paste(QPoint(8, 8), "ccc\ncc\ncc\ncc");
+    else if (edit == "transpose") document.transform(Transform::transpose);
+    else document.new_level(12);
+
+    const bool whole = region.isNull() && !step.isEmpty();
+    QCOMPARE(cells.size(), region.isNull() ? 0 : 1);
+    if (!region.isNull()) QCOMPARE(cells.at(0).at(0).toRect(), region);
+    QCOMPARE(replaced.size(), whole ? 1 : 0);
+    QCOMPARE(document.counts()['c'], coins);
+    QCOMPARE(document.counts()['.'], document.columns() * document.rows() - coins);
+    QCOMPARE(document.undo_stack()->count(), step.isEmpty() ? 0 : 1);
+    QCOMPARE(document.undo_stack()->undoText(), step);
+    QCOMPARE(document.is_modified(), !step.isEmpty());
+    QCOMPARE(modified.size(), step.isEmpty() ? 0 : 1);
+    if (step.isEmpty()) return;
+
+    // Undo signals the same cells, puts the level back and is clean again; redo repeats the edit.
+    const Level after = document.level();
+    document.undo_stack()->undo();
+    QCOMPARE(document.level().cells, std::string(100, '.'));
+    QCOMPARE(document.counts()['c'], 0);
+    QVERIFY(!document.is_modified());
+    QCOMPARE(cells.size(), whole ? 0 : 2);
+    if (!whole) QCOMPARE(cells.at(1).at(0).toRect(), region);
+    document.undo_stack()->redo();
+    QCOMPARE(document.level().cells, after.cells);
+    QCOMPARE(document.counts()['c'], coins);
+    QVERIFY(document.is_modified());
+}
+
+void TestLevelDocument::open_and_save() {
+    QTemporaryDir dir;
+    LevelDocument document;
+    QSignalSpy names(&document, &LevelDocument::fileNameChanged);
+    document.paint(QPoint(1, 2), 'w');
+    document.open(QFINDTESTDATA("data/wwc_pb.xml"));
+    QCOMPARE(document.columns(), 3);
+    QCOMPARE(document.rows(), 2);
+    QCOMPARE(document.cell(2, 0), 'c');
+    QVERIFY(!document.is_modified());
+    QCOMPARE(document.file_name(), QFINDTESTDATA("data/wwc_pb.xml"));
+    QVERIFY(document.file_identity().size > 0);
+    QCOMPARE(document.undo_stack()->undoText(), QString("Open"));
+    // Undo of the open brings back the painted level and its name; it differs from the file.
+    document.undo_stack()->undo();
+    QCOMPARE(document.cell(1, 2), 'w');
+    QCOMPARE(document.file_name(), QString());
+    QVERIFY(document.is_modified());
+    // A save adds the extension, names the document and marks the state clean.
+    document.save(dir.filePath("level"));
+    QCOMPARE(document.file_name(), dir.filePath("level.xml"));
+    QVERIFY(!document.is_modified());
+    QCOMPARE(names.size(), 3);
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(dir.filePath("level.xml")).constData(), &st), 0);
+    QCOMPARE(document.file_identity().inode, static_cast<unsigned long long>(st.st_ino));
+    QCOMPARE(document.file_identity().size, static_cast<long long>(st.st_size));
+}
+
+void TestLevelDocument::failed_save_keeps_the_changed_mark() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("level.xml");
+    LevelDocument document;
+    document.save(path);
+    document.paint(QPoint(0, 0), 'p');
+    // Below a file, where no folder can be: the save fails whoever runs it.
+    QVERIFY_THROWS_EXCEPTION(LevelFileError, document.save(path + "/again.xml"));
+    QVERIFY(document.is_modified());
+    QCOMPARE(document.file_name(), path);
+    QVERIFY(!QFile::exists(path + "/again.xml"));
+}
+
+void TestLevelDocument::render_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QColor>("colour");
+    const QPalette palette = QGuiApplication::palette();
+    // The level "w." over ".c": a wall, floor, floor, a coin.
+    QTest::newRow("a cell's background") << 20 << false << QPoint(2, 2) << palette.color(QPalette::Window);
+    QTest::newRow("the line right of a cell") << 20 << false << QPoint(20, 5) << palette.color(QPalette::Mid);
+    QTest::newRow("the line below a cell") << 20 << false << QPoint(5, 20) << palette.color(QPalette::Mid);
+    QTest::newRow("floor is plain among pictures") << 20 << true << QPoint(31, 10) << palette.color(QPalette::Window);
+    QTest::newRow("a wall's picture") << 20 << true << QPoint(6, 10) << QColor(0xb0, 0x50, 0x30);
+    QTest::newRow("a small coin is its flat colour") << 8 << false << QPoint(13, 13) << QColor(0xa0, 0x70, 0x00);
+    QTest::newRow("a small wall is its flat colour") << 8 << true << QPoint(3, 3) << QColor(0x40, 0x40, 0x40);
+    QTest::newRow("small cells keep a line") << 8 << false << QPoint(8, 3) << palette.color(QPalette::Mid);
+    QTest::newRow("the smallest cells have none") << 4 << false << QPoint(4, 1) << QColor(0x80, 0x80, 0x80);
+}
+
+void TestLevelDocument::render() {
+    QFETCH(int, size);
+    QFETCH(bool, pictures);
+    QFETCH(QPoint, pixel);
+    QFETCH(QColor, colour);
+    LevelRenderer renderer;
+    renderer.set_cell_size(size);
+    renderer.set_pictures(pictures);
+    const QImage image = renderer.render_level(Level{2, 2, "w..c"});
+    const int pitch = LevelRenderer::pitch_of(size);
+    QCOMPARE(image.size(), QSize(2 * pitch, 2 * pitch));
+    QCOMPARE(QColor(image.pixel(pixel)).name(), colour.name());
+}
+
+void TestLevelDocument::fractional_scales_keep_every_cell_alike() {
+    // At 1.5 device pixels a pixel, a 21-pixel pitch is no whole number: every
+    // cell still gets the same device pixels, and every line is as wide.
+    LevelRenderer renderer;
+    renderer.set_ratio(1.5);
+    renderer.set_cell_size(20);
+    QCOMPARE(renderer.device_size(), 30);
+    QCOMPARE(renderer.device_pitch(), 32);
+    const QImage image = renderer.render_level(empty_level(7, 1));
+    const QRgb line = QGuiApplication::palette().color(QPalette::Mid).rgb();
+    QString lines;
+    for (int x = 0; x < image.width(); ++x) lines += image.pixel(x, 5) == line ? '|' : ' ';
+    QString expected;
+    for (int c = 0; c < 7; ++c) expected += QString(30, ' ') + "||";
+    QCOMPARE(lines, expected);
+}
+
+QTEST_MAIN(TestLevelDocument)
+#include "test_level_document.moc"
