@@ -1,8 +1,14 @@
-// Start-up probe: builds the editor's windows exactly as the program's start-up
-// does (or, built as startup_bare, one bare 479 by 384 QWidget), and at the
-// first paint of the window prints the wall clock in nanoseconds and the peak
-// resident memory in KiB, then quits. bench/startup.sh runs it under Xvfb.
+// Start-up probe: builds the editor's window exactly as the program's start-up
+// does (or, built as startup_tool, a comparable Qt tool window: a 479 by 384
+// QMainWindow with a tool bar of ten SVG-icon tool buttons, a label and a
+// status bar), and at the first paint prints the wall clock in nanoseconds
+// and the peak resident memory in KiB, then quits. bench/startup.sh runs it under Xvfb.
 #include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QWidget>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +17,6 @@
 #if defined(STARTUP_EDITOR)
 #include "Unit1.h"
 #include "level_grid.h"
-#include "new_level.h"
 #endif
 
 namespace {
@@ -45,16 +50,21 @@ int main(int argc, char *argv[]) {
 #if defined(STARTUP_EDITOR)
     QApplication::setApplicationName(QStringLiteral("nibblor-editor"));
     FormMain = new TFormMain;
-    w_h_new_level = new Tw_h_new_level(FormMain);
     FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
     FormMain->StringGrid->viewport()->installEventFilter(&probe);
     FormMain->show();
     const int code = application.exec();
     delete FormMain;
 #else
-    QWidget window;
+    QMainWindow window;
     window.resize(479, 384);
-    window.installEventFilter(&probe);
+    auto *bar = window.addToolBar(QStringLiteral("tools"));
+    for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall", "undo", "redo"})
+        bar->addAction(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyph)), QString::fromLatin1(glyph));
+    auto *label = new QLabel(QStringLiteral("A comparable tool window"));
+    window.setCentralWidget(label);
+    window.statusBar()->showMessage(QStringLiteral("ready"));
+    label->installEventFilter(&probe);
     window.show();
     const int code = application.exec();
 #endif
