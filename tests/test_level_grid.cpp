@@ -1,6 +1,7 @@
 // When the grid paints: every gesture on the real window, and the exact cells it paints.
 #include "editor_fixture.h"
 
+#include <QClipboard>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -317,6 +318,8 @@ void TestLevelGrid::repaints_only_what_changed_data() {
     QTest::newRow("a paint of one cell") << "set 7 7" << QList{one(7, 7)};
     QTest::newRow("a one-row scroll paints the row that comes into view") << "scroll" << QList<QRect>{};
     QTest::newRow("a click on the current cell repaints just it") << "click 3 4" << QList{one(3, 4)};
+    QTest::newRow("a paste repaints the cells it changed") << "paste" << QList{QRect(3, 4, 2, 3)};
+    QTest::newRow("its undo repaints the same cells") << "paste undone" << QList{QRect(3, 4, 2, 3)};
 }
 
 void TestLevelGrid::repaints_only_what_changed() {
@@ -340,6 +343,14 @@ void TestLevelGrid::repaints_only_what_changed() {
         QCOMPARE(cells, (QList{QRect(3, 4, 1, 1), QRect(5, 4, 1, 3), QRect(3, 6, 2, 1)}));
     } else if (script == "scroll") {
         grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->value() + 1);
+    } else if (script.startsWith("paste")) {
+        QGuiApplication::clipboard()->setText("ww\nww\nww");
+        FormMain->action_paste->trigger();
+        if (script == "paste undone") {
+            flush_paints();
+            regions.painted = {};
+            FormMain->action_undo->trigger();
+        }
     } else run(script);
     flush_paints();
     if (script == "scroll") {
