@@ -438,8 +438,17 @@ void TestLevelEdit::range_commands() {
     QCOMPARE(FormMain->document->undo_stack()->count(), steps + (after == before ? 0 : 1));
     QCOMPARE(grid()->current_cell(), current);
     if (command == "cut") QCOMPARE(QGuiApplication::clipboard()->text(), QString(".w\ncw\n"));
+    // The status line's counts follow the edit and its undo.
+    const auto counted = [] {
+        QStringList parts;
+        for (const char code : {'w', 'p', 'b', 'c', '.'})
+            parts << QStringLiteral("%1 %2").arg(code).arg(grid_rows().count(code));
+        return parts.join(' ');
+    };
+    QCOMPARE(FormMain->StatusLine1->counts_text(), counted());
     key(QKeySequence::Undo);
     QCOMPARE(grid_rows(), before);
+    QCOMPARE(FormMain->StatusLine1->counts_text(), counted());
 }
 
 void TestLevelEdit::clipboard_round_trip() {
