@@ -91,6 +91,9 @@ void LevelGrid::follow_screen() {
 
 void LevelGrid::repaint_later(const QRegion &pixels) {
     stale += pixels;
+    // Many changes before the next paint (a script, a long stroke): one
+    // rectangle round them all is cheaper to keep than thousands.
+    if (stale.rectCount() > 32) stale = stale.boundingRect();
     viewport()->update(pixels);
 }
 
