@@ -207,10 +207,12 @@ Level read_level(std::string_view bytes) {
 
     Level level;
     if (payloads.empty()) return level;
-    level = empty_level(int(std::max<std::size_t>(width, 1)), int(payloads.size()));
-    for (int r = 0; r < level.rows; ++r)
-        for (std::size_t c = 0; c < payloads[std::size_t(r)].size(); ++c)
-            level.at(int(c), r) = payloads[std::size_t(r)][c];
+    // One column from each message line, top to bottom, as write_level writes them;
+    // below a short line's payload the cells stay empty floor.
+    level = empty_level(int(payloads.size()), int(std::max<std::size_t>(width, 1)));
+    for (int c = 0; c < level.columns; ++c)
+        std::memcpy(level.cells.data() + level.index(c, 0), payloads[std::size_t(c)].data(),
+                    payloads[std::size_t(c)].size());
     return level;
 }
 

@@ -21,8 +21,9 @@ struct FileIdentity {
 // The file's bytes: one message line per column, read top to bottom.
 std::string write_level(const Level &level);
 
-// Parses a level file's bytes, one row from each message line; rows shorter
-// than the longest are padded with empty floor. Throws LevelFileError for an invalid file.
+// Parses a level file's bytes, one column from each message line; columns
+// shorter than the longest are padded with empty floor below. Throws
+// LevelFileError for an invalid file.
 Level read_level(std::string_view bytes);
 
 // The name a chosen save name is written under: ".xml" is added unless the

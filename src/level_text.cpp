@@ -51,7 +51,7 @@ QString error_text(const LevelFileError &error) {
     case Kind::spaces_after_list:
         return invalid_at("Invalid level file: line %1 has spaces after the closing list tag", error);
     case Kind::too_many_cells: return invalid_at("Invalid level file: line %1 holds more than %2 cells", error);
-    case Kind::too_many_lines: return invalid_at("Invalid level file: line %1 makes more than %2 rows", error);
+    case Kind::too_many_lines: return invalid_at("Invalid level file: line %1 makes more than %2 columns", error);
     case Kind::paste_character: {
         const char32_t ch = error.character;
         const QString one = QString::fromUcs4(&ch, 1);

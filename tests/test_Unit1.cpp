@@ -311,33 +311,30 @@ void TestUnit1::save_and_open_end_to_end() {
     QCOMPARE(file_bytes(dir.filePath("level1.xml")), level_file(columns));
     QCOMPARE(folder_entries(dir.path()), QStringList{"level1.xml"});
 
-    // Opening shows the level transposed, current cell at (0, 0), nothing painted on the way.
+    // Opening shows the level as it was saved, current cell at (0, 0), nothing painted on the way.
     FormMain->ToolButton_bad_man->click();
     const Shown opened = open_file(dir.filePath("level1.xml"));
     QVERIFY(!opened.box);
     QCOMPARE(opened.title, QString("Open"));
     QCOMPARE(opened.filters, QStringList{"Игровой уровень (*.xml)"});
     QCOMPARE(grid()->current_cell(), QPoint(0, 0));
-    QCOMPARE(grid()->cell(0, 3), 'w');
-    QCOMPARE(grid()->cell(2, 0), 'p');
-    QCOMPARE(grid()->cell(0, 0), '.');
+    QCOMPARE(grid()->cell(3, 0), 'w');
+    QCOMPARE(grid()->cell(0, 2), 'p');
+    QCOMPARE(grid()->cell(9, 9), '.');
     QCOMPARE(pressed_elements(), QString("ToolButton_bad_man"));
     QCOMPARE(current_element, 'b');
 
-    // Saving it again writes the transposed file, byte for byte the fixture's layout.
+    // Saving it again writes the same bytes.
     QVERIFY(!save_as(dir.filePath("level2.xml")).box);
-    QList<QByteArray> transposed(10, "..........");
-    transposed[0] = "...w......";
-    transposed[2] = "p.........";
-    QCOMPARE(file_bytes(dir.filePath("level2.xml")), level_file(transposed));
+    QCOMPARE(file_bytes(dir.filePath("level2.xml")), file_bytes(dir.filePath("level1.xml")));
 
     // A fixture with rows of different lengths: every character kept, the rest floor.
     const Shown ragged = open_file(QFINDTESTDATA("data/ragged_lf.xml"));
     QVERIFY(!ragged.box);
     QCOMPARE(ragged.offered_name, QString("level1.xml")); // the open dialog remembers its own name
-    QCOMPARE(grid_text(), QByteArray("ab..|wwww|....|"));
+    QCOMPARE(grid_text(), QByteArray("aw.|bw.|.w.|.w.|"));
     QVERIFY(!open_file(QFINDTESTDATA("data/example_2x3.xml")).box);
-    QCOMPARE(grid_text(), QByteArray("wcw|..b|"));
+    QCOMPARE(grid_text(), QByteArray("w.|c.|wb|"));
 }
 
 void TestUnit1::save_name_gets_one_extension_data() {
@@ -503,7 +500,7 @@ void TestUnit1::completion_list_closes_with_its_dialog() {
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(dialog.ran());
     QVERIFY(listed);
-    QCOMPARE(grid_text(), QByteArray("wp|"));
+    QCOMPARE(grid_text(), QByteArray("w|p|")); // one column, as the file holds it
     QVERIFY(!QApplication::activePopupWidget());
     // The next key reaches the editor.
     QString next;
@@ -543,7 +540,7 @@ void TestUnit1::file_from_the_command_line_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("cells");
     QTest::addColumn<QString>("box");
-    QTest::newRow("a good file opens") << QFINDTESTDATA("data/wwc_pb.xml") << QByteArray("wwc|p.b|") << "";
+    QTest::newRow("a good file opens") << QFINDTESTDATA("data/wwc_pb.xml") << QByteArray("wp|w.|cb|") << "";
     QTest::newRow("a bad file: the error box, the fresh level")
         << QFINDTESTDATA("data/cut_short.xml") << QByteArray("..........|").repeated(10)
         << "Invalid level file: line 2 has no closing tag.";
@@ -598,7 +595,7 @@ void TestUnit1::drops() {
     QApplication::sendEvent(FormMain, &drop);
     QCOMPARE(drop.isAccepted(), accepted);
     if (accepted) {
-        QTRY_COMPARE_WITH_TIMEOUT(grid_text(), QByteArray("wwc|p.b|"), patience_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(grid_text(), QByteArray("wp|w.|cb|"), patience_ms);
         QCOMPARE(FormMain->document->undo_stack()->count(), 1); // one step, like Open
         FormMain->action_undo->trigger();
     }

@@ -63,7 +63,7 @@ void TestCommandLine::command_lines_data() {
     QTest::newRow("--check takes no window options")
         << QStringList{"--check", "-platform", "offscreen", good} << 2 << QStringList{} << 1;
     QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
-    QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0 << QStringList{good + ": ok, 3 × 2"}
+    QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0 << QStringList{good + ": ok, 2 × 3"}
                                               << 0;
     QTest::newRow("--check of a line cut short")
         << QStringList{"--check", cut} << 1 << QStringList{cut + ": Invalid level file: line 2 has no closing tag."} << 0;
@@ -74,11 +74,11 @@ void TestCommandLine::command_lines_data() {
                                          << 0;
     QTest::newRow("--check of several, one bad")
         << QStringList{"--check", good, cut, ragged} << 1
-        << QStringList{good + ": ok, 3 × 2", cut + ": Invalid level file: line 2 has no closing tag.",
-                       ragged + ": ok, 4 × 3"}
+        << QStringList{good + ": ok, 2 × 3", cut + ": Invalid level file: line 2 has no closing tag.",
+                       ragged + ": ok, 3 × 4"}
         << 0;
     QTest::newRow("--check of a file with odd bytes: valid") << QStringList{"--check", data("odd_bytes.xml")} << 0
-                                                             << QStringList{data("odd_bytes.xml") + ": ok, 4 × 3"} << 0;
+                                                             << QStringList{data("odd_bytes.xml") + ": ok, 3 × 4"} << 0;
 }
 
 void TestCommandLine::command_lines() {
@@ -131,7 +131,7 @@ void TestCommandLine::check_takes_thousands_of_files() {
     const Run result = run(arguments);
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out.size(), 3000);
-    QCOMPARE(result.out.last(), dir.filePath("level2999.xml") + ": ok, 5 × 1");
+    QCOMPARE(result.out.last(), dir.filePath("level2999.xml") + ": ok, 1 × 5");
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -86,9 +86,9 @@ void TestLevelDocument::open_and_save() {
     QSignalSpy names(&document, &LevelDocument::fileNameChanged);
     document.paint(QPoint(1, 2), 'w');
     document.open(QFINDTESTDATA("data/wwc_pb.xml"));
-    QCOMPARE(document.columns(), 3);
-    QCOMPARE(document.rows(), 2);
-    QCOMPARE(document.cell(2, 0), 'c');
+    QCOMPARE(document.columns(), 2);
+    QCOMPARE(document.rows(), 3);
+    QCOMPARE(document.cell(0, 2), 'c');
     QVERIFY(!document.is_modified());
     QCOMPARE(document.file_name(), QFINDTESTDATA("data/wwc_pb.xml"));
     QVERIFY(document.file_identity().size > 0);

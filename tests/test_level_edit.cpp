@@ -125,7 +125,7 @@ private slots:
     void flood_fill();
     void transforms_data();
     void transforms();
-    void transpose_after_open_saves_the_file_as_it_was();
+    void open_then_save_writes_the_file_as_it_was();
 };
 
 void TestLevelEdit::edit_sequences_data() {
@@ -151,7 +151,7 @@ void TestLevelEdit::edit_sequences_data() {
                        "10x10 2,2=w *"};
     QTest::newRow("Open is one step and clean; undo brings back the level before")
         << "click 5 5; open example_2x3.xml; undo; redo"
-        << QStringList{"10x10 5,5=w *", "3x2 0,0=w 1,0=c 2,0=w 2,1=b", "10x10 5,5=w *", "3x2 0,0=w 1,0=c 2,0=w 2,1=b"};
+        << QStringList{"10x10 5,5=w *", "2x3 0,0=w 0,1=c 0,2=w 1,2=b", "10x10 5,5=w *", "2x3 0,0=w 0,1=c 0,2=w 1,2=b"};
     QTest::newRow("a failed Open adds no step")
         << "open cut_short.xml; undo" << QStringList{"10x10", "10x10"};
     QTest::newRow("the undo and redo buttons do what the keys do")
@@ -554,14 +554,17 @@ void TestLevelEdit::transforms() {
     QCOMPARE(events, 0);
 }
 
-void TestLevelEdit::transpose_after_open_saves_the_file_as_it_was() {
+void TestLevelEdit::open_then_save_writes_the_file_as_it_was() {
     QTemporaryDir dir;
     for (const char *fixture : {"data/wwc_pb.xml", "data/example_2x3.xml", "data/fresh10.xml", "data/line255.xml"}) {
         const QString path = QFINDTESTDATA(fixture);
         FormMain->open_level(path);
-        key(QKeySequence("Ctrl+Shift+T"));
         FormMain->save_level(dir.filePath("again.xml"));
         QCOMPARE(file_bytes(dir.filePath("again.xml")), file_bytes(path));
+        // A transpose is an edit of its own: it turns the file's lines into rows.
+        key(QKeySequence("Ctrl+Shift+T"));
+        FormMain->save_level(dir.filePath("turned.xml"));
+        QVERIFY(file_bytes(dir.filePath("turned.xml")) != file_bytes(path) || QByteArray(fixture).contains("fresh10"));
     }
 }
 

@@ -1,4 +1,4 @@
-// The level file format: exact bytes out, rows in, invalid files refused, and the file I/O.
+// The level file format: exact bytes out and back in, invalid files refused, and the file I/O.
 #include "level_file.h"
 #include "level_text.h"
 
@@ -34,14 +34,6 @@ std::string_view view(const QByteArray &bytes) { return {bytes.constData(), std:
 
 std::string write_level(int columns, int rows, std::string_view cells_by_column) {
     return ::write_level(Level{columns, rows, std::string(cells_by_column)});
-}
-
-// A level's cells row after row, as the file's lines give them.
-QByteArray row_major(const Level &level) {
-    QByteArray text;
-    for (int r = 0; r < level.rows; ++r)
-        for (int c = 0; c < level.columns; ++c) text += level.at(c, r);
-    return text;
 }
 
 QByteArray every_byte() {
@@ -103,6 +95,8 @@ private slots:
     void write();
     void read_data();
     void read();
+    void open_then_save_data();
+    void open_then_save();
     void read_invalid_data();
     void read_invalid();
     void every_byte_survives();
@@ -152,21 +146,22 @@ void TestLevelFile::read_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("rows");
-    QTest::addColumn<QByteArray>("cells_by_row");
+    QTest::addColumn<QByteArray>("cells_by_column");
 
-    QTest::newRow("a written file reads transposed")
-        << file_of({"wcw", "..b"}) << 3 << 2 << QByteArray("wcw..b");
-    QTest::newRow("payloads wwc and p.b") << file_of({"wwc", "p.b"}) << 3 << 2 << QByteArray("wwcp.b");
+    QTest::newRow("a written file reads back as written")
+        << file_of({"wcw", "..b"}) << 2 << 3 << QByteArray("wcw..b");
+    QTest::newRow("payloads wwc and p.b are 2 columns of 3 cells")
+        << file_of({"wwc", "p.b"}) << 2 << 3 << QByteArray("wwcp.b");
     QTest::newRow("tags only give one empty cell") << file_of({}) << 1 << 1 << QByteArray(".");
     QTest::newRow("an empty file gives one empty cell") << QByteArray() << 1 << 1 << QByteArray(".");
-    QTest::newRow("a 255-character line is read whole")
-        << file_of({QByteArray(255, 'w')}) << 255 << 1 << QByteArray(255, 'w');
-    QTest::newRow("255 lines are read whole")
-        << file_of(QList<QByteArray>(255, "c")) << 1 << 255 << QByteArray(255, 'c');
-    QTest::newRow("ragged rows keep every character, short rows padded with floor")
-        << file_of({"ab", "wwww", "c"}) << 4 << 3 << QByteArray("ab..wwwwc...");
-    QTest::newRow("an empty payload is a row of floor")
-        << file_of({"wp", "", "bc"}) << 2 << 3 << QByteArray("wp..bc");
+    QTest::newRow("a 255-character line is one whole column")
+        << file_of({QByteArray(255, 'w')}) << 1 << 255 << QByteArray(255, 'w');
+    QTest::newRow("255 lines are 255 columns")
+        << file_of(QList<QByteArray>(255, "c")) << 255 << 1 << QByteArray(255, 'c');
+    QTest::newRow("ragged columns keep every character, short ones padded below with floor")
+        << file_of({"ab", "wwww", "c"}) << 3 << 4 << QByteArray("ab..wwwwc...");
+    QTest::newRow("an empty payload is a column of floor")
+        << file_of({"wp", "", "bc"}) << 3 << 2 << QByteArray("wp..bc");
     QTest::newRow("LF line ends")
         << QByteArray("<messagelist>\n<message>wc</message>\n<message>pb</message>\n</messagelist>\n")
         << 2 << 2 << QByteArray("wcpb");
@@ -184,24 +179,51 @@ void TestLevelFile::read_data() {
         << QByteArray("<messagelist>\r\n<message>wc</message>\r\n</messagelist>\r\n<message>pb</message>\r\n")
         << 2 << 2 << QByteArray("wcpb");
     QTest::newRow("the first line is discarded whatever it holds")
-        << QByteArray("<message>ppp</message>\r\n<message>wc</message>\r\n") << 2 << 1 << QByteArray("wc");
+        << QByteArray("<message>ppp</message>\r\n<message>wc</message>\r\n") << 1 << 2 << QByteArray("wc");
     QTest::newRow("the opening tag is never examined")
         << QByteArray("x\r\nXXXXXXXXXwc</message>\r\n#########pb<\r\n") << 2 << 2 << QByteArray("wcpb");
     QTest::newRow("the payload ends at the first <")
-        << QByteArray("<messagelist>\r\n<message>wc<p</message>\r\n") << 2 << 1 << QByteArray("wc");
+        << QByteArray("<messagelist>\r\n<message>wc<p</message>\r\n") << 1 << 2 << QByteArray("wc");
     QTest::newRow("unknown codes become cells as they are")
-        << file_of({"xyz", "W.7"}) << 3 << 2 << QByteArray("xyzW.7");
+        << file_of({"xyz", "W.7"}) << 2 << 3 << QByteArray("xyzW.7");
 }
 
 void TestLevelFile::read() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, columns);
     QFETCH(int, rows);
-    QFETCH(QByteArray, cells_by_row);
+    QFETCH(QByteArray, cells_by_column);
     const Level level = read_level(view(bytes));
     QCOMPARE(level.columns, columns);
     QCOMPARE(level.rows, rows);
-    QCOMPARE(row_major(level), cells_by_row);
+    QCOMPARE(QByteArray::fromStdString(level.cells), cells_by_column);
+}
+
+void TestLevelFile::open_then_save_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("a wide level") << QByteArray::fromStdString(write_level(5, 2, "wc.bpw....")) << QByteArray();
+    QTest::newRow("a tall level") << QByteArray::fromStdString(write_level(2, 5, "wc.bpw....")) << QByteArray();
+    QTest::newRow("one cell") << QByteArray::fromStdString(write_level(1, 1, "p")) << QByteArray();
+    QTest::newRow("255 by 255 of every code")
+        << QByteArray::fromStdString(write_level(255, 255, std::string(255 * 255 / 5, 'w') + std::string(255 * 255 / 5, 'p') +
+                                                               std::string(255 * 255 / 5, 'b') + std::string(255 * 255 / 5, 'c') +
+                                                               std::string(255 * 255 / 5, '.')))
+        << QByteArray();
+    QByteArray odd = every_byte();
+    odd.replace('<', "").replace('\r', "").replace('\n', "");
+    QTest::newRow("every byte a cell can hold") << QByteArray::fromStdString(write_level(1, 253, view(odd))) << QByteArray();
+    QTest::newRow("ragged lines are padded below with floor")
+        << file_of({"ab", "wwww", ""}) << file_of({"ab..", "wwww", "...."});
+    QTest::newRow("LF line ends come back as CR LF") << QByteArray("<messagelist>\n<message>wc</message>\n</messagelist>\n")
+                                                     << file_of({"wc"});
+}
+
+void TestLevelFile::open_then_save() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, saved);
+    QCOMPARE(QByteArray::fromStdString(::write_level(read_level(view(bytes)))), saved.isEmpty() ? bytes : saved);
 }
 
 void TestLevelFile::read_invalid_data() {
@@ -211,7 +233,7 @@ void TestLevelFile::read_invalid_data() {
     QTest::newRow("a 256-character line")
         << file_of({"w", QByteArray(256, 'w')}) << QByteArray("Invalid level file: line 3 holds more than 255 cells");
     QTest::newRow("256 message lines")
-        << file_of(QList<QByteArray>(256, "w")) << QByteArray("Invalid level file: line 257 makes more than 255 rows");
+        << file_of(QList<QByteArray>(256, "w")) << QByteArray("Invalid level file: line 257 makes more than 255 columns");
     QTest::newRow("a line cut short")
         << QByteArray("<messagelist>\r\n<message>ww\r\n<message>cc</message>\r\n")
         << QByteArray("Invalid level file: line 2 has no closing tag");
@@ -246,12 +268,11 @@ void TestLevelFile::every_byte_survives() {
     QByteArray payload = all;
     payload.replace('<', "").replace('\r', "").replace('\n', "");
     QCOMPARE(payload.size(), 253);
-    const Level row = read_level(view(file_of({payload})));
-    QCOMPARE(QByteArray::fromStdString(row.cells), payload);
-    const Level column = read_level(::write_level(row));
+    const Level column = read_level(view(file_of({payload})));
     QCOMPARE(column.columns, 1);
     QCOMPARE(column.rows, 253);
     QCOMPARE(QByteArray::fromStdString(column.cells), payload);
+    QCOMPARE(QByteArray::fromStdString(::write_level(column)), file_of({payload}));
 }
 
 void TestLevelFile::level_path_data() {
@@ -303,9 +324,9 @@ void TestLevelFile::file_round_trip_and_fixtures() {
              QStringList{"level.xml"});
 
     const Level level = read_level_file(QFINDTESTDATA("data/ragged_lf.xml").toStdString());
-    QCOMPARE(level.columns, 4);
-    QCOMPARE(level.rows, 3);
-    QCOMPARE(row_major(level), QByteArray("ab..wwww...."));
+    QCOMPARE(level.columns, 3);
+    QCOMPARE(level.rows, 4);
+    QCOMPARE(QByteArray::fromStdString(level.cells), QByteArray("ab..wwww...."));
 }
 
 void TestLevelFile::file_errors() {

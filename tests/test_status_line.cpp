@@ -96,7 +96,7 @@ void TestStatusLine::shows_size_and_cell_size() {
     StatusLine *status = FormMain->StatusLine1;
     QCOMPARE(status->size_text(), QString("10 × 10"));
     FormMain->open_level(QFINDTESTDATA("data/example_2x3.xml"));
-    QCOMPARE(status->size_text(), QString("3 × 2"));
+    QCOMPARE(status->size_text(), QString("2 × 3"));
     FormMain->new_level(40);
     QCOMPARE(status->size_text(), QString("40 × 40"));
     QVERIFY(status->findChild<QToolButton *>()->defaultAction() == FormMain->action_pictures);
