@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "level_document.h"
+#include "level_file.h"
 #include "level_grid.h"
 #include "level_text.h"
 #include "new_level.h"
@@ -24,6 +25,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QToolButton>
 #include <new>
 #include <optional>
@@ -42,15 +44,12 @@ void close_popups(QFileDialog *dialog) {
     for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) QApplication::activePopupWidget()->close();
 }
 
-// Shows a file dialog filled in with the name last chosen in it; the new
-// choice, or nothing when the user cancels.
-std::optional<QString> execute(QFileDialog *dialog, QString &last_name) {
-    if (!last_name.isEmpty()) dialog->selectFile(last_name);
+// Shows a file dialog; the choice, or nothing when the user cancels.
+std::optional<QString> execute(QFileDialog *dialog) {
     const bool accepted = dialog->exec() == QDialog::Accepted;
     close_popups(dialog);
     if (!accepted || dialog->selectedFiles().isEmpty()) return {};
-    last_name = dialog->selectedFiles().constFirst();
-    return last_name;
+    return dialog->selectedFiles().constFirst();
 }
 
 QFileDialog *make_file_dialog(QWidget *parent, bool saving) {
@@ -123,7 +122,10 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     bar.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
     ToolBar1->setPalette(bar);
     show_title();
-    connect(document, &LevelDocument::fileNameChanged, this, &TFormMain::show_title);
+    connect(document, &LevelDocument::fileNameChanged, this, [this](const QString &name) {
+        if (!name.isEmpty()) last_folder = QFileInfo(name).absolutePath();
+        show_title();
+    });
 
     for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall", "undo", "redo"})
         ImageList1.append(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyph)));
@@ -283,6 +285,7 @@ void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
 }
 
 void TFormMain::ToolButton_newClick() {
+    if (!may_replace_level()) return take_focus_back();
     if (!w_h_new_level) w_h_new_level = new Tw_h_new_level(this); // made when first needed, kept after
     w_h_new_level->exec();
     take_focus_back();
@@ -295,18 +298,70 @@ void TFormMain::take_focus_back() {
     StringGrid->setFocus();
 }
 
-void TFormMain::ToolButton_openClick() { file_command(OpenDialog1, false, open_name, &TFormMain::open_level); }
+void TFormMain::ToolButton_openClick() {
+    if (!may_replace_level()) return take_focus_back();
+    if (!OpenDialog1) OpenDialog1 = make_file_dialog(this, false); // only when first needed: it is slow to build
+    if (!open_name.isEmpty()) OpenDialog1->selectFile(open_name);
+    if (const auto chosen = execute(OpenDialog1)) {
+        open_name = *chosen;
+        run_guarded(this, [&] { open_level(*chosen); });
+    }
+    take_focus_back();
+}
 
-void TFormMain::ToolButton_saveClick() { file_command(SaveDialog1, true, save_name, &TFormMain::save_level); }
+void TFormMain::ToolButton_saveClick() { save_command(); }
 
-bool TFormMain::file_command(QFileDialog *&dialog, bool saving, QString &last_name,
-                             void (TFormMain::*work)(const QString &)) {
-    if (!dialog) dialog = make_file_dialog(this, saving); // only when first needed: it is slow to build
+bool TFormMain::save_command() {
+    if (!SaveDialog1) SaveDialog1 = make_file_dialog(this, true);
+    // Offered: the level's own file, or for an untitled level an empty name
+    // in the folder of the last file.
+    const QString &own = document->file_name();
+    if (!own.isEmpty()) {
+        SaveDialog1->setDirectory(QFileInfo(own).absolutePath());
+        SaveDialog1->selectFile(QFileInfo(own).fileName());
+    } else {
+        if (!last_folder.isEmpty()) SaveDialog1->setDirectory(last_folder);
+        SaveDialog1->selectFile(QString());
+    }
+    const auto chosen = execute(SaveDialog1);
     bool done = false;
-    if (const auto chosen = execute(dialog, last_name))
-        done = run_guarded(this, [&] { (this->*work)(*chosen); });
+    if (chosen) {
+        const QString path = QFile::decodeName(level_path(QFile::encodeName(*chosen).toStdString()).c_str());
+        const QString name = QFileInfo(path).fileName();
+        bool go = true;
+        if (document->is_own_file(path)) {
+            // The guarantee behind the watcher: another program's save is never overwritten unasked.
+            if (document->own_file_changed())
+                go = ask_replace(tr("«%1» was changed by another program since it was opened. Replace it?").arg(name));
+        } else if (const QFileInfo file(path); file.exists() && !file.isDir()) {
+            go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
+        }
+        done = go && run_guarded(this, [&] { save_level(path); });
+    }
     take_focus_back();
     return done;
+}
+
+bool TFormMain::ask_replace(const QString &text) {
+    QMessageBox box(QMessageBox::Warning, tr(caption), text, QMessageBox::Cancel, this);
+    QPushButton *replace = box.addButton(tr("Replace"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
+bool TFormMain::may_replace_level() {
+    if (!document->is_modified()) return true;
+    QMessageBox box(QMessageBox::Question, tr(caption), tr("Сохранить изменения уровня?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Discard: return true;
+    case QMessageBox::Save: return save_command();
+    default: return false;
+    }
 }
 
 void TFormMain::open_level(const QString &path) {
@@ -321,6 +376,7 @@ void TFormMain::open_at_start(const QString &path) {
 }
 
 void TFormMain::open_named(const QString &path) {
+    if (!may_replace_level()) return take_focus_back();
     open_name = path;
     run_guarded(this, [&] { open_level(path); });
     take_focus_back();
@@ -362,15 +418,7 @@ void TFormMain::show_title() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (!document->is_modified()) return event->accept();
-    QMessageBox box(QMessageBox::Question, tr(caption), tr("Сохранить изменения уровня?"),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = box.exec();
-    if (answer == QMessageBox::Discard || (answer == QMessageBox::Save &&
-                                           file_command(SaveDialog1, true, save_name, &TFormMain::save_level)))
-        return event->accept();
+    if (may_replace_level()) return event->accept();
     event->ignore();
     take_focus_back();
 }

@@ -78,9 +78,13 @@ private:
     void choose_element(QToolButton *button, char code);
     QAction *make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
                          void (TFormMain::*handler)());
-    // Runs a file dialog and then the work on the chosen name; whether the work succeeded.
-    bool file_command(QFileDialog *&dialog, bool saving, QString &last_name,
-                      void (TFormMain::*work)(const QString &));
+    // Save through the dialog, asking before another file is replaced; whether the level was saved.
+    bool save_command();
+    // Asks whether to save a changed level before it is replaced or closed;
+    // whether the caller may go on.
+    bool may_replace_level();
+    // A Replace or Cancel question about the file at path; whether to replace it.
+    bool ask_replace(const QString &text);
     // The range commands: the highlighted rectangle, or the current cell alone.
     void fill_range(char code, const QString &step_text);
     void copy_range();
@@ -89,7 +93,8 @@ private:
     void take_focus_back();
 
     std::unique_ptr<Ui::TFormMain> ui;
-    QString open_name, save_name; // the names last chosen, offered again
+    QString open_name;   // the name last chosen in the open dialog, offered again
+    QString last_folder; // of the last file opened or saved: where an untitled level is offered
 };
 
 extern TFormMain *FormMain;

@@ -4,6 +4,7 @@
 #include "level_edit.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
     code_counts = count_codes(current.cells);
@@ -91,6 +92,22 @@ void LevelDocument::open(const QString &path) {
     undo.push(new ReplaceLevel(this, std::move(level), path, tr("Open")));
     identity = read;
     undo.setClean();
+}
+
+bool LevelDocument::is_own_file(const QString &chosen) const {
+    if (name.isEmpty()) return false;
+    const QString path = QFile::decodeName(level_path(QFile::encodeName(chosen).toStdString()).c_str());
+    const QFileInfo a(path), b(name);
+    if (a.absoluteFilePath() == b.absoluteFilePath()) return true;
+    const FileIdentity x = ::file_identity(QFile::encodeName(path).toStdString()),
+                       y = ::file_identity(QFile::encodeName(name).toStdString());
+    return x.size >= 0 && x.device == y.device && x.inode == y.inode;
+}
+
+bool LevelDocument::own_file_changed() const {
+    if (name.isEmpty()) return false;
+    const FileIdentity now = ::file_identity(QFile::encodeName(name).toStdString());
+    return now.size >= 0 && now != identity;
 }
 
 void LevelDocument::save(const QString &chosen) {

@@ -35,6 +35,11 @@ public:
     // The file as last read or written.
     const FileIdentity &file_identity() const { return identity; }
     bool is_modified() const { return !undo.isClean(); }
+    // Whether path names the level's own file (after ".xml" is added), links followed.
+    bool is_own_file(const QString &chosen) const;
+    // Whether the level's own file is now another file than the one last read
+    // or written here; a file that is gone counts as unchanged (nothing to lose).
+    bool own_file_changed() const;
 
     // The edits, each one undo step named for what it does; an edit that
     // changes no cell makes no step.

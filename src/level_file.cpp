@@ -313,6 +313,11 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
         ::fsync(sync.get());
 }
 
+FileIdentity file_identity(const std::string &path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? identity_of(st) : FileIdentity{};
+}
+
 Level read_level_file(const std::string &path, FileIdentity *identity) {
     // Anything but a regular file is refused before it is opened: a pipe would
     // block the editor, and opening some devices already does something.

@@ -40,6 +40,10 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
 // before the rename: tests put another program's change there.
 extern void (*level_file_before_rename)();
 
+// The identity of the file path names now, links followed; an empty identity
+// (size -1) when there is none.
+FileIdentity file_identity(const std::string &path);
+
 // Reads and parses the whole file; refuses anything but a regular file, and a
 // file over max_level_file_bytes. Never blocks on a pipe or a device. The
 // file read is described in identity, when given.

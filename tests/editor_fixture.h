@@ -12,6 +12,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -142,14 +144,50 @@ private:
     QWidget *busy = nullptr;
 };
 
+// Acts on the first modal of type T that shows, or the first that filter picks.
 template <class T> class WhenModal : public ModalWatch {
 public:
-    explicit WhenModal(std::function<void(T *)> act) : action(std::move(act)) {}
+    explicit WhenModal(std::function<void(T *)> act, std::function<bool(T *)> filter = {})
+        : action(std::move(act)), filter(std::move(filter)) {}
 
 private:
-    bool wants(QWidget *modal) const override { return qobject_cast<T *>(modal); }
+    bool wants(QWidget *modal) const override {
+        T *t = qobject_cast<T *>(modal);
+        return t && (!filter || filter(t));
+    }
     void act(QWidget *modal) override { action(qobject_cast<T *>(modal)); }
     std::function<void(T *)> action;
+    std::function<bool(T *)> filter;
+};
+
+// The question asked before a file is replaced: a warning with Replace and Cancel.
+inline bool is_replace_question(QMessageBox *box) {
+    return box->icon() == QMessageBox::Warning && box->button(QMessageBox::Cancel);
+}
+
+inline QAbstractButton *replace_button(QMessageBox *box) {
+    for (QAbstractButton *b : box->buttons())
+        if (box->buttonRole(b) == QMessageBox::AcceptRole) return b;
+    return nullptr;
+}
+
+// Answers the question asked before a changed level is replaced or closed
+// (Save, Discard, Cancel) with one of its buttons, when it comes; it must be
+// made before any watch that takes every message box.
+class WhenAskedToSave : public ModalWatch {
+public:
+    explicit WhenAskedToSave(QMessageBox::StandardButton answer = QMessageBox::Discard) : answer(answer) {}
+    bool asked() const { return ran(); }
+
+private:
+    bool wants(QWidget *modal) const override {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        return box && box->button(QMessageBox::Discard) && box->button(QMessageBox::Save);
+    }
+    void act(QWidget *modal) override {
+        QTest::mouseClick(qobject_cast<QMessageBox *>(modal)->button(answer), Qt::LeftButton);
+    }
+    QMessageBox::StandardButton answer;
 };
 
 // The base of every window test: the windows made afresh for each test function,

@@ -53,12 +53,21 @@ struct Shown {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString text, detail;
     int buttons = 0;
+    QString question; // a Replace question that came first
 };
 
 // Clicks a command button, types `typed` into its file dialog and confirms,
-// or cancels when typed is empty, then closes the error box that follows.
-Shown run_command(QToolButton *button, const QString &typed) {
+// or cancels when typed is empty; answers a Replace question with Replace
+// or Cancel, then closes the error box that follows.
+Shown run_command(QToolButton *button, const QString &typed, bool replace = true) {
     Shown shown;
+    WhenAskedToSave discard; // for the level painted before
+    WhenModal<QMessageBox> question(
+        [&](QMessageBox *b) {
+            shown.question = b->text();
+            QTest::mouseClick(replace ? replace_button(b) : b->button(QMessageBox::Cancel), Qt::LeftButton);
+        },
+        is_replace_question);
     WhenModal<QMessageBox> box([&](QMessageBox *b) {
         shown.box = true;
         shown.icon = b->icon();
@@ -83,7 +92,7 @@ Shown run_command(QToolButton *button, const QString &typed) {
     return shown;
 }
 
-Shown save_as(const QString &typed) { return run_command(FormMain->ToolButton_save, typed); }
+Shown save_as(const QString &typed, bool replace = true) { return run_command(FormMain->ToolButton_save, typed, replace); }
 Shown open_file(const QString &typed) { return run_command(FormMain->ToolButton_open, typed); }
 
 QByteArray level_file(const QList<QByteArray> &payloads) {
@@ -155,6 +164,10 @@ private slots:
     void file_from_the_command_line();
     void drops_data();
     void drops();
+    void save_asks_before_replacing_another_file_data();
+    void save_asks_before_replacing_another_file();
+    void replacing_a_changed_level_asks_first_data();
+    void replacing_a_changed_level_asks_first();
     void any_failure_is_shown_not_thrown_data();
     void any_failure_is_shown_not_thrown();
 };
@@ -301,11 +314,12 @@ void TestUnit1::save_and_open_end_to_end() {
     columns[9] = ".........c";
     QCOMPARE(file_bytes(dir.filePath("level1.xml")), level_file(columns));
 
-    // The next save offers the same name in the same folder and replaces the file unasked.
+    // The next save offers the level's own file and replaces it unasked.
     click_cell(9, 9); // the eraser takes the coin off
     const Shown again = save_as(dir.filePath("level1"));
     QVERIFY(!again.box);
-    QCOMPARE(again.offered_name, QString("level1"));
+    QCOMPARE(again.question, QString());
+    QCOMPARE(again.offered_name, QString("level1.xml"));
     QCOMPARE(again.offered_folder, QDir(dir.path()).absolutePath());
     columns[9] = "..........";
     QCOMPARE(file_bytes(dir.filePath("level1.xml")), level_file(columns));
@@ -349,8 +363,10 @@ void TestUnit1::save_name_gets_one_extension() {
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QTemporaryDir dir;
-    QVERIFY(write_file(dir.filePath("level1.xml"), "old")); // an existing file is replaced unasked
-    QVERIFY(!save_as(dir.filePath(typed)).box);
+    QVERIFY(write_file(dir.filePath("level1.xml"), "old")); // another file: asked, then replaced
+    const Shown shown = save_as(dir.filePath(typed));
+    QVERIFY(!shown.box);
+    QCOMPARE(shown.question.isEmpty(), written != "level1.xml");
     QCOMPARE(file_bytes(dir.filePath(written)), level_file(QList<QByteArray>(10, "..........")));
     QStringList expected{written};
     if (written != "level1.xml") expected.prepend("level1.xml");
@@ -601,6 +617,133 @@ void TestUnit1::drops() {
     }
     QCoreApplication::processEvents();
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+}
+
+void TestUnit1::save_asks_before_replacing_another_file_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("another file that exists: Cancel writes nothing")
+        << "other" << false << "«other.xml» already exists. Replace it?" << false;
+    QTest::newRow("another file that exists: Replace writes it")
+        << "other" << true << "«other.xml» already exists. Replace it?" << true;
+    QTest::newRow("its own file, changed by another program: Cancel keeps their change")
+        << "own, changed" << false << "«own.xml» was changed by another program since it was opened. Replace it?"
+        << false;
+    QTest::newRow("its own file, changed by another program: Replace writes it")
+        << "own, changed" << true << "«own.xml» was changed by another program since it was opened. Replace it?"
+        << true;
+    QTest::newRow("its own file, unchanged: no question") << "own" << false << "" << true;
+    QTest::newRow("a new name: no question") << "new" << false << "" << true;
+}
+
+void TestUnit1::save_asks_before_replacing_another_file() {
+    QFETCH(QString, target);
+    QFETCH(bool, replace);
+    QFETCH(QString, question);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString own = dir.filePath("own.xml"), path = target.startsWith("own") ? own : dir.filePath(target + ".xml");
+    QVERIFY(!save_as(own).box);
+    const QByteArray theirs = level_file({"wp", "bc"});
+    QVERIFY(write_file(dir.filePath("other.xml"), theirs));
+    if (target == "own, changed") QVERIFY(write_file(own, theirs));
+    const QByteArray kept = file_bytes(path);
+    paint_sample();
+    const Shown shown = save_as(path.chopped(4), replace);
+    QVERIFY(!shown.box);
+    QCOMPARE(shown.question, question);
+    if (!question.isEmpty() && !written) {
+        // Cancel is the default and the Escape answer: asked again, Escape keeps the file too.
+        bool cancel_default = false, cancel_escape = false;
+        WhenModal<QMessageBox> box([&](QMessageBox *b) {
+            cancel_default = b->defaultButton() == b->button(QMessageBox::Cancel);
+            cancel_escape = b->escapeButton() == b->button(QMessageBox::Cancel);
+            QTest::keyClick(b, Qt::Key_Escape);
+        });
+        WhenModal<QFileDialog> dialog([&](QFileDialog *d) { type_name_and_accept(d, path); });
+        QTest::mouseClick(FormMain->ToolButton_save, Qt::LeftButton);
+        QVERIFY(box.ran());
+        QVERIFY(cancel_default);
+        QVERIFY(cancel_escape);
+    }
+    QCOMPARE(file_bytes(path) == kept, !written);
+    QCOMPARE(FormMain->document->is_modified(), !written);
+    QCOMPARE(FormMain->document->file_name(), written ? path : own);
+    QVERIFY(!folder_entries(dir.path()).join(' ').contains(".nibblor"));
+}
+
+void TestUnit1::replacing_a_changed_level_asks_first_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("seen");
+    QTest::addColumn<bool>("replaced");
+    const QStringList open_steps{"question", "open dialog"}, new_steps{"question", "new dialog"};
+    for (const QString command : {"open", "new"}) {
+        const QString next = command == "open" ? "open dialog" : "new dialog";
+        QTest::addRow("%s: Cancel changes nothing", qPrintable(command))
+            << command << "Cancel" << QStringList{"question"} << false;
+        QTest::addRow("%s: Escape changes nothing", qPrintable(command))
+            << command << "Escape" << QStringList{"question"} << false;
+        QTest::addRow("%s: Discard goes on", qPrintable(command))
+            << command << "Discard" << QStringList{"question", next} << true;
+        QTest::addRow("%s: Save saves, then goes on", qPrintable(command))
+            << command << "Save" << QStringList{"question", "save dialog", next} << true;
+        QTest::addRow("%s: Enter is Save", qPrintable(command))
+            << command << "Enter" << QStringList{"question", "save dialog", next} << true;
+        QTest::addRow("%s: a Save whose dialog is cancelled cancels it", qPrintable(command))
+            << command << "Save, cancelled" << QStringList{"question", "save dialog"} << false;
+        QTest::addRow("%s: a Save that fails cancels it", qPrintable(command))
+            << command << "Save, failing" << QStringList{"question", "save dialog", "error"} << false;
+    }
+}
+
+void TestUnit1::replacing_a_changed_level_asks_first() {
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, seen);
+    QFETCH(bool, replaced);
+    QTemporaryDir dir;
+    paint_sample();
+    const QByteArray painted = grid_text();
+    QStringList steps;
+    WhenModal<QMessageBox> question([&](QMessageBox *b) {
+        steps << "question";
+        if (answer == "Escape") QTest::keyClick(b, Qt::Key_Escape);
+        else if (answer == "Enter") QTest::keyClick(b, Qt::Key_Return);
+        else if (answer == "Cancel") QTest::mouseClick(b->button(QMessageBox::Cancel), Qt::LeftButton);
+        else if (answer == "Discard") QTest::mouseClick(b->button(QMessageBox::Discard), Qt::LeftButton);
+        else QTest::mouseClick(b->button(QMessageBox::Save), Qt::LeftButton);
+    }, [](QMessageBox *b) { return b->icon() == QMessageBox::Question; });
+    WhenModal<QMessageBox> error([&](QMessageBox *) { steps << "error"; },
+                                 [](QMessageBox *b) { return b->icon() == QMessageBox::Critical; });
+    WhenModal<QFileDialog> save([&](QFileDialog *d) {
+        steps << "save dialog";
+        if (answer == "Save, cancelled") return QTest::keyClick(d, Qt::Key_Escape);
+        type_name_and_accept(d, dir.filePath(answer == "Save, failing" ? "nowhere/saved" : "saved"));
+    }, [](QFileDialog *d) { return d->acceptMode() == QFileDialog::AcceptSave; });
+    WhenModal<QFileDialog> open([&](QFileDialog *d) {
+        steps << "open dialog";
+        type_name_and_accept(d, QFINDTESTDATA("data/wwc_pb.xml"));
+    }, [](QFileDialog *d) { return d->acceptMode() == QFileDialog::AcceptOpen; });
+    WhenModal<Tw_h_new_level> new_dialog([&](Tw_h_new_level *d) {
+        steps << "new dialog";
+        QTest::mouseClick(d->BitBtn_OK, Qt::LeftButton);
+    });
+    QTest::keyClick(FormMain->windowHandle(), command == "open" ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(steps, seen);
+    QCOMPARE(grid_text() != painted, replaced);
+    if (!replaced) QVERIFY(FormMain->document->is_modified());
+    const bool saved = seen.contains("save dialog") && replaced;
+    QCOMPARE(QFileInfo::exists(dir.filePath("saved.xml")), saved);
+    if (saved) {
+        QList<QByteArray> columns(10, "..........");
+        columns[3] = "w.........";
+        columns[0] = "..p.......";
+        columns[9] = ".........c";
+        QCOMPARE(file_bytes(dir.filePath("saved.xml")), level_file(columns));
+    }
 }
 
 QTEST_MAIN(TestUnit1)

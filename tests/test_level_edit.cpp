@@ -38,6 +38,7 @@ void key(const QKeySequence &keys) {
 // recorded in box_text and closed.
 QString file_command(const QKeySequence &keys, const QString &name) {
     QString box_text;
+    WhenAskedToSave discard;
     WhenModal<QMessageBox> box([&](QMessageBox *b) { box_text = b->text(); });
     WhenModal<QFileDialog> dialog([&](QFileDialog *d) { type_name_and_accept(d, name); });
     key(keys);
@@ -46,6 +47,7 @@ QString file_command(const QKeySequence &keys, const QString &name) {
 }
 
 void new_level(int side) {
+    WhenAskedToSave discard;
     WhenModal<Tw_h_new_level> dialog([&](Tw_h_new_level *d) {
         QVERIFY2(QTest::qWaitForWindowActive(d, patience_ms), "the new-level dialog never became active");
         QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::ControlModifier);

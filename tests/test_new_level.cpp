@@ -21,6 +21,7 @@ struct DialogSeen {
 // "click" (OK by mouse), "enter", "cancel", "esc", or "up"/"down" and a click on OK.
 DialogSeen new_level(const QString &typed, const QString &finish) {
     DialogSeen seen;
+    WhenAskedToSave discard;
     WhenModal<Tw_h_new_level> dialog([&](Tw_h_new_level *d) {
         seen.shown = true;
         seen.offered = d->SpinEdit1->text();
@@ -213,6 +214,7 @@ void TestNewLevel::focused_button_takes_enter_and_space() {
     click_cell(4, 4);
     const QByteArray before = grid_text();
     QString focused;
+    WhenAskedToSave discard;
     WhenModal<Tw_h_new_level> dialog([&](Tw_h_new_level *d) {
         QVERIFY2(QTest::qWaitForWindowActive(d, patience_ms), "the dialog never became active");
         QTest::keyClicks(d->SpinEdit1->findChild<QLineEdit *>(), "20");
