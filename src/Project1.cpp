@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -47,9 +48,20 @@ bool windowless(int argc, char *argv[]) {
     return probe.isSet(options.check) || probe.isSet(options.help) || probe.isSet(options.version);
 }
 
+// The file names as the bytes the system gave them: decoding may have
+// replaced bytes that are not UTF-8. The parser's names come in argv's order.
+std::vector<std::string> name_bytes(const QStringList &files, int argc, char *argv[]) {
+    std::vector<std::string> names;
+    for (int i = 1; i < argc && names.size() < std::size_t(files.size()); ++i)
+        if (QString::fromLocal8Bit(argv[i]) == files[qsizetype(names.size())]) names.emplace_back(argv[i]);
+    for (qsizetype j = qsizetype(names.size()); j < files.size(); ++j) // never expected
+        names.push_back(QFile::encodeName(files[j]).toStdString());
+    return names;
+}
+
 // Reads the command line left once Qt has taken its own options; the exit
 // status when the program is to end here, -1 when the window is to come.
-int read_command_line(QCommandLineParser &parser, const Options &options) {
+int read_command_line(QCommandLineParser &parser, const Options &options, int argc, char *argv[]) {
     if (!parser.parse(QCoreApplication::arguments())) return usage_error(parser.errorText());
     if (parser.isSet(options.help)) {
         // Named as the program, not by the path it was started with.
@@ -62,9 +74,7 @@ int read_command_line(QCommandLineParser &parser, const Options &options) {
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(options.check)) {
         if (files.isEmpty()) return usage_error(QCoreApplication::translate("main", "--check needs at least one file"));
-        std::vector<std::string> names;
-        for (const QString &file : files) names.push_back(QFile::encodeName(file).toStdString());
-        return check_levels(names, std::cout);
+        return check_levels(name_bytes(files, argc, argv), std::cout);
     }
     if (files.size() > 1) return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
     return -1;
@@ -73,6 +83,9 @@ int read_command_line(QCommandLineParser &parser, const Options &options) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // A save over a file-size limit must fail with EFBIG and keep the old file,
+    // not end the editor with every unsaved edit.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("nibblor-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NIBBLOR_VERSION));
     QCommandLineParser parser;
@@ -81,12 +94,12 @@ int main(int argc, char *argv[]) {
     if (windowless(argc, argv)) {
         // No display: a build machine runs the checker.
         const QCoreApplication application(argc, argv);
-        return read_command_line(parser, options);
+        return read_command_line(parser, options, argc, argv);
     }
     // Qt takes its own options (-platform, --platform, -style, ...) from the
     // command line here, in either dash form; the rest is the editor's.
     QApplication application(argc, argv);
-    if (const int status = read_command_line(parser, options); status >= 0) return status;
+    if (const int status = read_command_line(parser, options, argc, argv); status >= 0) return status;
     QGuiApplication::setDesktopFileName(QStringLiteral(NIBBLOR_APP_ID));
     FormMain = new TFormMain;
     FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));

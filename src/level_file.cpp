@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -137,6 +138,35 @@ std::string temporary_name() {
     char name[32];
     std::snprintf(name, sizeof name, ".nibblor-%08llx", static_cast<unsigned long long>(random() & 0xffffffffu));
     return name;
+}
+
+// Reads a list or a value whose size is known only once read: grows the
+// buffer until the call fits; the size read, or -1.
+template <class Call> ssize_t read_sized(std::vector<char> &buffer, Call call) {
+    for (int tries = 0; tries < 8; ++tries) {
+        const ssize_t n = call(buffer.data(), buffer.size());
+        if (n >= 0 || errno != ERANGE) return n;
+        const ssize_t needed = call(nullptr, 0);
+        if (needed < 0) return -1;
+        buffer.resize(std::size_t(needed) + 1);
+    }
+    return -1;
+}
+
+// Gives the new file the old one's extended attributes, its ACL
+// (system.posix_acl_access) among them, as cp -a does. A file system or a
+// namespace that refuses one costs only that one: the save goes on.
+void copy_attributes(int from, int to) {
+    std::vector<char> names(1024), value(256);
+    const ssize_t length =
+        read_sized(names, [from](char *list, std::size_t size) { return ::flistxattr(from, list, size); });
+    for (ssize_t at = 0; at < length;) {
+        const char *name = names.data() + at;
+        at += ssize_t(std::strlen(name)) + 1;
+        const ssize_t size = read_sized(
+            value, [from, name](char *data, std::size_t room) { return ::fgetxattr(from, name, data, room); });
+        if (size >= 0) static_cast<void>(::fsetxattr(to, name, value.data(), std::size_t(size), 0));
+    }
 }
 
 // Puts temp in base's place: when the name was free, without replacing
@@ -273,6 +303,7 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
         const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
         static_cast<void>(kept);
         if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+        if (error == 0) copy_attributes(probe.get(), fd); // after the mode: an ACL sets the group bits
     }
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

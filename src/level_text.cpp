@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -34,7 +35,21 @@ QString io_error_reason(int error) {
     case ENOTDIR: return tr("A part of the path is not a folder");
     case ELOOP: return tr("Too many symbolic links");
     case EROFS: return tr("The disk is read-only");
-    default: return {};
+    case EFBIG: return tr("File too large: a limit set for this program or this disk allows no file this big");
+    case ENOSPC: return tr("There is no space left on the disk");
+    case EDQUOT: return tr("Your disk quota is used up");
+    case EACCES: return tr("You have no permission for this file or its folder");
+    case EPERM: return tr("The operation is not permitted on this file");
+    case EIO: return tr("The disk reported a read or write error");
+    case EBUSY: return tr("The file is in use");
+    case ETXTBSY: return tr("The file is a running program");
+    case EMFILE:
+    case ENFILE: return tr("Too many files are open");
+    case ENOMEM: return tr("Out of memory");
+    case EXDEV: return tr("The file and its folder are on different disks");
+    case ESTALE: return tr("The network file is no longer available");
+    case ENOENT: return {}; // the headline says it all
+    default: return tr("System error: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

@@ -396,7 +396,7 @@ void TestUnit1::open_refuses_a_bad_file_data() {
     QTest::newRow("a line cut short")
         << "cut.xml" << file_bytes(QFINDTESTDATA("data/cut_short.xml")) << false
         << "Invalid level file: line 2 has no closing tag.";
-    QTest::newRow("a row too long") << "long.xml" << level_file({QByteArray(256, 'w')}) << false
+    QTest::newRow("a line too long") << "long.xml" << level_file({QByteArray(256, 'w')}) << false
                                     << "Invalid level file: line 2 holds more than 255 cells.";
     QTest::newRow("a file that may not be read") << "secret.xml" << level_file({"ww"}) << true
                                                  << "File access denied.";
@@ -426,7 +426,7 @@ void TestUnit1::open_refuses_a_bad_file() {
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.buttons, 1);
     QCOMPARE(shown.text, text);
-    QCOMPARE(shown.detail, path);
+    QCOMPARE(shown.detail, (unreadable ? "You have no permission for this file or its folder.\n" : "") + path);
     QCOMPARE(grid_text(), before);
     QCOMPARE(grid()->col_count(), 10);
     QCOMPARE(grid()->current_cell(), QPoint(4, 5));
@@ -441,7 +441,8 @@ void TestUnit1::save_failures_data() {
         << "nowhere/level" << "File not found." << "nowhere/level.xml" << "The folder does not exist.\n";
     QTest::newRow("a name that is a folder") << "folder" << "I/O error 21." << "folder.xml"
                                              << "This is a folder, not a file.\n";
-    QTest::newRow("a file that may not be replaced") << "kept" << "File access denied." << "kept.xml" << "";
+    QTest::newRow("a file that may not be replaced") << "kept" << "File access denied." << "kept.xml"
+                                                     << "You have no permission for this file or its folder.\n";
 }
 
 void TestUnit1::save_failures() {
@@ -493,7 +494,7 @@ void TestUnit1::save_onto_a_full_disk_keeps_the_old_file() {
     const Shown shown = save_as(old_file);
     QVERIFY(shown.box);
     QCOMPARE(shown.text, QString("Disk full."));
-    QCOMPARE(shown.detail, old_file);
+    QCOMPARE(shown.detail, "There is no space left on the disk.\n" + old_file);
     QCOMPARE(file_bytes(old_file), QByteArray("the old level"));
     QCOMPARE(folder_entries(dir.path()), before);
 }

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,8 @@ private slots:
     void help_prints_usage();
     void check_never_hangs_on_special_files();
     void check_takes_thousands_of_files();
+    void check_prints_each_name_on_one_line();
+    void a_save_over_a_size_limit_cannot_end_the_editor();
 };
 
 void TestCommandLine::command_lines_data() {
@@ -132,6 +137,52 @@ void TestCommandLine::check_takes_thousands_of_files() {
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out.size(), 3000);
     QCOMPARE(result.out.last(), dir.filePath("level2999.xml") + ": ok, 1 × 5");
+}
+
+void TestCommandLine::check_prints_each_name_on_one_line() {
+    QTemporaryDir dir;
+    const QByteArray level = "<messagelist>\r\n<message>wp</message>\r\n</messagelist>\r\n";
+    // Names as a file system may hold them: a newline, a tab, and bytes that are not UTF-8.
+    for (const QByteArray name : {QByteArray("new\nline.xml"), QByteArray("tab\there.xml"), QByteArray("bad\xff\xfe.xml")}) {
+        const int fd = ::open((QFile::encodeName(dir.path()) + '/' + name).constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, level.constData(), std::size_t(level.size())), ssize_t(level.size()));
+        ::close(fd);
+    }
+    // The shell hands the bytes over as they are; a QString could not.
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start("/bin/sh", {"-c", "exec \"$0\" --check \"$(printf 'new\\nline.xml')\" \"$(printf 'tab\\there.xml')\" "
+                                    "\"$(printf 'bad\\377\\376.xml')\" missing\"$(printf '\\033')\".xml",
+                              QStringLiteral(NIBBLOR_EDITOR)});
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.exitCode(), 1);
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    QCOMPARE(lines, (QList<QByteArray>{"new\\nline.xml: ok, 1 × 2", "tab\\there.xml: ok, 1 × 2",
+                                       "bad\xff\xfe.xml: ok, 1 × 2", "missing\\x1b.xml: File not found.", ""}));
+}
+
+void TestCommandLine::a_save_over_a_size_limit_cannot_end_the_editor() {
+    // Under a file-size limit the kernel sends SIGXFSZ to a write past it; the
+    // editor must ignore it, so the save fails with an error instead.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    static const QTemporaryDir runtime;
+    if (!environment.contains("XDG_RUNTIME_DIR")) environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen"});
+    QVERIFY(process.waitForStarted(-1));
+    const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+    const auto ignored = [&] {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (line.startsWith("SigIgn:")) return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1) != 0;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ignored(), 120000);
+    process.kill();
+    process.waitForFinished(-1);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

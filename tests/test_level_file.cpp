@@ -14,7 +14,11 @@
 #include <functional>
 #include <future>
 #include <sys/mount.h>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +113,7 @@ private slots:
     void save_follows_links_and_keeps_permissions();
     void file_faults_data();
     void file_faults();
+    void save_keeps_extended_attributes_and_acl();
     void save_keeps_owner_and_applies_umask();
     void save_refuses_a_name_changed_meanwhile_data();
     void save_refuses_a_name_changed_meanwhile();
@@ -294,17 +299,28 @@ void TestLevelFile::level_path() {
 void TestLevelFile::io_error_text_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("text");
-    QTest::newRow("missing") << ENOENT << "File not found";
-    QTest::newRow("permission") << EACCES << "File access denied";
-    QTest::newRow("read-only medium") << EROFS << "File access denied";
-    QTest::newRow("full") << ENOSPC << "Disk full";
-    QTest::newRow("any other code") << EIO << "I/O error 5";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing: the headline says it") << ENOENT << "File not found" << "";
+    QTest::newRow("permission") << EACCES << "File access denied"
+                                << "You have no permission for this file or its folder";
+    QTest::newRow("read-only medium") << EROFS << "File access denied" << "The disk is read-only";
+    QTest::newRow("full") << ENOSPC << "Disk full" << "There is no space left on the disk";
+    QTest::newRow("quota") << EDQUOT << "Disk full" << "Your disk quota is used up";
+    QTest::newRow("a disk error") << EIO << "I/O error 5" << "The disk reported a read or write error";
+    QTest::newRow("over a size limit") << EFBIG << "I/O error 27"
+                                       << "File too large: a limit set for this program or this disk allows no file this big";
+    QTest::newRow("an error with no text of its own gets the system's")
+        << ENOTCONN << "I/O error 107" << "System error: " + QString::fromLocal8Bit(std::strerror(ENOTCONN));
 }
 
 void TestLevelFile::io_error_text() {
     QFETCH(int, error);
     QFETCH(QString, text);
+    QFETCH(QString, reason);
     QCOMPARE(::io_error_text(error), text);
+    QCOMPARE(::io_error_reason(error), reason);
+    // Every error number has a reason, save the one whose headline is complete.
+    for (int e = 1; e < 134; ++e) QVERIFY2(e == ENOENT || !::io_error_reason(e).isEmpty(), qPrintable(QString::number(e)));
 }
 
 void TestLevelFile::file_round_trip_and_fixtures() {
@@ -414,6 +430,9 @@ void TestLevelFile::file_faults_data() {
                                                   << "Too many symbolic links";
     QTest::newRow("open a loop of links") << "link loop" << "open" << "level.xml" << "I/O error 40"
                                           << "Too many symbolic links";
+    QTest::newRow("save over a file-size limit keeps the old file")
+        << "size limit" << "save" << "old.xml" << "I/O error 27"
+        << "File too large: a limit set for this program or this disk allows no file this big";
     QTest::newRow("save onto a read-only mount") << "read-only" << "save" << "old.xml" << "File access denied"
                                                  << "The disk is read-only";
 }
@@ -448,6 +467,20 @@ void TestLevelFile::file_faults() {
         QVERIFY(write_file_bytes(old, old_level));
         QCOMPARE(::mount(nullptr, mount_point.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
     }
+    // As under prlimit --fsize: the editor ignores SIGXFSZ, so the write fails with EFBIG.
+    struct rlimit size_limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &size_limit), 0);
+    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+    const auto unlimit = [&] {
+        ::setrlimit(RLIMIT_FSIZE, &size_limit);
+        std::signal(SIGXFSZ, old_signal);
+    };
+    const auto unlimit_always = qScopeGuard(unlimit);
+    if (setup == "size limit") {
+        struct rlimit small = size_limit;
+        small.rlim_cur = 16;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
     const QStringList before = entries(dir.path());
     const std::string file = path.toStdString();
     const std::string level = write_level(2, 1, "pb");
@@ -457,6 +490,7 @@ void TestLevelFile::file_faults() {
             else read_level_file(file);
         },
         dir.filePath("level.xml"));
+    unlimit();
     QCOMPARE(failure.text, text);
     QCOMPARE(failure.reason, reason);
     QCOMPARE(file_bytes(old), old_level);
@@ -474,6 +508,43 @@ void TestLevelFile::file_faults() {
     QCOMPARE(entries(dir.path()), after); // no temporary file left behind
     if (setup == "pipe") QVERIFY(QFileInfo(path).isFile() == false);
     if (setup == "device link") QCOMPARE(QFileInfo("/dev/null").isFile(), false);
+}
+
+void TestLevelFile::save_keeps_extended_attributes_and_acl() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("level.xml");
+    QVERIFY(write_file_bytes(path, "old"));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    // An access ACL in the kernel's form: owner rw, user 12345 r, group r, mask rw, others none.
+    struct Entry {
+        quint16 tag, perm;
+        quint32 id;
+    };
+    const quint32 version = 2, nobody_id = 0xffffffff;
+    const Entry acl[] = {{0x01, 6, nobody_id}, {0x02, 4, 12345}, {0x04, 4, nobody_id}, {0x10, 6, nobody_id}, {0x20, 0, nobody_id}};
+    QByteArray acl_bytes(reinterpret_cast<const char *>(&version), 4);
+    acl_bytes += QByteArray(reinterpret_cast<const char *>(acl), sizeof acl);
+    QCOMPARE(::setxattr(name.constData(), "user.nibblor.note", "kept", 4, 0), 0);
+    QVERIFY2(::setxattr(name.constData(), "system.posix_acl_access", acl_bytes.constData(), std::size_t(acl_bytes.size()), 0) == 0,
+             std::strerror(errno));
+    const auto attribute = [&](const char *key) {
+        QByteArray value(256, '\0');
+        const ssize_t n = ::getxattr(name.constData(), key, value.data(), std::size_t(value.size()));
+        return n < 0 ? QByteArray("<none>") : value.left(n);
+    };
+    const QByteArray acl_before = attribute("system.posix_acl_access");
+    struct stat before {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+
+    write_level_file(path.toStdString(), "new");
+    struct stat after {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino); // a new file took the name
+    QCOMPARE(file_bytes(path), QByteArray("new"));
+    QCOMPARE(attribute("user.nibblor.note"), QByteArray("kept"));
+    QCOMPARE(attribute("system.posix_acl_access"), acl_before);
+    QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
 }
 
 void TestLevelFile::save_keeps_owner_and_applies_umask() {
@@ -502,6 +573,7 @@ void change_meanwhile() {
     if (meanwhile_change == "replaced") ::rename(QFile::encodeName(other).constData(), QFile::encodeName(level).constData());
     if (meanwhile_change == "created") QFile::copy(other, level);
     if (meanwhile_change == "linked") QFile::remove(level), QFile::link("other.xml", level);
+    if (meanwhile_change == "removed") QFile::remove(level);
 }
 } // namespace
 
@@ -511,6 +583,7 @@ void TestLevelFile::save_refuses_a_name_changed_meanwhile_data() {
     QTest::newRow("the file replaced by another") << true << "replaced";
     QTest::newRow("the file turned into a link") << true << "linked";
     QTest::newRow("a file created where there was none") << false << "created";
+    QTest::newRow("the file removed") << true << "removed";
 }
 
 void TestLevelFile::save_refuses_a_name_changed_meanwhile() {
@@ -527,8 +600,9 @@ void TestLevelFile::save_refuses_a_name_changed_meanwhile() {
     level_file_before_rename = nullptr;
     QCOMPARE(failure.text, QString("I/O error 16"));
     QCOMPARE(failure.reason, QString("Another program changed the file during the save"));
-    QCOMPARE(file_bytes(level), QByteArray("another program's"));
+    QCOMPARE(file_bytes(level), change == "removed" ? QByteArray("<unreadable>") : QByteArray("another program's"));
     QStringList expected{"level.xml"};
+    if (change == "removed") expected = QStringList{};
     if (change != "replaced") expected << "other.xml";
     QCOMPARE(entries(dir.path()), expected);
 }
