@@ -105,6 +105,8 @@ int main(int argc, char *argv[]) {
     FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
+    // Before a file named here is opened: that open then asks about the restored level.
+    QMetaObject::invokeMethod(FormMain, &TFormMain::offer_recovered, Qt::QueuedConnection);
     // A relative name is taken from the folder the editor was started in.
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty()) FormMain->open_at_start(QFileInfo(files.constFirst()).absoluteFilePath());

@@ -2,11 +2,14 @@
 // new, open and save handlers.
 #include "Unit1.h"
 
+#include "change_bar.h"
+#include "file_watch.h"
 #include "level_document.h"
 #include "level_file.h"
 #include "level_grid.h"
 #include "level_text.h"
 #include "new_level.h"
+#include "recovery.h"
 #include "status_line.h"
 #include "ui_Unit1.h"
 
@@ -25,6 +28,7 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QLocale>
 #include <QPushButton>
 #include <QToolButton>
 #include <new>
@@ -230,6 +234,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     StatusLine1->watch(StringGrid, document, action_pictures);
 
+    watch_file();
     setAcceptDrops(true); // a level file dragged from the file manager
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     StringGrid->setFocus();
@@ -237,6 +242,67 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 }
 
 TFormMain::~TFormMain() = default;
+
+void TFormMain::watch_file() {
+    change_bar = new ChangeBar(this);
+    ui->layout_view->insertWidget(0, change_bar);
+    watch = new FileWatch(document, this);
+    const auto file_name = [this] { return QFileInfo(document->file_name()).fileName(); };
+    connect(watch, &FileWatch::reloaded, this, [this, file_name] {
+        change_bar->hide();
+        StatusLine1->showMessage(tr("«%1» was changed by another program and has been read again.").arg(file_name()),
+                                 message_ms);
+    });
+    connect(watch, &FileWatch::changed, change_bar,
+            [this] { change_bar->say(tr("The file was changed by another program."), true); });
+    connect(watch, &FileWatch::gone, change_bar, [this] {
+        change_bar->say(tr("The file was deleted or moved away by another program. Save to keep the level."), false);
+    });
+    connect(watch, &FileWatch::reloadFailed, change_bar, [this](const QString &text) {
+        change_bar->say(tr("The file was changed by another program and cannot be read: %1").arg(text), true);
+    });
+    connect(watch, &FileWatch::cannotWatch, this, [this, file_name] {
+        StatusLine1->showMessage(tr("Changes other programs make to «%1» cannot be noticed.").arg(file_name()),
+                                 message_ms);
+    });
+    // A level read or written anew, or another level: the note is out of date.
+    connect(document, &LevelDocument::identityChanged, change_bar, &QWidget::hide);
+    connect(document, &LevelDocument::fileNameChanged, change_bar, &QWidget::hide);
+    connect(change_bar->reload_button, &QPushButton::clicked, this, [this] {
+        if (watch->reload()) change_bar->hide();
+        take_focus_back();
+    });
+    connect(change_bar->keep_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
+
+    recovery = new RecoveryCopy(document, RecoveryCopy::default_folder(), this);
+    connect(recovery, &RecoveryCopy::writeFailed, this,
+            [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
+}
+
+void TFormMain::offer_recovered() {
+    std::vector<RecoveredLevel> found = take_recovered(recovery->folder_path());
+    for (RecoveredLevel &copy : found) {
+        const QString name = copy.file_name.isEmpty() ? tr("untitled level") : QFileInfo(copy.file_name).fileName();
+        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+        QMessageBox box(QMessageBox::Question, tr(caption),
+                        tr("Unsaved changes to «%1» from «%2» were recovered. Restore them?").arg(name, when),
+                        QMessageBox::NoButton, this);
+        QPushButton *restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Discard);
+        box.setDefaultButton(restore);
+        box.exec();
+        if (box.clickedButton() == restore) {
+            document->restore(std::move(copy.level), copy.file_name, copy.identity);
+            StringGrid->reset_current();
+            recovery->write_now(); // this editor's own copy holds it before the old one goes
+            recovery->wait();
+            copy.remove();
+            break; // one level per window: the rest are offered at the next start
+        }
+        copy.remove();
+    }
+    take_focus_back();
+}
 
 QAction *TFormMain::make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
                                 void (TFormMain::*handler)()) {
@@ -358,7 +424,7 @@ bool TFormMain::may_replace_level() {
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-    case QMessageBox::Discard: return true;
+    case QMessageBox::Discard: recovery->discard(); return true;
     case QMessageBox::Save: return save_command();
     default: return false;
     }
@@ -418,7 +484,10 @@ void TFormMain::show_title() {
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {
-    if (may_replace_level()) return event->accept();
+    if (may_replace_level()) {
+        recovery->discard(); // a clean exit leaves nothing to recover
+        return event->accept();
+    }
     event->ignore();
     take_focus_back();
 }

@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+class ChangeBar;
+class FileWatch;
 class LevelDocument;
+class RecoveryCopy;
 class LevelGrid;
 class StatusLine;
 class QAction;
@@ -46,6 +49,9 @@ public:
     // Open command does, once the window is up; the Open dialog then offers it.
     void open_at_start(const QString &path);
     void open_named(const QString &path);
+    // Offers, one by one, the levels that editors which no longer run left
+    // unsaved; stops at the first one restored.
+    void offer_recovered();
 
     // The window's parts, by the names the team calls them.
     QWidget *ToolBar1;
@@ -66,6 +72,9 @@ public:
     QAction *action_transpose, *action_mirror_left_right, *action_mirror_top_bottom, *action_rotate;
     LevelDocument *document; // the level shown, its undo stack and its file
     StatusLine *StatusLine1;
+    FileWatch *watch;       // another program's changes to the level's file
+    ChangeBar *change_bar;  // says so above the grid
+    RecoveryCopy *recovery; // the copy of unsaved changes
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +84,9 @@ protected:
 
 private:
     void FormCreate();
+    // The watch on the level's file, its bar and the recovery copy.
+    void watch_file();
+    static constexpr int message_ms = 15000; // how long a note stays in the status line
     void choose_element(QToolButton *button, char code);
     QAction *make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
                          void (TFormMain::*handler)());

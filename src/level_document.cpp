@@ -11,8 +11,12 @@ LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
     connect(&undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
-// The steps point at the document: they go first.
-LevelDocument::~LevelDocument() { undo.clear(); }
+// The steps point at the document: they go first. Nobody hears of it: the
+// level is not saved by being closed, and its recovery copy must stay.
+LevelDocument::~LevelDocument() {
+    blockSignals(true);
+    undo.clear();
+}
 
 void LevelDocument::set_cell(int col, int row, char code) {
     char &cell = current.at(col, row);
@@ -92,6 +96,23 @@ void LevelDocument::open(const QString &path) {
     undo.push(new ReplaceLevel(this, std::move(level), path, tr("Open")));
     identity = read;
     undo.setClean();
+    emit identityChanged();
+}
+
+void LevelDocument::reload() {
+    FileIdentity read;
+    Level level = read_level_file(QFile::encodeName(name).toStdString(), &read);
+    undo.push(new ReplaceLevel(this, std::move(level), name, tr("Reload")));
+    identity = read;
+    undo.setClean();
+    emit identityChanged();
+}
+
+void LevelDocument::restore(Level level, const QString &file, const FileIdentity &file_was) {
+    undo.push(new ReplaceLevel(this, std::move(level), file, tr("Restore")));
+    identity = file_was;
+    undo.resetClean();
+    emit identityChanged();
 }
 
 bool LevelDocument::is_own_file(const QString &chosen) const {
@@ -117,4 +138,5 @@ void LevelDocument::save(const QString &chosen) {
     identity = written;
     set_file_name(QFile::decodeName(path.c_str()));
     undo.setClean();
+    emit identityChanged();
 }

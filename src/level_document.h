@@ -57,6 +57,15 @@ public:
     // Writes under the chosen name, ".xml" added when it lacks it, and goes by
     // that name from then on. Throws LevelFileError.
     void save(const QString &chosen);
+    // Reads the level's own file again as one undo step, so Ctrl+Z shows what
+    // was there before; the level is then unchanged. Throws LevelFileError.
+    void reload();
+    // The level no longer matches any file on disk (its file was removed):
+    // closing must ask.
+    void mark_changed() { undo.resetClean(); }
+    // A recovered level: shown under its own file name, marked changed, its
+    // file known as it was when the copy was made.
+    void restore(Level level, const QString &file, const FileIdentity &file_was);
 
     // What the undo steps change, raising the signals.
     void set_cell(int col, int row, char code);
@@ -77,6 +86,8 @@ signals:
     void fileNameChanged(const QString &name);
     void modifiedChanged(bool modified);
     void stepShown(QPoint cell);
+    // The level's file was read or written: what it is on disk is known anew.
+    void identityChanged();
 
 private:
     void change_cells(CellArea area, const Level &after, const QString &step_text);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -25,16 +26,30 @@
 // loaded machine never fails a test, yet a window that never comes still fails.
 inline constexpr int patience_ms = 120000;
 
+// The data folder of the windows the tests make: their recovery copies go
+// there, never into the home of whoever runs the suite.
+inline const QTemporaryDir &data_home() {
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 // Makes the windows the way the program's start-up does, and drops them after.
 struct Editor {
     Editor() {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_home().path()));
         FormMain = new TFormMain; // the new-level dialog comes when first needed
         FormMain->show();
         FormMain->activateWindow();
         shown = QTest::qWaitForWindowExposed(FormMain, patience_ms);
     }
     ~Editor() {
+        if (!FormMain) return;
         FormMain->document->undo_stack()->setClean(); // closing it must not ask
+        crash();
+    }
+    // Ends the window as a crash would: no close handler, no question, and
+    // whatever it left on disk stays.
+    void crash() {
         delete FormMain;
         FormMain = nullptr;
         w_h_new_level = nullptr;
@@ -207,6 +222,6 @@ private slots:
         QVERIFY2(seen.isEmpty(), qPrintable("unexpected modal windows: " + seen.join(", ")));
     }
 
-private:
+protected:
     std::unique_ptr<Editor> editor;
 };

@@ -2,6 +2,7 @@
 // through the real file dialogs and error boxes.
 #include "editor_fixture.h"
 #include "level_file.h"
+#include "recovery.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -170,6 +171,8 @@ private slots:
     void replacing_a_changed_level_asks_first();
     void any_failure_is_shown_not_thrown_data();
     void any_failure_is_shown_not_thrown();
+    void unsaved_changes_survive_a_crash_data();
+    void unsaved_changes_survive_a_crash();
 };
 
 void TestUnit1::state_at_start() {
@@ -745,6 +748,70 @@ void TestUnit1::replacing_a_changed_level_asks_first() {
         columns[9] = ".........c";
         QCOMPARE(file_bytes(dir.filePath("saved.xml")), level_file(columns));
     }
+}
+
+void TestUnit1::unsaved_changes_survive_a_crash_data() {
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("a level from its file, restored under its name") << true << true;
+    QTest::newRow("an untitled level, restored untitled") << false << true;
+    QTest::newRow("discarded: nothing is left") << true << false;
+}
+
+void TestUnit1::unsaved_changes_survive_a_crash() {
+    QFETCH(bool, titled);
+    QFETCH(bool, restore);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(write_file(path, level_file(QList<QByteArray>(10, ".........."))));
+    if (titled) FormMain->open_level(path);
+    paint_sample();
+    const QByteArray painted = grid_text();
+    const std::string level = FormMain->document->level().cells;
+    const QDir folder(FormMain->recovery->folder_path());
+    QVERIFY(folder.path().startsWith(data_home().path()));
+    // The copy holds the last change once it has settled.
+    const auto copied = [&] {
+        for (const QString &name : folder.entryList({"*.xml"}, QDir::Files)) try {
+                if (read_level_file(QFile::encodeName(folder.filePath(name)).toStdString()).cells == level) return true;
+            } catch (const std::exception &) {
+            }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(copied(), patience_ms);
+    editor->crash();
+    editor.reset();
+    editor = std::make_unique<Editor>();
+    QVERIFY2(editor->shown, "the second editor window never showed");
+    QString asked;
+    WhenModal<QMessageBox> question([&](QMessageBox *b) {
+        asked = b->text();
+        QTest::mouseClick(restore ? replace_button(b) : b->button(QMessageBox::Discard), Qt::LeftButton);
+    });
+    FormMain->offer_recovered();
+    QVERIFY2(question.ran(), "the recovered level was not offered");
+    const QString name = titled ? "a.xml" : "untitled level";
+    QVERIFY2(asked.startsWith("Unsaved changes to «" + name + "» from «") &&
+                 asked.endsWith("» were recovered. Restore them?"), qPrintable(asked));
+    if (!restore) {
+        QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+        QCOMPARE(folder.entryList({"*.xml", "*.json"}, QDir::Files), QStringList());
+        return;
+    }
+    QCOMPARE(grid_text(), painted);
+    QCOMPARE(FormMain->document->file_name(), titled ? path : QString());
+    QVERIFY(shown_title().endsWith('*'));
+    // Only this editor's own copy is left.
+    QCOMPARE(folder.entryList({"*.xml"}, QDir::Files),
+             QStringList{QFileInfo(FormMain->recovery->level_path()).fileName()});
+    if (!titled) return;
+    // Ctrl+S, Enter saves it to its own file with no question.
+    WhenModal<QFileDialog> save([&](QFileDialog *d) { type_name_and_accept(d, "a.xml"); });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(save.ran());
+    QCOMPARE(read_level_file(QFile::encodeName(path).toStdString()).cells, level);
+    QVERIFY(!shown_title().endsWith('*'));
+    QCOMPARE(folder.entryList({"*.xml", "*.json"}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestUnit1)

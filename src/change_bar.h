@@ -1,0 +1,23 @@
+// The bar above the grid that says another program changed the level's file,
+// with Reload and Keep mine: no box in the way of painting.
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+class ChangeBar : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit ChangeBar(QWidget *parent = nullptr);
+    // Shows text; Reload is offered when there is a file to read.
+    void say(const QString &text, bool offer_reload);
+    QString text() const;
+
+    QPushButton *reload_button, *keep_button;
+
+private:
+    QLabel *message;
+};

@@ -1,0 +1,71 @@
+// The watch on the level's own file.
+#include "file_watch.h"
+
+#include "level_document.h"
+#include "level_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+FileWatch::FileWatch(LevelDocument *document, QObject *parent) : QObject(parent), document(document) {
+    settle.setSingleShot(true);
+    settle.setInterval(settle_ms);
+    connect(&settle, &QTimer::timeout, this, &FileWatch::settled);
+    connect(&watcher, &QFileSystemWatcher::fileChanged, &settle, qOverload<>(&QTimer::start));
+    connect(&watcher, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
+    // A save or a reload replaces the file by a new one: the old watch is on
+    // a file no longer there.
+    connect(document, &LevelDocument::identityChanged, this, [this] {
+        reported = this->document->file_identity();
+        arm();
+    });
+    connect(document, &LevelDocument::fileNameChanged, this, &FileWatch::arm);
+    arm();
+}
+
+void FileWatch::arm() {
+    if (!watcher.files().isEmpty()) watcher.removePaths(watcher.files());
+    if (!watcher.directories().isEmpty()) watcher.removePaths(watcher.directories());
+    const QString &name = document->file_name();
+    if (name.isEmpty()) return;
+    // The folder too: a file replaced or removed by rename shows only there.
+    const QFileInfo file(name);
+    const bool folder = watcher.addPath(file.absolutePath());
+    const bool own = !file.exists() || watcher.addPath(name);
+    if ((!folder || !own) && file.exists() && unwatchable != name) {
+        unwatchable = name;
+        emit cannotWatch(name);
+    }
+}
+
+void FileWatch::settled() {
+    arm();
+    const QString &name = document->file_name();
+    if (name.isEmpty()) return;
+    const FileIdentity now = file_identity(QFile::encodeName(name).toStdString());
+    // Our own save, or a change already acted on.
+    if (now == document->file_identity() || now == reported) return;
+    reported = now;
+    if (now.size < 0) {
+        document->mark_changed();
+        emit gone();
+    } else if (document->is_modified()) {
+        emit changed();
+    } else if (reload()) {
+        emit reloaded(name);
+    }
+}
+
+bool FileWatch::reload() {
+    try {
+        document->reload();
+        return true;
+    } catch (const LevelFileError &error) {
+        QString text = error_text(error) + QLatin1Char('.');
+        if (const QString reason = error_reason(error); !reason.isEmpty()) text += QLatin1Char(' ') + reason + '.';
+        // The level on screen now matches no file: closing must ask.
+        document->mark_changed();
+        emit reloadFailed(text);
+    }
+    return false;
+}

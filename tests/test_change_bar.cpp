@@ -1,0 +1,96 @@
+// Another program's change to the open level, as the window shows it: a
+// level with nothing unsaved read again, the bar over unsaved changes and
+// its two buttons, a removed file.
+#include "change_bar.h"
+#include "editor_fixture.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QByteArray level_file(const char *first, const char *second) {
+    return QByteArray("<messagelist>\r\n<message>") + first + "</message>\r\n<message>" + second +
+           "</message>\r\n</messagelist>\r\n";
+}
+
+bool put(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+ChangeBar *bar() { return FormMain->change_bar; }
+
+} // namespace
+
+class TestChangeBar : public EditorTest {
+    Q_OBJECT
+
+private slots:
+    void a_change_from_outside_data();
+    void a_change_from_outside();
+    void a_removed_file_is_said_and_closing_asks();
+};
+
+void TestChangeBar::a_change_from_outside_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("nothing unsaved: read again, no bar") << false << "" << QByteArray("pc|b.|");
+    QTest::newRow("unsaved changes, Reload: the file's level") << true << "Reload" << QByteArray("pc|b.|");
+    QTest::newRow("unsaved changes, Keep mine: the level as painted") << true << "Keep mine" << QByteArray("w.|wc|");
+}
+
+void TestChangeBar::a_change_from_outside() {
+    QFETCH(bool, modified);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    FormMain->open_level(path);
+    if (modified) {
+        FormMain->ToolButton_coin->click();
+        click_cell(1, 1);
+    }
+    const QByteArray before = grid_text();
+    QVERIFY(put(path, level_file("pb", "c.")));
+    if (!modified) {
+        QTRY_COMPARE_WITH_TIMEOUT(grid_text(), shown, patience_ms);
+        QVERIFY(FormMain->StatusLine1->currentMessage().contains("a.xml"));
+        QVERIFY(!bar()->isVisible());
+        QVERIFY(!shown_title().endsWith('*'));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible(), patience_ms);
+        QCOMPARE(bar()->text(), QString("The file was changed by another program."));
+        QVERIFY(bar()->reload_button->isVisible());
+        QCOMPARE(grid_text(), before);
+        QTest::mouseClick(answer == "Reload" ? bar()->reload_button : bar()->keep_button, Qt::LeftButton);
+        QVERIFY(!bar()->isVisible());
+        QCOMPARE(grid_text(), shown);
+        QCOMPARE(FormMain->document->is_modified(), answer == "Keep mine");
+        QVERIFY(grid()->hasFocus()); // the keys go on painting
+    }
+    // Either way the step before is one Ctrl+Z away.
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    if (answer != "Keep mine") QCOMPARE(grid_text(), before);
+}
+
+void TestChangeBar::a_removed_file_is_said_and_closing_asks() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    FormMain->open_level(path);
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible(), patience_ms);
+    QVERIFY(bar()->text().contains("deleted or moved away"));
+    QVERIFY(!bar()->reload_button->isVisible()); // nothing to read
+    QTRY_VERIFY_WITH_TIMEOUT(shown_title().endsWith('*'), patience_ms);
+    WhenAskedToSave question(QMessageBox::Cancel);
+    QVERIFY(!FormMain->close());
+    QVERIFY(question.asked());
+    QCOMPARE(grid_text(), QByteArray("w.|w.|"));
+}
+
+QTEST_MAIN(TestChangeBar)
+#include "test_change_bar.moc"

@@ -1,0 +1,167 @@
+// The watch on the level's own file, with a document and no window: another
+// program's change made from here, in place and by rename, and waited on.
+#include "file_watch.h"
+#include "level_document.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int patience_ms = 120000;
+
+// The file a 2 by 2 level is saved as, with its columns' payloads.
+QByteArray level_file(const char *first, const char *second) {
+    return QByteArray("<messagelist>\r\n<message>") + first + "</message>\r\n<message>" + second +
+           "</message>\r\n</messagelist>\r\n";
+}
+
+bool put(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// As an editor that saves atomically does: a new file renamed over the old name.
+bool put_by_rename(const QString &path, const QByteArray &bytes) {
+    const QString temporary = path + ".new";
+    return put(temporary, bytes) && std::rename(QFile::encodeName(temporary), QFile::encodeName(path)) == 0;
+}
+
+QByteArray cells(const LevelDocument &document) {
+    return QByteArray::fromStdString(document.level().cells);
+}
+
+} // namespace
+
+class TestFileWatch : public QObject {
+    Q_OBJECT
+
+private slots:
+    void another_programs_change_data();
+    void another_programs_change();
+    void a_removed_file_marks_the_level_changed_data();
+    void a_removed_file_marks_the_level_changed();
+    void an_invalid_file_keeps_the_level();
+    void watching_goes_on_after_a_save_and_a_reload();
+};
+
+void TestFileWatch::another_programs_change_data() {
+    QTest::addColumn<bool>("by_rename");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("written in place, nothing unsaved: read again") << false << false;
+    QTest::newRow("renamed over it, nothing unsaved: read again") << true << false;
+    QTest::newRow("written in place over unsaved changes: they stay") << false << true;
+    QTest::newRow("renamed over unsaved changes: they stay") << true << true;
+}
+
+void TestFileWatch::another_programs_change() {
+    QFETCH(bool, by_rename);
+    QFETCH(bool, modified);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    LevelDocument document;
+    FileWatch watch(&document);
+    QSignalSpy reloaded(&watch, &FileWatch::reloaded), changed(&watch, &FileWatch::changed);
+    document.open(path);
+    if (modified) document.paint(QPoint(1, 1), 'c');
+    const QByteArray mine = cells(document);
+
+    QVERIFY(by_rename ? put_by_rename(path, level_file("pb", "cc")) : put(path, level_file("pb", "cc")));
+    if (!modified) {
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, patience_ms);
+        QCOMPARE(reloaded.at(0).at(0).toString(), path);
+        QCOMPARE(cells(document), QByteArray("pbcc"));
+        QVERIFY(!document.is_modified());
+        // The reload is an undo step: Ctrl+Z shows what was there before.
+        QCOMPARE(document.undo_stack()->undoText(), QString("Reload"));
+        document.undo_stack()->undo();
+        QCOMPARE(cells(document), mine);
+        QVERIFY(document.is_modified());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, patience_ms);
+        QCOMPARE(reloaded.size(), 0);
+        QCOMPARE(cells(document), mine);
+        QVERIFY(document.is_modified());
+        QVERIFY(document.own_file_changed()); // a save now asks first
+        // Reload when asked: the file's level, the user's one step away.
+        QVERIFY(watch.reload());
+        QCOMPARE(cells(document), QByteArray("pbcc"));
+        QVERIFY(!document.is_modified());
+        document.undo_stack()->undo();
+        QCOMPARE(cells(document), mine);
+    }
+    // The file as now read is what a save compares with: no question.
+    QVERIFY(!document.own_file_changed());
+}
+
+void TestFileWatch::a_removed_file_marks_the_level_changed_data() {
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("deleted") << false;
+    QTest::newRow("moved away") << true;
+}
+
+void TestFileWatch::a_removed_file_marks_the_level_changed() {
+    QFETCH(bool, moved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    LevelDocument document;
+    FileWatch watch(&document);
+    QSignalSpy gone(&watch, &FileWatch::gone);
+    document.open(path);
+    QVERIFY(moved ? QFile::rename(path, dir.filePath("elsewhere.xml")) : QFile::remove(path));
+    QTRY_COMPARE_WITH_TIMEOUT(gone.size(), 1, patience_ms);
+    QVERIFY(document.is_modified()); // so closing asks
+    QCOMPARE(cells(document), QByteArray("ww.."));
+    QCOMPARE(document.file_name(), path);
+}
+
+void TestFileWatch::an_invalid_file_keeps_the_level() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    LevelDocument document;
+    FileWatch watch(&document);
+    QSignalSpy failed(&watch, &FileWatch::reloadFailed), reloaded(&watch, &FileWatch::reloaded);
+    document.open(path);
+    QVERIFY(put(path, QByteArray(2 << 20, 'x'))); // over the size a level may have
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, patience_ms);
+    QVERIFY(!failed.at(0).at(0).toString().isEmpty());
+    QCOMPARE(reloaded.size(), 0);
+    QCOMPARE(cells(document), QByteArray("ww.."));
+    QVERIFY(document.is_modified()); // it matches no file now: closing asks
+    QCOMPARE(document.undo_stack()->count(), 1); // only the open
+}
+
+void TestFileWatch::watching_goes_on_after_a_save_and_a_reload() {
+    // A save and a reload each put a new file under the name: the watch must
+    // follow it, and our own save is no change from outside.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    LevelDocument document;
+    FileWatch watch(&document);
+    QSignalSpy reloaded(&watch, &FileWatch::reloaded), changed(&watch, &FileWatch::changed);
+    document.open(path);
+    document.paint(QPoint(0, 0), 'p');
+    document.save(path);
+    QVERIFY(put(path, level_file("bb", "..")));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, patience_ms);
+    QCOMPARE(cells(document), QByteArray("bb.."));
+    QVERIFY(put_by_rename(path, level_file("cc", "..")));
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, patience_ms);
+    QCOMPARE(cells(document), QByteArray("cc.."));
+    QCOMPARE(changed.size(), 0);
+    // Open, paint, save, then the two reloads: the save made no reload of its own.
+    QStringList steps;
+    for (int i = 0; i < document.undo_stack()->count(); ++i) steps << document.undo_stack()->text(i);
+    QCOMPARE(steps, (QStringList{"Open", "Paint", "Reload", "Reload"}));
+}
+
+QTEST_GUILESS_MAIN(TestFileWatch)
+#include "test_file_watch.moc"
