@@ -1,10 +1,12 @@
 // The editor's commands at 255 by 255 through the real window, offscreen:
 // open, save, New and their undo, each with the repaint that follows.
 #include "Unit1.h"
+#include "file_watch.h"
 #include "level_document.h"
 #include "level_file.h"
 #include "level_grid.h"
 #include "new_level.h"
+#include "recovery.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -56,6 +58,46 @@ void BM_open_255(benchmark::State &state) {
         FormMain->document->undo_stack()->clear(); // each Open keeps the level it replaced
         state.ResumeTiming();
     }
+}
+
+// A file changed by another program read again, as the watch does it.
+void BM_reload_255(benchmark::State &state) {
+    const QString path = folder->filePath("reload.xml");
+    std::string cells(255 * 255, 'w');
+    for (std::size_t i = 0; i < cells.size(); i += 3) cells[i] = 'c';
+    write_level_file(path.toStdString(), write_level(Level{255, 255, cells}));
+    FormMain->open_level(path);
+    for (auto _ : state) {
+        if (!FormMain->watch->reload()) state.SkipWithError("the reload failed");
+        FormMain->StringGrid->viewport()->repaint();
+        state.PauseTiming();
+        FormMain->document->undo_stack()->clear();
+        state.ResumeTiming();
+    }
+}
+
+// The recovery copy of a 255 level: the time on the event loop's thread
+// (the level turned into bytes, the write handed to a worker), and with the
+// worker's write waited for.
+void BM_recovery_copy_255(benchmark::State &state) {
+    const bool whole = state.range(0) != 0;
+    new_level(255);
+    RecoveryCopy *copy = FormMain->recovery;
+    int cell = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FormMain->document->paint(QPoint(cell % 255, cell / 255 % 255), cell % 2 ? 'w' : 'c'); // unsaved again
+        ++cell;
+        state.ResumeTiming();
+        copy->write_now();
+        if (whole) copy->wait();
+        state.PauseTiming();
+        copy->wait();
+        QCoreApplication::processEvents(); // the worker's report
+        state.ResumeTiming();
+    }
+    copy->discard();
+    FormMain->document->undo_stack()->clear();
 }
 
 void BM_save_255(benchmark::State &state) {
@@ -370,12 +412,15 @@ BENCHMARK(BM_paste_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark:
 BENCHMARK(BM_paint_cell_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_reload_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_recovery_copy_255)->Arg(0)->Arg(1)->ArgName("with_write")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path())); // recovery copies stay in here
     FormMain = new TFormMain;
     FormMain->show();
     static_cast<void>(QTest::qWaitForWindowExposed(FormMain));
