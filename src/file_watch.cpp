@@ -15,9 +15,12 @@ FileWatch::FileWatch(LevelDocument *document, QObject *parent) : QObject(parent)
     connect(&watcher, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
     // A save or a reload replaces the file by a new one: the old watch is on
     // a file no longer there.
+    // A restored level's file may have changed since its copy was made: look
+    // at once, not only at the next event.
     connect(document, &LevelDocument::identityChanged, this, [this] {
         reported = this->document->file_identity();
         arm();
+        settle.start();
     });
     connect(document, &LevelDocument::fileNameChanged, this, &FileWatch::arm);
     arm();

@@ -47,6 +47,7 @@ private slots:
     void a_removed_file_marks_the_level_changed();
     void an_invalid_file_keeps_the_level();
     void watching_goes_on_after_a_save_and_a_reload();
+    void a_restored_levels_file_changed_since_is_said();
 };
 
 void TestFileWatch::another_programs_change_data() {
@@ -161,6 +162,23 @@ void TestFileWatch::watching_goes_on_after_a_save_and_a_reload() {
     QStringList steps;
     for (int i = 0; i < document.undo_stack()->count(); ++i) steps << document.undo_stack()->text(i);
     QCOMPARE(steps, (QStringList{"Open", "Paint", "Reload", "Reload"}));
+}
+
+void TestFileWatch::a_restored_levels_file_changed_since_is_said() {
+    // A recovered level's file may have been saved over after the crash: the
+    // change is said at once, with no event from the file to wait for.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "..")));
+    const FileIdentity was = file_identity(QFile::encodeName(path).toStdString());
+    QVERIFY(put_by_rename(path, level_file("pp", "..")));
+    LevelDocument document;
+    FileWatch watch(&document);
+    QSignalSpy changed(&watch, &FileWatch::changed);
+    document.restore(Level{2, 2, "wwc."}, path, was);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, patience_ms);
+    QCOMPARE(cells(document), QByteArray("wwc."));
+    QVERIFY(document.is_modified());
 }
 
 QTEST_GUILESS_MAIN(TestFileWatch)
