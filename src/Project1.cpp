@@ -24,12 +24,18 @@ struct Options {
                                           "main", "Check the level files, one line each, and open no window. Exit "
                                                   "status: 0 when every file is valid, 1 when any is not, 2 for a "
                                                   "usage error.")};
+    QCommandLineOption strict{"strict", QCoreApplication::translate(
+                                            "main", "With --check: a level with warnings fails too (exit status 1).")};
+    QCommandLineOption json{"json", QCoreApplication::translate(
+                                        "main", "With --check: print one JSON document for all files instead of lines.")};
     QCommandLineOption help, version;
 
     explicit Options(QCommandLineParser &parser)
         : help(parser.addHelpOption()), version(parser.addVersionOption()) {
         parser.setApplicationDescription(QCoreApplication::translate("main", "The level editor of Nibblor."));
         parser.addOption(check);
+        parser.addOption(strict);
+        parser.addOption(json);
         parser.addPositionalArgument(
             "file", QCoreApplication::translate("main", "The level file to open; with --check, the files to check."),
             "[file...]");
@@ -45,7 +51,8 @@ bool windowless(int argc, char *argv[]) {
     probe.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const Options options(probe);
     static_cast<void>(probe.parse(arguments)); // Qt's own options are unknown here
-    return probe.isSet(options.check) || probe.isSet(options.help) || probe.isSet(options.version);
+    return probe.isSet(options.check) || probe.isSet(options.strict) || probe.isSet(options.json) ||
+           probe.isSet(options.help) || probe.isSet(options.version);
 }
 
 // The file names as the bytes the system gave them: decoding may have
@@ -74,8 +81,11 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(options.check)) {
         if (files.isEmpty()) return usage_error(QCoreApplication::translate("main", "--check needs at least one file"));
-        return check_levels(name_bytes(files, argc, argv), std::cout);
+        return check_levels(name_bytes(files, argc, argv), std::cout,
+                            {.strict = parser.isSet(options.strict), .json = parser.isSet(options.json)});
     }
+    if (parser.isSet(options.strict) || parser.isSet(options.json))
+        return usage_error(QCoreApplication::translate("main", "--strict and --json go with --check"));
     if (files.size() > 1) return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
     return -1;
 }

@@ -1,11 +1,53 @@
-// The level checker behind --check: reads each file as Open does and says
-// whether it is a valid level. Needs no display.
+// The level's problems and the checker behind --check. The rules are plain
+// functions on the level: the editor runs them after every change, --check on
+// each file. Problems are warnings: nothing refuses a level for them.
 #pragma once
+
+#include "level.h"
+#include "level_file.h"
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-// One line per file on out, "NAME: ok, 40 × 25" or "NAME: " and the error the
-// editor's error box shows; 0 when every file is valid, 1 when any is not.
-int check_levels(const std::vector<std::string> &files, std::ostream &out);
+enum class Rule {
+    no_hero,          // no cell holds the hero
+    another_hero,     // a hero after the first, in reading order
+    unreachable_coin, // no hero reaches it through cells that are not walls
+    unknown_element,  // a byte that is no element, once per byte
+    short_line,       // a file's message line shorter than the longest
+    no_message_line,  // a file with no message line at all
+    list_not_first,   // a file whose first line is not the list tag
+};
+
+struct Problem {
+    Rule rule;
+    CellPoint cell{-1, -1}; // (-1, -1): a problem of no one cell
+    char code = 0;          // unknown_element: the byte
+    int count = 0;          // unknown_element: how many cells hold it; short_line: the cells missing
+    int line = 0, column = 0; // where the file holds it, 1-based; 0 when it is not from a file
+    bool has_cell() const { return cell.col >= 0; }
+    bool operator==(const Problem &) const = default;
+};
+
+// The rules on the level alone: the hero, the coins, the bytes. A level of
+// 65,025 cells is checked in well under a millisecond.
+std::vector<Problem> level_problems(const Level &level);
+// The rules only a file has: short lines, no message line, the first line.
+std::vector<Problem> file_problems(const FileLayout &layout);
+// Where in the file each problem's cell stands, as read with layout.
+void locate(std::vector<Problem> &problems, const FileLayout &layout);
+// The rule's name for scripts: the same in every language.
+const char *rule_id(Rule rule);
+
+// Options of the command-line checker.
+struct CheckOptions {
+    bool strict = false; // warnings fail as errors do
+    bool json = false;   // one JSON document instead of lines
+};
+
+// One summary line per file on out, "NAME: ok, 40 × 25, 1 hero, 12 coins,
+// 3 enemies" or "NAME: " and the error the editor's error box shows, after one
+// "NAME:LINE:COLUMN: warning: TEXT" line per problem. 0 when every file is
+// valid (and, strict, has no problem), 1 otherwise.
+int check_levels(const std::vector<std::string> &files, std::ostream &out, CheckOptions options = {});

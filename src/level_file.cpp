@@ -202,7 +202,8 @@ std::string write_level(const Level &level) {
     return out;
 }
 
-Level read_level(std::string_view bytes) {
+Level read_level(std::string_view bytes, FileLayout *layout) {
+    if (layout) *layout = FileLayout{};
     if (bytes.size() > max_level_file_bytes) throw too_large();
     std::vector<std::string_view> payloads;
     payloads.reserve(std::size_t(max_level_side));
@@ -216,7 +217,10 @@ Level read_level(std::string_view bytes) {
         const char *const e = std::min(lf.from(p), cr.from(p));
         const std::string_view text(p, std::size_t(e - p));
         p = e == end ? end : *e == '\r' && e + 1 < end && e[1] == '\n' ? e + 2 : e + 1;
-        if (line == 1) continue; // the list tag, never compared with anything
+        if (line == 1) { // the list tag: only a warning looks at it
+            if (layout) layout->list_first = text == list_open;
+            continue;
+        }
         if (text.starts_with(list_close)) {
             const std::string_view rest = text.substr(list_close.size());
             if (rest.empty()) continue; // skipped wherever it stands
@@ -233,6 +237,10 @@ Level read_level(std::string_view bytes) {
         if (payloads.size() == std::size_t(max_level_side)) invalid(line, Kind::too_many_lines, max_level_side);
         payloads.emplace_back(head, length);
         width = std::max(width, length);
+        if (layout) {
+            layout->lines.push_back(line);
+            layout->lengths.push_back(int(length));
+        }
     }
 
     Level level;
@@ -349,7 +357,7 @@ FileIdentity file_identity(const std::string &path) {
     return ::stat(path.c_str(), &st) == 0 ? identity_of(st) : FileIdentity{};
 }
 
-Level read_level_file(const std::string &path, FileIdentity *identity) {
+Level read_level_file(const std::string &path, FileIdentity *identity, FileLayout *layout) {
     // Anything but a regular file is refused before it is opened: a pipe would
     // block the editor, and opening some devices already does something.
     struct stat st {};
@@ -380,7 +388,7 @@ Level read_level_file(const std::string &path, FileIdentity *identity) {
     bytes.resize(done);
     if (identity) *identity = identity_of(st);
     try {
-        return read_level(bytes);
+        return read_level(bytes, layout);
     } catch (LevelFileError &e) {
         e.file = path;
         throw;

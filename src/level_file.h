@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr std::size_t max_level_file_bytes = 1 << 20;
 
@@ -21,10 +22,19 @@ struct FileIdentity {
 // The file's bytes: one message line per column, read top to bottom.
 std::string write_level(const Level &level);
 
+// Where a file's level stands in its bytes, for messages that point into it.
+struct FileLayout {
+    // 1-based byte column of a payload's first cell on its line.
+    static constexpr int payload_column = 10;
+    bool list_first = true;            // the first line is exactly the list tag
+    std::vector<int> lines;            // the 1-based line of each column's message
+    std::vector<int> lengths;          // each column's payload length, in cells
+};
+
 // Parses a level file's bytes, one column from each message line; columns
 // shorter than the longest are padded with empty floor below. Throws
-// LevelFileError for an invalid file.
-Level read_level(std::string_view bytes);
+// LevelFileError for an invalid file. Where the level stood goes to layout, when given.
+Level read_level(std::string_view bytes, FileLayout *layout = nullptr);
 
 // The name a chosen save name is written under: ".xml" is added unless the
 // name already ends in it, in any case.
@@ -47,4 +57,4 @@ FileIdentity file_identity(const std::string &path);
 // Reads and parses the whole file; refuses anything but a regular file, and a
 // file over max_level_file_bytes. Never blocks on a pipe or a device. The
 // file read is described in identity, when given.
-Level read_level_file(const std::string &path, FileIdentity *identity = nullptr);
+Level read_level_file(const std::string &path, FileIdentity *identity = nullptr, FileLayout *layout = nullptr);

@@ -92,3 +92,41 @@ QString error_reason(const LevelFileError &error) {
     default: return {};
     }
 }
+
+namespace {
+
+QString problem_tr(const char *text) { return QCoreApplication::translate("LevelProblem", text); }
+
+// A byte as it can be shown on one line.
+QString shown_byte(char code) {
+    const auto byte = static_cast<unsigned char>(code);
+    if (byte > 0x20 && byte < 0x7f) return QString(QChar(byte));
+    return QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString cell_text(CellPoint cell) { return QStringLiteral("%1, %2").arg(cell.col).arg(cell.row); }
+
+QString problem_text(const Problem &problem) {
+    switch (problem.rule) {
+    case Rule::no_hero: return problem_tr("the level has no hero");
+    case Rule::another_hero: return problem_tr("another hero: the level already has one");
+    case Rule::unreachable_coin: return problem_tr("the hero cannot reach this coin");
+    case Rule::unknown_element:
+        return problem.count == 1 ? problem_tr("«%1» is no element (1 cell)").arg(shown_byte(problem.code))
+                                  : problem_tr("«%1» is no element (%2 cells)")
+                                        .arg(shown_byte(problem.code), QString::number(problem.count));
+    case Rule::short_line:
+        return problem.count == 1 ? problem_tr("this line is short of 1 cell, read as empty floor")
+                                  : problem_tr("this line is short of %1 cells, read as empty floor").arg(problem.count);
+    case Rule::no_message_line: return problem_tr("the file holds no message line: it opens as one empty cell");
+    case Rule::list_not_first: return problem_tr("the first line is not \"<messagelist>\"");
+    }
+    return {};
+}
+
+QString problem_line(const Problem &problem) {
+    const QString text = problem_text(problem);
+    return problem.has_cell() ? cell_text(problem.cell) + QStringLiteral(": ") + text : text;
+}

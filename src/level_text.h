@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level.h"
+#include "level_check.h"
 
 #include <QString>
 
@@ -14,3 +15,9 @@ QString error_reason(const LevelFileError &error);
 // The text of an errno value, and its plain reason (empty where the text says it).
 QString io_error_text(int error);
 QString io_error_reason(int error);
+
+// A cell as the status line names it: "column, row", counted from 0.
+QString cell_text(CellPoint cell);
+// What a problem is, in the user's words; problem_line puts its cell first.
+QString problem_text(const Problem &problem);
+QString problem_line(const Problem &problem);

@@ -2,6 +2,9 @@
 // the level checker, with no display at all.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -51,6 +54,7 @@ private slots:
     void check_never_hangs_on_special_files();
     void check_takes_thousands_of_files();
     void check_prints_each_name_on_one_line();
+    void check_json_is_one_document_for_a_script();
     void a_save_over_a_size_limit_cannot_end_the_editor();
 };
 
@@ -68,8 +72,8 @@ void TestCommandLine::command_lines_data() {
     QTest::newRow("--check takes no window options")
         << QStringList{"--check", "-platform", "offscreen", good} << 2 << QStringList{} << 1;
     QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
-    QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0 << QStringList{good + ": ok, 2 × 3"}
-                                              << 0;
+    QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0
+                                              << QStringList{good + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy"} << 0;
     QTest::newRow("--check of a line cut short")
         << QStringList{"--check", cut} << 1 << QStringList{cut + ": Invalid level file: line 2 has no closing tag."} << 0;
     QTest::newRow("--check of a missing file") << QStringList{"--check", "/nowhere/level.xml"} << 1
@@ -79,11 +83,28 @@ void TestCommandLine::command_lines_data() {
                                          << 0;
     QTest::newRow("--check of several, one bad")
         << QStringList{"--check", good, cut, ragged} << 1
-        << QStringList{good + ": ok, 2 × 3", cut + ": Invalid level file: line 2 has no closing tag.",
-                       ragged + ": ok, 3 × 4"}
+        << QStringList{good + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy",
+                       cut + ": Invalid level file: line 2 has no closing tag.",
+                       ragged + ":2:12: warning: 0, 2: this line is short of 2 cells, read as empty floor",
+                       ragged + ":4:10: warning: 2, 0: this line is short of 4 cells, read as empty floor",
+                       ragged + ": warning: the level has no hero",
+                       ragged + ":2:10: warning: 0, 0: «a» is no element (1 cell)",
+                       ragged + ": ok, 3 × 4, 0 heroes, 0 coins, 1 enemy"}
         << 0;
-    QTest::newRow("--check of a file with odd bytes: valid") << QStringList{"--check", data("odd_bytes.xml")} << 0
-                                                             << QStringList{data("odd_bytes.xml") + ": ok, 3 × 4"} << 0;
+    // Warnings leave the exit status alone, unless --strict.
+    const QString odd = data("odd_bytes.xml");
+    const QStringList odd_lines{odd + ":4:11: warning: 2, 1: this line is short of 3 cells, read as empty floor",
+                                odd + ":3:13: warning: 1, 3: «\\x01» is no element (1 cell)",
+                                odd + ":2:12: warning: 0, 2: «#» is no element (1 cell)",
+                                odd + ":2:11: warning: 0, 1: «x» is no element (1 cell)",
+                                odd + ": ok, 3 × 4, 1 hero, 1 coin, 1 enemy"};
+    QTest::newRow("--check of a file with odd bytes: valid, with warnings")
+        << QStringList{"--check", odd} << 0 << odd_lines << 0;
+    QTest::newRow("--check --strict: warnings fail") << QStringList{"--check", "--strict", odd} << 1 << odd_lines << 0;
+    QTest::newRow("--check --strict of a level with none") << QStringList{"--check", "--strict", good} << 0
+                                                           << QStringList{good + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy"}
+                                                           << 0;
+    QTest::newRow("--json without --check") << QStringList{"--json", good} << 2 << QStringList{} << 1;
 }
 
 void TestCommandLine::command_lines() {
@@ -136,7 +157,7 @@ void TestCommandLine::check_takes_thousands_of_files() {
     const Run result = run(arguments);
     QCOMPARE(result.status, 0);
     QCOMPARE(result.out.size(), 3000);
-    QCOMPARE(result.out.last(), dir.filePath("level2999.xml") + ": ok, 1 × 5");
+    QCOMPARE(result.out.last(), dir.filePath("level2999.xml") + ": ok, 1 × 5, 1 hero, 1 coin, 1 enemy");
 }
 
 void TestCommandLine::check_prints_each_name_on_one_line() {
@@ -158,8 +179,47 @@ void TestCommandLine::check_prints_each_name_on_one_line() {
     QVERIFY(process.waitForFinished(-1));
     QCOMPARE(process.exitCode(), 1);
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
-    QCOMPARE(lines, (QList<QByteArray>{"new\\nline.xml: ok, 1 × 2", "tab\\there.xml: ok, 1 × 2",
-                                       "bad\xff\xfe.xml: ok, 1 × 2", "missing\\x1b.xml: File not found.", ""}));
+    const QByteArray summary = ": ok, 1 × 2, 1 hero, 0 coins, 0 enemies";
+    QCOMPARE(lines, (QList<QByteArray>{"new\\nline.xml" + summary, "tab\\there.xml" + summary,
+                                       "bad\xff\xfe.xml" + summary, "missing\\x1b.xml: File not found.", ""}));
+}
+
+void TestCommandLine::check_json_is_one_document_for_a_script() {
+    const QString good = data("wwc_pb.xml"), odd = data("odd_bytes.xml"), cut = data("cut_short.xml");
+    const Run result = run({"--check", "--json", good, odd, cut});
+    QCOMPARE(result.status, 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(result.out.join('\n').toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonArray files = document.object().value("files").toArray();
+    QCOMPARE(files.size(), 3);
+
+    const QJsonObject first = files[0].toObject();
+    QCOMPARE(first.value("file").toString(), good);
+    QCOMPARE(first.value("valid").toBool(), true);
+    QVERIFY(first.value("error").isNull());
+    QCOMPARE(first.value("columns").toInt(), 2);
+    QCOMPARE(first.value("rows").toInt(), 3);
+    const QJsonObject counts = first.value("counts").toObject();
+    QCOMPARE(counts.value("hero").toInt(), 1);
+    QCOMPARE(counts.value("coin").toInt(), 1);
+    QCOMPARE(counts.value("enemy").toInt(), 1);
+    QCOMPARE(counts.value("wall").toInt(), 2);
+    QCOMPARE(first.value("problems").toArray().size(), 0);
+
+    const QJsonArray problems = files[1].toObject().value("problems").toArray();
+    QCOMPARE(problems.size(), 4);
+    const QJsonObject short_line = problems[0].toObject();
+    QCOMPARE(short_line.value("rule").toString(), QString("short-line"));
+    QCOMPARE(short_line.value("cell").toArray(), (QJsonArray{2, 1}));
+    QCOMPARE(short_line.value("line").toInt(), 4);
+    QCOMPARE(short_line.value("column").toInt(), 11);
+    QCOMPARE(problems[3].toObject().value("rule").toString(), QString("unknown-element"));
+    QCOMPARE(problems[3].toObject().value("text").toString(), QString("«x» is no element (1 cell)"));
+
+    const QJsonObject bad = files[2].toObject();
+    QCOMPARE(bad.value("valid").toBool(), false);
+    QCOMPARE(bad.value("error").toString(), QString("Invalid level file: line 2 has no closing tag."));
 }
 
 void TestCommandLine::a_save_over_a_size_limit_cannot_end_the_editor() {
