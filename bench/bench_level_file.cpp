@@ -96,9 +96,48 @@ void BM_check_255(benchmark::State &state) {
     rmdir(folder);
 }
 
+// The rules on a 255 level full of coins, one hero in a corner: every
+// cell is reached, the worst case of the reachability rule.
+void BM_level_problems_255_coins(benchmark::State &state) {
+    Level level = empty_level(255, 255);
+    level.cells.assign(level.cells.size(), 'c');
+    level.at(0, 0) = 'p';
+    if (state.range(0)) // a wall that closes off the far half: thousands of problems
+        for (int r = 0; r < 255; ++r) level.at(127, r) = 'w';
+    ProblemTracker tracker; // kept, as the editor keeps it
+    for (auto _ : state) {
+        tracker.check(level);
+        benchmark::DoNotOptimize(tracker.problems().data());
+    }
+}
+
+// A level set of 1,000 small files as one process checks it: --check's whole work.
+void BM_check_1000_files(benchmark::State &state) {
+    char folder[] = "/tmp/bench_check_XXXXXX";
+    if (!mkdtemp(folder)) return state.SkipWithError("no temporary folder");
+    std::vector<std::string> files;
+    Level level = empty_level(40, 25);
+    level.at(0, 0) = 'p';
+    level.at(5, 5) = 'c';
+    level.at(6, 6) = 'b';
+    for (int i = 0; i < 1000; ++i) {
+        files.push_back(std::string(folder) + "/level" + std::to_string(i) + ".xml");
+        write_level_file(files.back(), write_level(level));
+    }
+    std::ostringstream out;
+    for (auto _ : state) {
+        out.str({});
+        benchmark::DoNotOptimize(check_levels(files, out));
+    }
+    for (const std::string &file : files) std::remove(file.c_str());
+    rmdir(folder);
+}
+
 } // namespace
 
 BENCHMARK(BM_check_255);
+BENCHMARK(BM_level_problems_255_coins)->Arg(0)->Arg(1)->ArgName("walled_half")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_check_1000_files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_level);
 BENCHMARK(BM_line_scan);
 BENCHMARK(BM_xml_stream_read);

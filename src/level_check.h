@@ -6,6 +6,7 @@
 #include "level.h"
 #include "level_file.h"
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,6 +34,34 @@ struct Problem {
 // The rules on the level alone: the hero, the coins, the bytes. A level of
 // 65,025 cells is checked in well under a millisecond.
 std::vector<Problem> level_problems(const Level &level);
+
+// The rules kept up to date as a level changes: a whole check when asked,
+// and a quick one after one cell changed wherever it can tell what changed
+// without looking at the whole level (which coins a wall cuts off it can).
+class ProblemTracker {
+public:
+    void check(const Level &level);
+    // level already holds the new cell; before is what the cell held.
+    void cell_changed(const Level &level, CellPoint cell, char before);
+    // The cells whose problem came or went at the last check; empty when none.
+    CellArea changed() const { return changed_area; }
+    // Whether the cell, which holds code, has a problem.
+    bool flagged(int col, int row, char code) const;
+    std::size_t count() const;
+    // In order: the hero, the coins in reading order, the bytes. Made when asked.
+    const std::vector<Problem> &problems() const;
+
+private:
+    int columns = 0, rows = 0;
+    std::vector<int> heroes;             // their cells' indices, in reading order
+    std::vector<char> reached;           // by a hero, per cell
+    std::vector<char> flags, old_flags;  // a coin no hero reaches, per cell
+    std::size_t unreached = 0;
+    std::array<int, 256> unknown_count{}, unknown_first{};
+    CellArea changed_area;
+    mutable std::vector<Problem> list;
+    mutable bool listed = false;
+};
 // The rules only a file has: short lines, no message line, the first line.
 std::vector<Problem> file_problems(const FileLayout &layout);
 // Where in the file each problem's cell stands, as read with layout.

@@ -4,6 +4,7 @@
 #include "level_text.h"
 
 #include <QtTest>
+#include <random>
 
 namespace {
 
@@ -39,6 +40,8 @@ private slots:
     void file_rules_data();
     void file_rules();
     void texts_name_the_cell();
+    void quick_checks_agree_with_whole_checks_data();
+    void quick_checks_agree_with_whole_checks();
 };
 
 void TestLevelCheck::level_rules_data() {
@@ -100,6 +103,48 @@ void TestLevelCheck::texts_name_the_cell() {
     QCOMPARE(described(problems), QStringList{"unreachable-coin 1,1 @4:11"});
     QCOMPARE(problem_line(problems[0]), QString("1, 1: the hero cannot reach this coin"));
     QCOMPARE(problem_line(Problem{Rule::no_hero}), QString("the level has no hero"));
+}
+
+void TestLevelCheck::quick_checks_agree_with_whole_checks_data() {
+    QTest::addColumn<QString>("codes"); // what is painted, one cell at a time
+    QTest::addColumn<int>("seed");
+    QTest::newRow("walls and coins about one hero") << "wwwwc.b" << 1;
+    QTest::newRow("mostly walls: many regions cut off and joined") << "wwwwwwwc." << 2;
+    QTest::newRow("heroes come and go") << "wwc.p" << 3;
+    QTest::newRow("odd bytes come and go") << "wc.x#" << 4;
+}
+
+void TestLevelCheck::quick_checks_agree_with_whole_checks() {
+    // After every one-cell change the tracker, quick where it can be, must say
+    // what a whole check says, and name every cell whose problem came or went.
+    QFETCH(QString, codes);
+    QFETCH(int, seed);
+    std::mt19937 random{std::uint32_t(seed)};
+    Level level = empty_level(13, 9);
+    level.at(6, 4) = 'p';
+    ProblemTracker tracker;
+    tracker.check(level);
+    for (int step = 0; step < 4000; ++step) {
+        const CellPoint cell{int(random() % 13), int(random() % 9)};
+        const char before = level.at(cell.col, cell.row);
+        std::vector<bool> was;
+        for (int c = 0; c < 13; ++c)
+            for (int r = 0; r < 9; ++r) was.push_back(tracker.flagged(c, r, level.at(c, r)));
+        level.at(cell.col, cell.row) = codes.at(int(random() % codes.size())).toLatin1();
+        tracker.cell_changed(level, cell, before);
+        const std::vector<Problem> whole = level_problems(level);
+        QVERIFY2(tracker.problems() == whole, qPrintable(QString("step %1").arg(step)));
+        QCOMPARE(tracker.count(), whole.size());
+        const CellArea changed = tracker.changed();
+        for (int c = 0, k = 0; c < 13; ++c)
+            for (int r = 0; r < 9; ++r, ++k) {
+                const bool now = tracker.flagged(c, r, level.at(c, r));
+                const bool inside = c >= changed.left && c < changed.left + changed.columns && r >= changed.top &&
+                                    r < changed.top + changed.rows;
+                if (now != was[std::size_t(k)] && CellPoint{c, r} != cell)
+                    QVERIFY2(inside, qPrintable(QString("step %1: cell %2, %3 not named").arg(step).arg(c).arg(r)));
+            }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLevelCheck)
