@@ -205,6 +205,32 @@ struct TableView {
     QTableView view;
 };
 
+// A 255 level full of coins with one hero, the problems check on: a wall
+// painted among reached coins, then a coin again.
+void BM_click_cell_255_coins(benchmark::State &state) {
+    editor_at(state);
+    Level level = empty_level(255, 255);
+    level.cells.assign(level.cells.size(), 'c');
+    level.at(0, 0) = 'p';
+    const bool closing = state.range(2) != 0;
+    if (closing) // a wall down the middle with one gap, which the click closes and opens
+        for (int r = 1; r < 255; ++r) level.at(127, r) = 'w';
+    FormMain->document->replace(level);
+    FormMain->document->undo_stack()->clear();
+    flush_paints();
+    LevelGrid *grid = FormMain->StringGrid;
+    const QPoint cell = closing ? QPoint(127, 0) : QPoint(3, 3);
+    grid->set_current_unpainted(cell, cell);
+    flush_paints();
+    int i = 0;
+    for (auto _ : state) {
+        current_element = i % 2 ? 'c' : 'w';
+        click(grid->viewport(), grid->cell_rect(cell.x(), cell.y()).center());
+        ++i;
+    }
+    state.counters["problems"] = double(FormMain->document->problem_count());
+}
+
 void BM_click_cell_255(benchmark::State &state) {
     editor_at(state);
     LevelGrid *grid = FormMain->StringGrid;
@@ -397,6 +423,11 @@ BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_click_cell_255)->Apply(window_sizes);
 BENCHMARK(BM_click_cell_tableview)->Apply(window_sizes);
+BENCHMARK(BM_click_cell_255_coins)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->ArgNames({"w", "h", "closing_wall"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_scroll_row_255)->Apply(window_sizes);
 BENCHMARK(BM_scroll_row_tableview)->Apply(window_sizes);
 BENCHMARK(BM_scroll_page_255)->Apply(window_sizes);

@@ -9,6 +9,7 @@
 #include "level_grid.h"
 #include "level_text.h"
 #include "new_level.h"
+#include "problems_list.h"
 #include "recovery.h"
 #include "status_line.h"
 #include "ui_Unit1.h"
@@ -224,15 +225,28 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         line->setSeparator(true);
         return line;
     };
+    // The level's problems: the list under the grid, and the count that shows it.
+    action_problems = make_action(tr("Problems"), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}, nullptr);
+    action_problems->setCheckable(true);
+    problems_list = new ProblemsList(document, this);
+    problems_list->setMaximumHeight(120);
+    problems_list->hide();
+    ui->layout_view->insertWidget(ui->layout_view->indexOf(StringGrid) + 1, problems_list);
+    connect(action_problems, &QAction::toggled, problems_list, &QWidget::setVisible);
+    connect(problems_list, &ProblemsList::chosen, this, [this](QPoint cell) {
+        // Looked at, not painted: no select-cell event.
+        if (cell.x() >= 0) StringGrid->set_current_unpainted(cell, cell);
+    });
+
     const QList<QAction *> menu = {action_undo, action_redo, separator(), action_fill, action_clear, action_cut,
                                    action_copy, action_paste, separator(), action_transpose,
                                    action_mirror_left_right, action_mirror_top_bottom, action_rotate, separator(),
-                                   action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit};
+                                   action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit, action_problems};
     for (QWidget *menu_owner : {static_cast<QWidget *>(StringGrid), StringGrid->viewport()}) {
         menu_owner->setContextMenuPolicy(Qt::ActionsContextMenu);
         menu_owner->addActions(menu);
     }
-    StatusLine1->watch(StringGrid, document, action_pictures);
+    StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
 
     watch_file();
     setAcceptDrops(true); // a level file dragged from the file manager

@@ -15,6 +15,7 @@ class FileWatch;
 class LevelDocument;
 class RecoveryCopy;
 class LevelGrid;
+class ProblemsList;
 class StatusLine;
 class QAction;
 class QFileDialog;
@@ -74,6 +75,8 @@ public:
     StatusLine *StatusLine1;
     FileWatch *watch;       // another program's changes to the level's file
     ChangeBar *change_bar;  // says so above the grid
+    ProblemsList *problems_list; // under the grid, hidden until asked for
+    QAction *action_problems;
     RecoveryCopy *recovery; // the copy of unsaved changes
 
 protected:

@@ -4,10 +4,12 @@
 #include "level_edit.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 
 LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
     code_counts = count_codes(current.cells);
+    tracker.check(current);
     connect(&undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
@@ -20,10 +22,43 @@ LevelDocument::~LevelDocument() {
 
 void LevelDocument::set_cell(int col, int row, char code) {
     char &cell = current.at(col, row);
+    const char before = cell;
     --code_counts[uchar(cell)];
     ++code_counts[uchar(code)];
     cell = code;
+    tracker.cell_changed(current, {col, row}, before);
+    problems_listed = false;
     emit cellsChanged(QRect(col, row, 1, 1));
+    emit problemsChanged(to_rect(tracker.changed()));
+}
+
+void LevelDocument::recheck() {
+    tracker.check(current);
+    problems_listed = false;
+    emit problemsChanged(to_rect(tracker.changed()));
+}
+
+void LevelDocument::set_file_issues(std::vector<Problem> issues) {
+    if (issues.empty() && file_issues.empty()) return;
+    file_issues = std::move(issues);
+    problems_listed = false;
+    emit problemsChanged(QRect(0, 0, columns(), rows()));
+}
+
+const std::vector<Problem> &LevelDocument::problems() const {
+    if (!problems_listed) {
+        all_problems = file_issues;
+        const std::vector<Problem> &own = tracker.problems();
+        all_problems.insert(all_problems.end(), own.begin(), own.end());
+        problems_listed = true;
+    }
+    return all_problems;
+}
+
+bool LevelDocument::has_problem(int col, int row) const {
+    if (tracker.flagged(col, row, current.at(col, row))) return true;
+    return std::any_of(file_issues.begin(), file_issues.end(),
+                       [&](const Problem &p) { return p.cell.col == col && p.cell.row == row; });
 }
 
 void LevelDocument::set_cells(QRect area, std::string_view cells) {
@@ -37,13 +72,16 @@ void LevelDocument::set_cells(QRect area, std::string_view cells) {
         }
     }
     emit cellsChanged(area);
+    recheck();
 }
 
 void LevelDocument::replace(Level level) {
     if (level.cells.empty()) level.cells.assign(std::size_t(level.columns) * std::size_t(level.rows), '.');
     current = std::move(level);
     code_counts = count_codes(current.cells);
+    file_issues.clear(); // they were the replaced level's
     emit levelReplaced();
+    recheck();
 }
 
 void LevelDocument::set_file_name(const QString &file) {
@@ -92,8 +130,10 @@ void LevelDocument::new_level(int side) { undo.push(new ReplaceLevel(this, Level
 
 void LevelDocument::open(const QString &path) {
     FileIdentity read;
-    Level level = read_level_file(QFile::encodeName(path).toStdString(), &read);
+    FileLayout layout;
+    Level level = read_level_file(QFile::encodeName(path).toStdString(), &read, &layout);
     undo.push(new ReplaceLevel(this, std::move(level), path, tr("Open")));
+    set_file_issues(file_problems(layout));
     identity = read;
     undo.setClean();
     emit identityChanged();
@@ -101,8 +141,10 @@ void LevelDocument::open(const QString &path) {
 
 void LevelDocument::reload() {
     FileIdentity read;
-    Level level = read_level_file(QFile::encodeName(name).toStdString(), &read);
+    FileLayout layout;
+    Level level = read_level_file(QFile::encodeName(name).toStdString(), &read, &layout);
     undo.push(new ReplaceLevel(this, std::move(level), name, tr("Reload")));
+    set_file_issues(file_problems(layout));
     identity = read;
     undo.setClean();
     emit identityChanged();
@@ -135,6 +177,7 @@ void LevelDocument::save(const QString &chosen) {
     const std::string path = level_path(QFile::encodeName(chosen).toStdString());
     FileIdentity written;
     write_level_file(path, write_level(current), &written);
+    set_file_issues({}); // the file now holds the level as the editor writes it
     identity = written;
     set_file_name(QFile::decodeName(path.c_str()));
     undo.setClean();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level.h"
+#include "level_check.h"
 #include "level_file.h"
 
 #include <QObject>
@@ -35,6 +36,11 @@ public:
     // The file as last read or written.
     const FileIdentity &file_identity() const { return identity; }
     bool is_modified() const { return !undo.isClean(); }
+    // The level's problems, kept up to date after every change: those the
+    // opened file has first (until the level is saved), then the level's own.
+    const std::vector<Problem> &problems() const;
+    std::size_t problem_count() const { return tracker.count() + file_issues.size(); }
+    bool has_problem(int col, int row) const;
     // Whether path names the level's own file (after ".xml" is added), links followed.
     bool is_own_file(const QString &chosen) const;
     // Whether the level's own file is now another file than the one last read
@@ -88,13 +94,22 @@ signals:
     void stepShown(QPoint cell);
     // The level's file was read or written: what it is on disk is known anew.
     void identityChanged();
+    // The problems changed; cells holds those whose problem came or went
+    // (empty when only the list changed).
+    void problemsChanged(QRect cells);
 
 private:
     void change_cells(CellArea area, const Level &after, const QString &step_text);
+    void set_file_issues(std::vector<Problem> issues);
+    void recheck();
 
     Level current = empty_level(10, 10);
     CodeCounts code_counts{};
     QUndoStack undo;
     QString name;
     FileIdentity identity;
+    ProblemTracker tracker;
+    std::vector<Problem> file_issues; // of the file as opened, until it is saved
+    mutable std::vector<Problem> all_problems;
+    mutable bool problems_listed = false;
 };

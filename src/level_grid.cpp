@@ -38,6 +38,9 @@ void LevelGrid::set_document(LevelDocument *shown) {
     connect(doc, &LevelDocument::levelReplaced, this, &LevelGrid::level_replaced);
     connect(doc, &LevelDocument::levelTransformed, this, &LevelGrid::level_transformed);
     connect(doc, &LevelDocument::stepShown, this, &LevelGrid::ensure_visible);
+    connect(doc, &LevelDocument::problemsChanged, this, [this](QRect cells) {
+        if (!cells.isEmpty()) update_cells(QRegion(cells));
+    });
     level_replaced();
 }
 
@@ -133,6 +136,8 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         painter.drawImage(dirty.topLeft(), canvas,
                           QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio));
 
+    draw_problems(painter, event->region().boundingRect());
+
     const QRect current_box = cell_rect(current.x(), current.y());
     if (event->region().intersects(current_box)) {
         QPen pen(palette().color(QPalette::Highlight), hasFocus() && cell_size() >= 8 ? 2 : 1);
@@ -141,6 +146,33 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(current_box).adjusted(1, 1, -1, -1));
     }
+}
+
+// A problem's frame, over letters and pictures alike: black and yellow
+// dashes, told from the current cell's solid frame by their pattern, not
+// their colour, and seen on dark and light cells alike.
+void LevelGrid::draw_problems(QPainter &painter, QRect area) {
+    if (doc->problem_count() == 0) return;
+    const int step = pitch();
+    const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int left = std::max(0, first.x() + area.left() / step), top = std::max(0, first.y() + area.top() / step);
+    const int right = std::min(col_count() - 1, first.x() + area.right() / step + 1);
+    const int bottom = std::min(row_count() - 1, first.y() + area.bottom() / step + 1);
+    const int width = cell_size() >= 12 ? 2 : 1;
+    QPen under(QColor::fromRgb(problem_colours[0]), width), dashes(QColor::fromRgb(problem_colours[1]), width);
+    under.setJoinStyle(Qt::MiterJoin);
+    dashes.setCapStyle(Qt::FlatCap);
+    dashes.setDashPattern({2.0, 2.0});
+    painter.setBrush(Qt::NoBrush);
+    for (int c = left; c <= right; ++c)
+        for (int r = top; r <= bottom; ++r) {
+            if (!doc->has_problem(c, r)) continue;
+            const QRectF box = QRectF(cell_rect(c, r)).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+            painter.setPen(under);
+            painter.drawRect(box);
+            painter.setPen(dashes);
+            painter.drawRect(box);
+        }
 }
 
 void LevelGrid::changeEvent(QEvent *event) {

@@ -7,6 +7,7 @@
 #include "level_render.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -22,6 +23,8 @@ public:
     // The cell sizes the view steps through, in pixels; 20 is the designed one.
     static constexpr std::array<int, 10> cell_sizes{4, 6, 8, 12, 16, 20, 24, 32, 40, 48};
     static constexpr int designed_cell_size = 20;
+    // The frame of a cell with a problem: dashes of the second colour on the first.
+    static constexpr std::array<QRgb, 2> problem_colours{0x000000, 0xF0E442};
 
     explicit LevelGrid(QWidget *parent = nullptr);
     // The document shown; the grid follows its signals from then on.
@@ -104,6 +107,7 @@ private:
     void level_replaced();
     void level_transformed(Transform how, bool inverse, int old_columns, int old_rows);
     void ensure_visible(QPoint cell);
+    void draw_problems(QPainter &painter, QRect area);
     void update_scroll_bars();
     void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }
     // Cells from the view's top left to device pixels of the viewport and back.

@@ -136,14 +136,33 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     view_button->setIconSize(QSize(14, 14));
     view_button->setFixedSize(20, 18); // a slim line
     view_button->setFocusPolicy(Qt::NoFocus);
+    problems_button = new QToolButton(this);
+    problems_button->setObjectName(QStringLiteral("problems"));
+    problems_button->setAutoRaise(true);
+    problems_button->setFixedHeight(18);
+    problems_button->setFocusPolicy(Qt::NoFocus);
+    addPermanentWidget(problems_button);
     addPermanentWidget(cell_size);
     addPermanentWidget(view_button);
 }
 
-void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_switch) {
+QString StatusLine::problems_count_text(std::size_t count) {
+    if (count == 0) return tr("no problems");
+    if (count == 1) return tr("1 problem");
+    return tr("%1 problems").arg(count);
+}
+
+void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_switch, QAction *show_problems) {
     grid = watched;
     document = shown;
     view_button->setDefaultAction(view_switch);
+    problems_button->setToolTip(show_problems->toolTip());
+    connect(problems_button, &QToolButton::clicked, show_problems, [show_problems] { show_problems->setChecked(true); });
+    const auto show_problems_count = [this] {
+        problems_button->setText(problems_count_text(document->problem_count()));
+    };
+    connect(document, &LevelDocument::problemsChanged, this, show_problems_count);
+    show_problems_count();
     connect(grid, &LevelGrid::hovered, this, [this](QPoint cell) {
         hover = cell;
         show_position();
@@ -174,3 +193,4 @@ QString StatusLine::size_text() const { return level_size->text(); }
 QString StatusLine::cell_size_text() const { return cell_size->text(); }
 
 QString StatusLine::counts_text() const { return counts->text(); }
+QString StatusLine::problems_text() const { return problems_button->text(); }

@@ -1,0 +1,45 @@
+// The problems list, a view of the document's problems.
+#include "problems_list.h"
+
+#include "level_document.h"
+#include "level_text.h"
+
+#include <QAbstractListModel>
+
+// The document's list as rows, read only when a row is shown: a level with
+// thousands of problems costs nothing while the list is hidden.
+class ProblemsList::Model : public QAbstractListModel {
+public:
+    Model(LevelDocument *document, QObject *parent) : QAbstractListModel(parent), document(document) {
+        connect(document, &LevelDocument::problemsChanged, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
+    int rowCount(const QModelIndex &parent) const override {
+        return parent.isValid() ? 0 : int(document->problem_count());
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        const std::vector<Problem> &problems = document->problems();
+        if (!index.isValid() || std::size_t(index.row()) >= problems.size()) return {};
+        const Problem &problem = problems[std::size_t(index.row())];
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return problem_line(problem);
+        if (role == Qt::UserRole) return QPoint(problem.cell.col, problem.cell.row);
+        return {};
+    }
+
+private:
+    LevelDocument *document;
+};
+
+ProblemsList::ProblemsList(LevelDocument *document, QWidget *parent)
+    : QListView(parent), problems(new Model(document, this)) {
+    setObjectName(QStringLiteral("ProblemsList"));
+    setModel(problems);
+    setUniformItemSizes(true); // a long list is laid out without measuring each row
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    const auto choose = [this](const QModelIndex &index) { emit chosen(index.data(Qt::UserRole).toPoint()); };
+    connect(this, &QListView::clicked, this, choose);
+    connect(this, &QListView::activated, this, choose);
+}

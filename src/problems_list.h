@@ -1,0 +1,24 @@
+// The problems list: each of the level's problems with its cell, under the
+// grid, hidden until asked for. Choosing one moves the grid's current cell
+// there without painting.
+#pragma once
+
+#include <QListView>
+#include <QPoint>
+
+class LevelDocument;
+
+class ProblemsList : public QListView {
+    Q_OBJECT
+
+public:
+    explicit ProblemsList(LevelDocument *document, QWidget *parent = nullptr);
+
+signals:
+    // A problem was chosen; cell is (-1, -1) for a problem of no one cell.
+    void chosen(QPoint cell);
+
+private:
+    class Model;
+    Model *problems;
+};

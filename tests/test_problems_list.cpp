@@ -1,0 +1,83 @@
+// The level's problems as the window shows them: the count in the status
+// line, the list it opens, the frames, all following paint, undo and redo.
+#include "editor_fixture.h"
+#include "problems_list.h"
+
+#include <QToolButton>
+
+namespace {
+
+ProblemsList *list() { return FormMain->problems_list; }
+
+QStringList listed() {
+    QStringList rows;
+    for (int r = 0; r < list()->model()->rowCount(); ++r) rows << list()->model()->index(r, 0).data().toString();
+    return rows;
+}
+
+void paint(char code, const QList<QPoint> &cells) {
+    QToolButton *button = code == 'p' ? FormMain->ToolButton_Nibblor
+                          : code == 'c' ? FormMain->ToolButton_coin
+                                        : FormMain->ToolButton_WALL;
+    button->click();
+    for (const QPoint cell : cells) click_cell(cell.x(), cell.y());
+}
+
+} // namespace
+
+class TestProblemsList : public EditorTest {
+    Q_OBJECT
+
+private slots:
+    void a_wall_that_closes_off_a_coin();
+    void the_key_shows_and_hides_the_list();
+};
+
+void TestProblemsList::a_wall_that_closes_off_a_coin() {
+    StatusLine *status = FormMain->StatusLine1;
+    QCOMPARE(status->problems_text(), QString("1 problem")); // a new level has no hero
+    paint('p', {{0, 0}});
+    paint('c', {{5, 5}});
+    paint('w', {{5, 4}, {4, 5}, {6, 5}});
+    QCOMPARE(status->problems_text(), QString("no problems"));
+    QVERIFY(!FormMain->document->has_problem(5, 5));
+
+    QVERIFY(!list()->isVisible());
+    QTest::mouseClick(status->problems_button, Qt::LeftButton); // the count opens the list
+    QVERIFY(list()->isVisible());
+    QCOMPARE(listed(), QStringList());
+
+    paint('w', {{5, 6}}); // the last way in
+    QCOMPARE(status->problems_text(), QString("1 problem"));
+    QCOMPARE(listed(), QStringList{"5, 5: the hero cannot reach this coin"});
+    QVERIFY(FormMain->document->has_problem(5, 5));
+
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(status->problems_text(), QString("no problems"));
+    QCOMPARE(listed(), QStringList());
+    QVERIFY(!FormMain->document->has_problem(5, 5));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(listed(), QStringList{"5, 5: the hero cannot reach this coin"});
+
+    // Choosing the problem goes to its cell and paints nothing.
+    const QByteArray cells = grid_text();
+    const int steps = FormMain->document->undo_stack()->count();
+    QCOMPARE(grid()->current_cell(), QPoint(5, 6));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(0, 0)).center());
+    QCOMPARE(grid()->current_cell(), QPoint(5, 5));
+    QCOMPARE(grid_text(), cells);
+    QCOMPARE(FormMain->document->undo_stack()->count(), steps);
+    QCOMPARE(status->position_text(), QString("5, 5"));
+}
+
+void TestProblemsList::the_key_shows_and_hides_the_list() {
+    QVERIFY(!list()->isVisible());
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(list()->isVisible());
+    QCOMPARE(listed(), QStringList{"the level has no hero"});
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!list()->isVisible());
+}
+
+QTEST_MAIN(TestProblemsList)
+#include "test_problems_list.moc"
