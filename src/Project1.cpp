@@ -21,9 +21,9 @@ int usage_error(const QString &text) {
 
 struct Options {
     QCommandLineOption check{"check", QCoreApplication::translate(
-                                          "main", "Check the level files, one line each, and open no window. Exit "
-                                                  "status: 0 when every file is valid, 1 when any is not, 2 for a "
-                                                  "usage error.")};
+                                          "main", "Check the level files and open no window: a warning line for each "
+                                                  "problem, then one summary line each. Exit status: 0 when every file "
+                                                  "is valid, 1 when any is not, 2 for a usage error.")};
     QCommandLineOption strict{"strict", QCoreApplication::translate(
                                             "main", "With --check: a level with warnings fails too (exit status 1).")};
     QCommandLineOption json{"json", QCoreApplication::translate(
