@@ -1,6 +1,7 @@
 // Start-up: the command line, then either the level checker, with no display,
 // or the application, the editor window and the event loop.
 #include "Unit1.h"
+#include "language.h"
 #include "level_check.h"
 
 #include <QApplication>
@@ -37,8 +38,9 @@ struct Options {
         parser.addOption(strict);
         parser.addOption(json);
         parser.addPositionalArgument(
-            "file", QCoreApplication::translate("main", "The level file to open; with --check, the files to check."),
-            "[file...]");
+            QCoreApplication::translate("main", "file"),
+            QCoreApplication::translate("main", "The level file to open; with --check, the files to check."),
+            QCoreApplication::translate("main", "[file...]"));
     }
 };
 
@@ -98,17 +100,21 @@ int main(int argc, char *argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("nibblor-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(NIBBLOR_VERSION));
-    QCommandLineParser parser;
-    const Options options(parser);
 
     if (windowless(argc, argv)) {
         // No display: a build machine runs the checker.
         const QCoreApplication application(argc, argv);
+        install_language(); // before the first text, the options' too
+        QCommandLineParser parser;
+        const Options options(parser);
         return read_command_line(parser, options, argc, argv);
     }
     // Qt takes its own options (-platform, --platform, -style, ...) from the
     // command line here, in either dash form; the rest is the editor's.
     QApplication application(argc, argv);
+    install_language();
+    QCommandLineParser parser;
+    const Options options(parser);
     if (const int status = read_command_line(parser, options, argc, argv); status >= 0) return status;
     QGuiApplication::setDesktopFileName(QStringLiteral(NIBBLOR_APP_ID));
     FormMain = new TFormMain;

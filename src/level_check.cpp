@@ -363,9 +363,9 @@ int check_levels(const std::vector<std::string> &files, std::ostream &out, Check
             }
             // The size as the editor shows it once opened: columns, then rows.
             out << file << ": ok, " << level.columns << " × " << level.rows << ", "
-                << counted(counts['p'], "%1 hero", "%1 heroes").toStdString() << ", "
-                << counted(counts['c'], "%1 coin", "%1 coins").toStdString() << ", "
-                << counted(counts['b'], "%1 enemy", "%1 enemies").toStdString() << '\n';
+                << counted(counts['p'], QT_TRANSLATE_NOOP("LevelCheck", "%1 hero"), QT_TRANSLATE_NOOP("LevelCheck", "%1 heroes")).toStdString() << ", "
+                << counted(counts['c'], QT_TRANSLATE_NOOP("LevelCheck", "%1 coin"), QT_TRANSLATE_NOOP("LevelCheck", "%1 coins")).toStdString() << ", "
+                << counted(counts['b'], QT_TRANSLATE_NOOP("LevelCheck", "%1 enemy"), QT_TRANSLATE_NOOP("LevelCheck", "%1 enemies")).toStdString() << '\n';
         } catch (const LevelFileError &error) {
             status = 1;
             if (options.json) {

@@ -7,10 +7,11 @@
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("LevelFileError", text); }
+// Named as Qt's own, so that the translation tools find every text.
+QString translate(const char *context, const char *text) { return QCoreApplication::translate(context, text); }
 
 QString invalid_at(const char *text, const LevelFileError &error) {
-    const QString sentence = tr(text).arg(error.line);
+    const QString sentence = QCoreApplication::translate("LevelFileError", text).arg(error.line);
     return error.limit ? sentence.arg(error.limit) : sentence;
 }
 
@@ -18,38 +19,38 @@ QString invalid_at(const char *text, const LevelFileError &error) {
 
 QString io_error_text(int error) {
     switch (error) {
-    case ENOENT: return tr("File not found");
+    case ENOENT: return translate("LevelFileError", "File not found");
     case EACCES:
     case EPERM:
-    case EROFS: return tr("File access denied");
+    case EROFS: return translate("LevelFileError", "File access denied");
     case ENOSPC:
-    case EDQUOT: return tr("Disk full");
-    default: return tr("I/O error %1").arg(error);
+    case EDQUOT: return translate("LevelFileError", "Disk full");
+    default: return translate("LevelFileError", "I/O error %1").arg(error);
     }
 }
 
 QString io_error_reason(int error) {
     switch (error) {
-    case ENAMETOOLONG: return tr("The name is too long");
-    case EISDIR: return tr("This is a folder, not a file");
-    case ENOTDIR: return tr("A part of the path is not a folder");
-    case ELOOP: return tr("Too many symbolic links");
-    case EROFS: return tr("The disk is read-only");
-    case EFBIG: return tr("File too large: a limit set for this program or this disk allows no file this big");
-    case ENOSPC: return tr("There is no space left on the disk");
-    case EDQUOT: return tr("Your disk quota is used up");
-    case EACCES: return tr("You have no permission for this file or its folder");
-    case EPERM: return tr("The operation is not permitted on this file");
-    case EIO: return tr("The disk reported a read or write error");
-    case EBUSY: return tr("The file is in use");
-    case ETXTBSY: return tr("The file is a running program");
+    case ENAMETOOLONG: return translate("LevelFileError", "The name is too long");
+    case EISDIR: return translate("LevelFileError", "This is a folder, not a file");
+    case ENOTDIR: return translate("LevelFileError", "A part of the path is not a folder");
+    case ELOOP: return translate("LevelFileError", "Too many symbolic links");
+    case EROFS: return translate("LevelFileError", "The disk is read-only");
+    case EFBIG: return translate("LevelFileError", "File too large: a limit set for this program or this disk allows no file this big");
+    case ENOSPC: return translate("LevelFileError", "There is no space left on the disk");
+    case EDQUOT: return translate("LevelFileError", "Your disk quota is used up");
+    case EACCES: return translate("LevelFileError", "You have no permission for this file or its folder");
+    case EPERM: return translate("LevelFileError", "The operation is not permitted on this file");
+    case EIO: return translate("LevelFileError", "The disk reported a read or write error");
+    case EBUSY: return translate("LevelFileError", "The file is in use");
+    case ETXTBSY: return translate("LevelFileError", "The file is a running program");
     case EMFILE:
-    case ENFILE: return tr("Too many files are open");
-    case ENOMEM: return tr("Out of memory");
-    case EXDEV: return tr("The file and its folder are on different disks");
-    case ESTALE: return tr("The network file is no longer available");
+    case ENFILE: return translate("LevelFileError", "Too many files are open");
+    case ENOMEM: return translate("LevelFileError", "Out of memory");
+    case EXDEV: return translate("LevelFileError", "The file and its folder are on different disks");
+    case ESTALE: return translate("LevelFileError", "The network file is no longer available");
     case ENOENT: return {}; // the headline says it all
-    default: return tr("System error: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    default: return translate("LevelFileError", "System error: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -61,19 +62,19 @@ QString error_text(const LevelFileError &error) {
     case Kind::not_regular: return io_error_text(EACCES);
     case Kind::folder_missing: return io_error_text(ENOENT);
     case Kind::too_large:
-        return tr("Invalid level file: the file is larger than %1 MiB").arg(error.limit / (1 << 20));
-    case Kind::no_closing_tag: return invalid_at("Invalid level file: line %1 has no closing tag", error);
+        return translate("LevelFileError", "Invalid level file: the file is larger than %1 MiB").arg(error.limit / (1 << 20));
+    case Kind::no_closing_tag: return invalid_at(QT_TRANSLATE_NOOP("LevelFileError", "Invalid level file: line %1 has no closing tag"), error);
     case Kind::spaces_after_list:
-        return invalid_at("Invalid level file: line %1 has spaces after the closing list tag", error);
-    case Kind::too_many_cells: return invalid_at("Invalid level file: line %1 holds more than %2 cells", error);
-    case Kind::too_many_lines: return invalid_at("Invalid level file: line %1 makes more than %2 columns", error);
+        return invalid_at(QT_TRANSLATE_NOOP("LevelFileError", "Invalid level file: line %1 has spaces after the closing list tag"), error);
+    case Kind::too_many_cells: return invalid_at(QT_TRANSLATE_NOOP("LevelFileError", "Invalid level file: line %1 holds more than %2 cells"), error);
+    case Kind::too_many_lines: return invalid_at(QT_TRANSLATE_NOOP("LevelFileError", "Invalid level file: line %1 makes more than %2 columns"), error);
     case Kind::paste_character: {
         const char32_t ch = error.character;
         const QString one = QString::fromUcs4(&ch, 1);
         const QString shown = one.size() == 1 && one[0].isPrint()
                                   ? QStringLiteral("\"%1\"").arg(one)
                                   : QStringLiteral("U+%1").arg(uint(ch), 4, 16, QLatin1Char('0')).toUpper();
-        return tr("Cannot paste: %1 at line %2, column %3 is no level element")
+        return translate("LevelFileError", "Cannot paste: %1 at line %2, column %3 is no level element")
             .arg(shown)
             .arg(error.line)
             .arg(error.column);
@@ -86,16 +87,14 @@ QString error_reason(const LevelFileError &error) {
     using Kind = LevelFileError::Kind;
     switch (error.kind) {
     case Kind::io: return io_error_reason(error.error_number);
-    case Kind::not_regular: return tr("Not a regular file");
-    case Kind::folder_missing: return tr("The folder does not exist");
-    case Kind::changed_meanwhile: return tr("Another program changed the file during the save");
+    case Kind::not_regular: return translate("LevelFileError", "Not a regular file");
+    case Kind::folder_missing: return translate("LevelFileError", "The folder does not exist");
+    case Kind::changed_meanwhile: return translate("LevelFileError", "Another program changed the file during the save");
     default: return {};
     }
 }
 
 namespace {
-
-QString problem_tr(const char *text) { return QCoreApplication::translate("LevelProblem", text); }
 
 // A byte as it can be shown on one line.
 QString shown_byte(char code) {
@@ -110,18 +109,18 @@ QString cell_text(CellPoint cell) { return QStringLiteral("%1, %2").arg(cell.col
 
 QString problem_text(const Problem &problem) {
     switch (problem.rule) {
-    case Rule::no_hero: return problem_tr("the level has no hero");
-    case Rule::another_hero: return problem_tr("another hero: the level already has one");
-    case Rule::unreachable_coin: return problem_tr("the hero cannot reach this coin");
+    case Rule::no_hero: return translate("LevelProblem", "the level has no hero");
+    case Rule::another_hero: return translate("LevelProblem", "another hero: the level already has one");
+    case Rule::unreachable_coin: return translate("LevelProblem", "the hero cannot reach this coin");
     case Rule::unknown_element:
-        return problem.count == 1 ? problem_tr("«%1» is no element (1 cell)").arg(shown_byte(problem.code))
-                                  : problem_tr("«%1» is no element (%2 cells)")
+        return problem.count == 1 ? translate("LevelProblem", "«%1» is no element (1 cell)").arg(shown_byte(problem.code))
+                                  : translate("LevelProblem", "«%1» is no element (%2 cells)")
                                         .arg(shown_byte(problem.code), QString::number(problem.count));
     case Rule::short_line:
-        return problem.count == 1 ? problem_tr("this line is short of 1 cell, read as empty floor")
-                                  : problem_tr("this line is short of %1 cells, read as empty floor").arg(problem.count);
-    case Rule::no_message_line: return problem_tr("the file holds no message line: it opens as one empty cell");
-    case Rule::list_not_first: return problem_tr("the first line is not \"<messagelist>\"");
+        return problem.count == 1 ? translate("LevelProblem", "this line is short of 1 cell, read as empty floor")
+                                  : translate("LevelProblem", "this line is short of %1 cells, read as empty floor").arg(problem.count);
+    case Rule::no_message_line: return translate("LevelProblem", "the file holds no message line: it opens as one empty cell");
+    case Rule::list_not_first: return translate("LevelProblem", "the first line is not \"<messagelist>\"");
     }
     return {};
 }

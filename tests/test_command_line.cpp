@@ -21,11 +21,19 @@ struct Run {
     QStringList out, err;
 };
 
-// Runs the editor with no display and no platform set: nothing here may need one.
-Run run(const QStringList &arguments, const QString &folder = {}) {
+using Locale = QMap<QString, QString>;
+
+// The environment of a user who reads English, as most rows here do.
+const Locale english{{"LANG", "en_US.UTF-8"}};
+
+// Runs the editor with no display and no platform set: nothing here may need
+// one. The locale's variables are the ones given, no others.
+Run run(const QStringList &arguments, const QString &folder = {}, const Locale &locale = english) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(name);
+    for (auto it = locale.begin(); it != locale.end(); ++it) environment.insert(it.key(), it.value());
     // As a desktop session gives it: without one Qt says so on the error output.
     static const QTemporaryDir runtime;
     if (!environment.contains("XDG_RUNTIME_DIR")) environment.insert("XDG_RUNTIME_DIR", runtime.path());
@@ -55,6 +63,8 @@ private slots:
     void check_takes_thousands_of_files();
     void check_prints_each_name_on_one_line();
     void check_json_is_one_document_for_a_script();
+    void one_language_at_a_time_data();
+    void one_language_at_a_time();
     void a_save_over_a_size_limit_cannot_end_the_editor();
 };
 
@@ -172,6 +182,10 @@ void TestCommandLine::check_prints_each_name_on_one_line() {
     }
     // The shell hands the bytes over as they are; a QString could not.
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("LANGUAGE");
+    environment.insert("LC_ALL", "en_US.UTF-8");
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(dir.path());
     process.start("/bin/sh", {"-c", "exec \"$0\" --check \"$(printf 'new\\nline.xml')\" \"$(printf 'tab\\there.xml')\" "
                                     "\"$(printf 'bad\\377\\376.xml')\" missing\"$(printf '\\033')\".xml",
@@ -220,6 +234,47 @@ void TestCommandLine::check_json_is_one_document_for_a_script() {
     const QJsonObject bad = files[2].toObject();
     QCOMPARE(bad.value("valid").toBool(), false);
     QCOMPARE(bad.value("error").toString(), QString("Invalid level file: line 2 has no closing tag."));
+}
+
+void TestCommandLine::one_language_at_a_time_data() {
+    QTest::addColumn<Locale>("locale");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("no locale: the designed Russian") << Locale{{"LANG", "C"}} << false;
+    QTest::newRow("a Russian locale") << Locale{{"LANG", "ru_RU.UTF-8"}} << false;
+    QTest::newRow("an English locale") << Locale{{"LANG", "en_GB.UTF-8"}} << true;
+    QTest::newRow("LC_ALL over LANG") << Locale{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", "en_US.UTF-8"}} << true;
+    QTest::newRow("LC_MESSAGES asks for English") << Locale{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_US.UTF-8"}}
+                                                 << true;
+    QTest::newRow("LANGUAGE: the first the program speaks") << Locale{{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "de:en:ru"}}
+                                                            << true;
+    QTest::newRow("a language the program does not speak: Russian") << Locale{{"LANG", "de_DE.UTF-8"}} << false;
+}
+
+void TestCommandLine::one_language_at_a_time() {
+    QFETCH(Locale, locale);
+    QFETCH(bool, english);
+    const QString odd = data("odd_bytes.xml");
+    const Run check = run({"--check", odd, "/nowhere/level.xml"}, {}, locale);
+    QCOMPARE(check.status, 1);
+    QCOMPARE(check.out.size(), 6);
+    // What scripts read stays: the file, the place, "warning" and "ok".
+    QVERIFY2(check.out[0].startsWith(odd + ":4:11: warning: 2, 1: "), qPrintable(check.out[0]));
+    QVERIFY(check.out[4].startsWith(odd + ": ok, 3 × 4, "));
+    const QString text = check.out.join('\n');
+    QCOMPARE(check.out[5], english ? QString("/nowhere/level.xml: File not found.")
+                                   : QString("/nowhere/level.xml: Файл не найден."));
+    const QString shown_text = text;
+    const auto has_cyrillic = [](const QString &t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() < 0x500; });
+    };
+    QCOMPARE(has_cyrillic(shown_text), !english);
+    // Qt's own texts too: the usage and the standard options.
+    const Run help = run({"--help"}, {}, locale);
+    QCOMPARE(help.status, 0);
+    const QString usage = help.out.join('\n');
+    QCOMPARE(has_cyrillic(usage), !english);
+    QVERIFY(usage.contains(english ? "Displays help on commandline options." : "Вывод справки"));
+    QVERIFY(usage.contains(english ? "[file...]" : "[файл...]"));
 }
 
 void TestCommandLine::a_save_over_a_size_limit_cannot_end_the_editor() {

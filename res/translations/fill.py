@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+# Fills the translation files after lupdate: every text in both languages.
+# Run from the project's root: python3 res/translations/fill.py
+import xml.etree.ElementTree as ET
+
+ru_of_en = {
+    'Reload': 'Перечитать', 'Keep mine': 'Оставить мой',
+    'wall': 'стена', 'hero': 'герой', 'enemy': 'враг', 'coin': 'монета', 'empty floor': 'пустой пол',
+    'unknown element': 'неизвестный элемент',
+    '%1 hero': '%1 герой', '%1 heroes': 'героев: %1', '%1 coin': '%1 монета', '%1 coins': 'монет: %1',
+    '%1 enemy': '%1 враг', '%1 enemies': 'врагов: %1',
+    'Flood fill': 'Заливка области', 'Paste': 'Вставить', 'New level': 'Новый уровень', 'Open': 'Открытие',
+    'Restore': 'Восстановить', 'File not found': 'Файл не найден', 'File access denied': 'Доступ к файлу запрещён',
+    'Disk full': 'Диск заполнен', 'I/O error %1': 'Ошибка ввода-вывода %1',
+    'The name is too long': 'Имя слишком длинное', 'This is a folder, not a file': 'Это папка, а не файл',
+    'A part of the path is not a folder': 'Часть пути не является папкой',
+    'Too many symbolic links': 'Слишком много символических ссылок', 'The disk is read-only': 'Диск только для чтения',
+    'File too large: a limit set for this program or this disk allows no file this big':
+        'Файл слишком велик: ограничение для этой программы или этого диска не допускает такой файл',
+    'There is no space left on the disk': 'На диске не осталось места',
+    'Your disk quota is used up': 'Ваша дисковая квота исчерпана',
+    'You have no permission for this file or its folder': 'Нет прав на этот файл или его папку',
+    'The operation is not permitted on this file': 'Это действие с файлом не разрешено',
+    'The disk reported a read or write error': 'Диск сообщил об ошибке чтения или записи',
+    'The file is in use': 'Файл занят', 'The file is a running program': 'Файл — запущенная программа',
+    'Too many files are open': 'Открыто слишком много файлов', 'Out of memory': 'Не хватает памяти',
+    'The file and its folder are on different disks': 'Файл и его папка на разных дисках',
+    'The network file is no longer available': 'Сетевой файл больше недоступен',
+    'System error: %1': 'Системная ошибка: %1',
+    'Invalid level file: the file is larger than %1 MiB': 'Неверный файл уровня: файл больше %1 МиБ',
+    'Invalid level file: line %1 has no closing tag': 'Неверный файл уровня: в строке %1 нет закрывающего тега',
+    'Invalid level file: line %1 has spaces after the closing list tag':
+        'Неверный файл уровня: в строке %1 пробелы после закрывающего тега списка',
+    'Invalid level file: line %1 holds more than %2 cells': 'Неверный файл уровня: в строке %1 больше %2 клеток',
+    'Invalid level file: line %1 makes more than %2 columns':
+        'Неверный файл уровня: строка %1 даёт больше %2 столбцов',
+    'Cannot paste: %1 at line %2, column %3 is no level element':
+        'Нельзя вставить: %1 в строке %2, столбце %3 — не элемент уровня',
+    'Not a regular file': 'Это не обычный файл', 'The folder does not exist': 'Папка не существует',
+    'Another program changed the file during the save': 'Другая программа изменила файл во время сохранения',
+    'the level has no hero': 'на уровне нет героя', 'another hero: the level already has one': 'ещё один герой: на уровне он уже есть',
+    'the hero cannot reach this coin': 'герой не может добраться до этой монеты',
+    '«%1» is no element (1 cell)': '«%1» — не элемент (1 клетка)',
+    '«%1» is no element (%2 cells)': '«%1» — не элемент (клеток: %2)',
+    'this line is short of 1 cell, read as empty floor': 'в этой строке не хватает 1 клетки, прочитана как пустой пол',
+    'this line is short of %1 cells, read as empty floor': 'в этой строке не хватает клеток: %1, прочитаны как пустой пол',
+    'the file holds no message line: it opens as one empty cell':
+        'в файле нет ни одной строки message: он открывается как одна пустая клетка',
+    'the first line is not "<messagelist>"': 'первая строка — не "<messagelist>"',
+    'Paint': 'Рисование', 'Transpose': 'Транспонировать', 'Mirror left to right': 'Отразить слева направо',
+    'Mirror top to bottom': 'Отразить сверху вниз', 'Rotate clockwise': 'Повернуть по часовой стрелке',
+    'the folder cannot be made': 'папку нельзя создать', 'the copy cannot be locked': 'копию нельзя заблокировать',
+    'No recovery copy can be kept in %1: %2.': 'Резервную копию нельзя хранить в %1: %2.',
+    'other %1': 'прочие %1', 'no problems': 'нет проблем', '1 problem': '1 проблема', '%1 problems': 'проблем: %1',
+    'Open level': 'Открыть уровень', 'Save level': 'Сохранить уровень', 'Undo': 'Отменить', 'Redo': 'Повторить',
+    'Pictures': 'Картинки', 'Zoom in': 'Крупнее', 'Zoom out': 'Мельче', 'Actual size': 'Обычный размер',
+    'Fit': 'Весь уровень', 'Fill': 'Заполнить', 'Clear': 'Очистить', 'Copy': 'Копировать', 'Cut': 'Вырезать',
+    'Problems': 'Проблемы',
+    '«%1» was changed by another program and has been read again.': '«%1» изменён другой программой и прочитан заново.',
+    'The file was changed by another program.': 'Файл изменён другой программой.',
+    'The file was deleted or moved away by another program. Save to keep the level.':
+        'Файл удалён или перемещён другой программой. Сохраните, чтобы не потерять уровень.',
+    'The file was changed by another program and cannot be read: %1':
+        'Файл изменён другой программой и не читается: %1',
+    'Changes other programs make to «%1» cannot be noticed.': 'Изменения «%1» другими программами не будут замечены.',
+    'untitled level': 'уровень без имени',
+    'Unsaved changes to «%1» from «%2» were recovered. Restore them?':
+        'Найдены несохранённые изменения «%1» от «%2». Восстановить их?',
+    '«%1» was changed by another program since it was opened. Replace it?':
+        '«%1» изменён другой программой после открытия. Заменить его?',
+    '«%1» already exists. Replace it?': '«%1» уже существует. Заменить его?', 'Replace': 'Заменить',
+    'OK': 'ОК', 'Cancel': 'Отмена',
+    'Check the level files and open no window: a warning line for each problem, then one summary line each. Exit status: 0 when every file is valid, 1 when any is not, 2 for a usage error.':
+        'Проверить файлы уровней, не открывая окна: строка warning на каждую проблему, затем итоговая строка на файл. Код выхода: 0, если все файлы верны, 1, если нет, 2 при ошибке в командной строке.',
+    'With --check: a level with warnings fails too (exit status 1).':
+        'С --check: уровень с предупреждениями тоже не проходит (код выхода 1).',
+    'With --check: print one JSON document for all files instead of lines.':
+        'С --check: вывести вместо строк один документ JSON обо всех файлах.',
+    'The level editor of Nibblor.': 'Редактор уровней Nibblor.',
+    'The level file to open; with --check, the files to check.': 'Файл уровня для открытия; с --check — файлы для проверки.',
+    '--check needs at least one file': '--check нужен хотя бы один файл',
+    '--strict and --json go with --check': '--strict и --json используются с --check',
+    'give at most one file to open': 'укажите не больше одного файла',
+    'file': 'файл', '[file...]': '[файл...]',
+}
+en_of_ru = {
+    'Игровой уровень (*.xml)': 'Game level (*.xml)',
+    'Редактор уровней для Nibblor': 'Level editor for Nibblor',
+    'Стена': 'Wall', 'Плохой': 'Bad guy', 'Монета': 'Coin', 'Ластик': 'Eraser',
+    'Сохранить изменения уровня?': 'Save the changes to the level?',
+    'Ширина и высота уровня': 'Width and height of the level',
+}
+
+# Names, the same in every language.
+names = {'Nibblor', 'Action_elements_game'}
+
+def is_russian(text):
+    return any('\u0400' <= ch <= '\u04ff' for ch in text)
+
+def fill(path, language):
+    tree = ET.parse(path)
+    root = tree.getroot()
+    root.set('language', language)
+    missing = []
+    for message in root.iter('message'):
+        source = message.find('source').text or ''
+        translation = message.find('translation')
+        if translation is None:
+            translation = ET.SubElement(message, 'translation')
+        if language == 'ru':
+            text = source if is_russian(source) or source in names else ru_of_en.get(source)
+        else:
+            text = en_of_ru.get(source) if is_russian(source) else source
+        if text is None:
+            missing.append(source)
+            continue
+        translation.text = text
+        translation.attrib.pop('type', None)
+    tree.write(path, encoding='utf-8', xml_declaration=True)
+    return missing
+
+if __name__ == '__main__':
+    for language in ('ru', 'en'):
+        missing = fill(f'res/translations/nibblor_{language}.ts', language)
+        for text in missing:
+            print(f'{language}: no translation for {text!r}')

@@ -1,0 +1,539 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en">
+<context>
+    <name>ChangeBar</name>
+    <message>
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Keep mine</translation>
+    </message>
+</context>
+<context>
+    <name>Element</name>
+    <message>
+        <source>wall</source>
+        <translation>wall</translation>
+    </message>
+    <message>
+        <source>hero</source>
+        <translation>hero</translation>
+    </message>
+    <message>
+        <source>enemy</source>
+        <translation>enemy</translation>
+    </message>
+    <message>
+        <source>coin</source>
+        <translation>coin</translation>
+    </message>
+    <message>
+        <source>empty floor</source>
+        <translation>empty floor</translation>
+    </message>
+</context>
+<context>
+    <name>LevelCheck</name>
+    <message>
+        <source>%1 hero</source>
+        <translation>%1 hero</translation>
+    </message>
+    <message>
+        <source>%1 heroes</source>
+        <translation>%1 heroes</translation>
+    </message>
+    <message>
+        <source>%1 coin</source>
+        <translation>%1 coin</translation>
+    </message>
+    <message>
+        <source>%1 coins</source>
+        <translation>%1 coins</translation>
+    </message>
+    <message>
+        <source>%1 enemy</source>
+        <translation>%1 enemy</translation>
+    </message>
+    <message>
+        <source>%1 enemies</source>
+        <translation>%1 enemies</translation>
+    </message>
+</context>
+<context>
+    <name>LevelDocument</name>
+    <message>
+        <source>Flood fill</source>
+        <translation>Flood fill</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>New level</source>
+        <translation>New level</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>LevelFileError</name>
+    <message>
+        <source>File not found</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>File access denied</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disk full</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>I/O error %1</translation>
+    </message>
+    <message>
+        <source>The name is too long</source>
+        <translation>The name is too long</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file</source>
+        <translation>This is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>A part of the path is not a folder</source>
+        <translation>A part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>Too many symbolic links</source>
+        <translation>Too many symbolic links</translation>
+    </message>
+    <message>
+        <source>The disk is read-only</source>
+        <translation>The disk is read-only</translation>
+    </message>
+    <message>
+        <source>File too large: a limit set for this program or this disk allows no file this big</source>
+        <translation>File too large: a limit set for this program or this disk allows no file this big</translation>
+    </message>
+    <message>
+        <source>There is no space left on the disk</source>
+        <translation>There is no space left on the disk</translation>
+    </message>
+    <message>
+        <source>Your disk quota is used up</source>
+        <translation>Your disk quota is used up</translation>
+    </message>
+    <message>
+        <source>You have no permission for this file or its folder</source>
+        <translation>You have no permission for this file or its folder</translation>
+    </message>
+    <message>
+        <source>The operation is not permitted on this file</source>
+        <translation>The operation is not permitted on this file</translation>
+    </message>
+    <message>
+        <source>The disk reported a read or write error</source>
+        <translation>The disk reported a read or write error</translation>
+    </message>
+    <message>
+        <source>The file is in use</source>
+        <translation>The file is in use</translation>
+    </message>
+    <message>
+        <source>The file is a running program</source>
+        <translation>The file is a running program</translation>
+    </message>
+    <message>
+        <source>Too many files are open</source>
+        <translation>Too many files are open</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>The file and its folder are on different disks</source>
+        <translation>The file and its folder are on different disks</translation>
+    </message>
+    <message>
+        <source>The network file is no longer available</source>
+        <translation>The network file is no longer available</translation>
+    </message>
+    <message>
+        <source>System error: %1</source>
+        <translation>System error: %1</translation>
+    </message>
+    <message>
+        <source>Invalid level file: the file is larger than %1 MiB</source>
+        <translation>Invalid level file: the file is larger than %1 MiB</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 has no closing tag</source>
+        <translation>Invalid level file: line %1 has no closing tag</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 has spaces after the closing list tag</source>
+        <translation>Invalid level file: line %1 has spaces after the closing list tag</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 holds more than %2 cells</source>
+        <translation>Invalid level file: line %1 holds more than %2 cells</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 makes more than %2 columns</source>
+        <translation>Invalid level file: line %1 makes more than %2 columns</translation>
+    </message>
+    <message>
+        <source>Cannot paste: %1 at line %2, column %3 is no level element</source>
+        <translation>Cannot paste: %1 at line %2, column %3 is no level element</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Not a regular file</translation>
+    </message>
+    <message>
+        <source>The folder does not exist</source>
+        <translation>The folder does not exist</translation>
+    </message>
+    <message>
+        <source>Another program changed the file during the save</source>
+        <translation>Another program changed the file during the save</translation>
+    </message>
+</context>
+<context>
+    <name>LevelProblem</name>
+    <message>
+        <source>the level has no hero</source>
+        <translation>the level has no hero</translation>
+    </message>
+    <message>
+        <source>another hero: the level already has one</source>
+        <translation>another hero: the level already has one</translation>
+    </message>
+    <message>
+        <source>the hero cannot reach this coin</source>
+        <translation>the hero cannot reach this coin</translation>
+    </message>
+    <message>
+        <source>«%1» is no element (1 cell)</source>
+        <translation>«%1» is no element (1 cell)</translation>
+    </message>
+    <message>
+        <source>«%1» is no element (%2 cells)</source>
+        <translation>«%1» is no element (%2 cells)</translation>
+    </message>
+    <message>
+        <source>this line is short of 1 cell, read as empty floor</source>
+        <translation>this line is short of 1 cell, read as empty floor</translation>
+    </message>
+    <message>
+        <source>this line is short of %1 cells, read as empty floor</source>
+        <translation>this line is short of %1 cells, read as empty floor</translation>
+    </message>
+    <message>
+        <source>the file holds no message line: it opens as one empty cell</source>
+        <translation>the file holds no message line: it opens as one empty cell</translation>
+    </message>
+    <message>
+        <source>the first line is not "&lt;messagelist&gt;"</source>
+        <translation>the first line is not "&lt;messagelist&gt;"</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Paint</source>
+        <translation>Paint</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Transpose</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>Mirror left to right</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>Mirror top to bottom</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Rotate clockwise</translation>
+    </message>
+    <message>
+        <source>Игровой уровень (*.xml)</source>
+        <translation>Game level (*.xml)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryCopy</name>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>the folder cannot be made</translation>
+    </message>
+    <message>
+        <source>the copy cannot be locked</source>
+        <translation>the copy cannot be locked</translation>
+    </message>
+    <message>
+        <source>No recovery copy can be kept in %1: %2.</source>
+        <translation>No recovery copy can be kept in %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>other %1</source>
+        <translation>other %1</translation>
+    </message>
+    <message>
+        <source>no problems</source>
+        <translation>no problems</translation>
+    </message>
+    <message>
+        <source>1 problem</source>
+        <translation>1 problem</translation>
+    </message>
+    <message>
+        <source>%1 problems</source>
+        <translation>%1 problems</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Редактор уровней для Nibblor</source>
+        <translation>Level editor for Nibblor</translation>
+    </message>
+    <message>
+        <source>New level</source>
+        <translation>New level</translation>
+    </message>
+    <message>
+        <source>Open level</source>
+        <translation>Open level</translation>
+    </message>
+    <message>
+        <source>Save level</source>
+        <translation>Save level</translation>
+    </message>
+    <message>
+        <source>Стена</source>
+        <translation>Wall</translation>
+    </message>
+    <message>
+        <source>Action_elements_game</source>
+        <translation>Action_elements_game</translation>
+    </message>
+    <message>
+        <source>Nibblor</source>
+        <translation>Nibblor</translation>
+    </message>
+    <message>
+        <source>Плохой</source>
+        <translation>Bad guy</translation>
+    </message>
+    <message>
+        <source>Монета</source>
+        <translation>Coin</translation>
+    </message>
+    <message>
+        <source>Ластик</source>
+        <translation>Eraser</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Transpose</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>Mirror left to right</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>Mirror top to bottom</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Rotate clockwise</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Problems</translation>
+    </message>
+    <message>
+        <source>«%1» was changed by another program and has been read again.</source>
+        <translation>«%1» was changed by another program and has been read again.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program.</source>
+        <translation>The file was changed by another program.</translation>
+    </message>
+    <message>
+        <source>The file was deleted or moved away by another program. Save to keep the level.</source>
+        <translation>The file was deleted or moved away by another program. Save to keep the level.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program and cannot be read: %1</source>
+        <translation>The file was changed by another program and cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Changes other programs make to «%1» cannot be noticed.</source>
+        <translation>Changes other programs make to «%1» cannot be noticed.</translation>
+    </message>
+    <message>
+        <source>untitled level</source>
+        <translation>untitled level</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to «%1» from «%2» were recovered. Restore them?</source>
+        <translation>Unsaved changes to «%1» from «%2» were recovered. Restore them?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>«%1» was changed by another program since it was opened. Replace it?</source>
+        <translation>«%1» was changed by another program since it was opened. Replace it?</translation>
+    </message>
+    <message>
+        <source>«%1» already exists. Replace it?</source>
+        <translation>«%1» already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня?</source>
+        <translation>Save the changes to the level?</translation>
+    </message>
+</context>
+<context>
+    <name>Tw_h_new_level</name>
+    <message>
+        <source>Ширина и высота уровня</source>
+        <translation>Width and height of the level</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Check the level files and open no window: a warning line for each problem, then one summary line each. Exit status: 0 when every file is valid, 1 when any is not, 2 for a usage error.</source>
+        <translation>Check the level files and open no window: a warning line for each problem, then one summary line each. Exit status: 0 when every file is valid, 1 when any is not, 2 for a usage error.</translation>
+    </message>
+    <message>
+        <source>With --check: a level with warnings fails too (exit status 1).</source>
+        <translation>With --check: a level with warnings fails too (exit status 1).</translation>
+    </message>
+    <message>
+        <source>With --check: print one JSON document for all files instead of lines.</source>
+        <translation>With --check: print one JSON document for all files instead of lines.</translation>
+    </message>
+    <message>
+        <source>The level editor of Nibblor.</source>
+        <translation>The level editor of Nibblor.</translation>
+    </message>
+    <message>
+        <source>The level file to open; with --check, the files to check.</source>
+        <translation>The level file to open; with --check, the files to check.</translation>
+    </message>
+    <message>
+        <source>--check needs at least one file</source>
+        <translation>--check needs at least one file</translation>
+    </message>
+    <message>
+        <source>--strict and --json go with --check</source>
+        <translation>--strict and --json go with --check</translation>
+    </message>
+    <message>
+        <source>give at most one file to open</source>
+        <translation>give at most one file to open</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>[file...]</source>
+        <translation>[file...]</translation>
+    </message>
+</context>
+</TS>

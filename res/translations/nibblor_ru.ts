@@ -1,0 +1,539 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="ru">
+<context>
+    <name>ChangeBar</name>
+    <message>
+        <source>Reload</source>
+        <translation>Перечитать</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <translation>Оставить мой</translation>
+    </message>
+</context>
+<context>
+    <name>Element</name>
+    <message>
+        <source>wall</source>
+        <translation>стена</translation>
+    </message>
+    <message>
+        <source>hero</source>
+        <translation>герой</translation>
+    </message>
+    <message>
+        <source>enemy</source>
+        <translation>враг</translation>
+    </message>
+    <message>
+        <source>coin</source>
+        <translation>монета</translation>
+    </message>
+    <message>
+        <source>empty floor</source>
+        <translation>пустой пол</translation>
+    </message>
+</context>
+<context>
+    <name>LevelCheck</name>
+    <message>
+        <source>%1 hero</source>
+        <translation>%1 герой</translation>
+    </message>
+    <message>
+        <source>%1 heroes</source>
+        <translation>героев: %1</translation>
+    </message>
+    <message>
+        <source>%1 coin</source>
+        <translation>%1 монета</translation>
+    </message>
+    <message>
+        <source>%1 coins</source>
+        <translation>монет: %1</translation>
+    </message>
+    <message>
+        <source>%1 enemy</source>
+        <translation>%1 враг</translation>
+    </message>
+    <message>
+        <source>%1 enemies</source>
+        <translation>врагов: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LevelDocument</name>
+    <message>
+        <source>Flood fill</source>
+        <translation>Заливка области</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>New level</source>
+        <translation>Новый уровень</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Перечитать</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+</context>
+<context>
+    <name>LevelFileError</name>
+    <message>
+        <source>File not found</source>
+        <translation>Файл не найден</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Доступ к файлу запрещён</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>Ошибка ввода-вывода %1</translation>
+    </message>
+    <message>
+        <source>The name is too long</source>
+        <translation>Имя слишком длинное</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a file</source>
+        <translation>Это папка, а не файл</translation>
+    </message>
+    <message>
+        <source>A part of the path is not a folder</source>
+        <translation>Часть пути не является папкой</translation>
+    </message>
+    <message>
+        <source>Too many symbolic links</source>
+        <translation>Слишком много символических ссылок</translation>
+    </message>
+    <message>
+        <source>The disk is read-only</source>
+        <translation>Диск только для чтения</translation>
+    </message>
+    <message>
+        <source>File too large: a limit set for this program or this disk allows no file this big</source>
+        <translation>Файл слишком велик: ограничение для этой программы или этого диска не допускает такой файл</translation>
+    </message>
+    <message>
+        <source>There is no space left on the disk</source>
+        <translation>На диске не осталось места</translation>
+    </message>
+    <message>
+        <source>Your disk quota is used up</source>
+        <translation>Ваша дисковая квота исчерпана</translation>
+    </message>
+    <message>
+        <source>You have no permission for this file or its folder</source>
+        <translation>Нет прав на этот файл или его папку</translation>
+    </message>
+    <message>
+        <source>The operation is not permitted on this file</source>
+        <translation>Это действие с файлом не разрешено</translation>
+    </message>
+    <message>
+        <source>The disk reported a read or write error</source>
+        <translation>Диск сообщил об ошибке чтения или записи</translation>
+    </message>
+    <message>
+        <source>The file is in use</source>
+        <translation>Файл занят</translation>
+    </message>
+    <message>
+        <source>The file is a running program</source>
+        <translation>Файл — запущенная программа</translation>
+    </message>
+    <message>
+        <source>Too many files are open</source>
+        <translation>Открыто слишком много файлов</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Не хватает памяти</translation>
+    </message>
+    <message>
+        <source>The file and its folder are on different disks</source>
+        <translation>Файл и его папка на разных дисках</translation>
+    </message>
+    <message>
+        <source>The network file is no longer available</source>
+        <translation>Сетевой файл больше недоступен</translation>
+    </message>
+    <message>
+        <source>System error: %1</source>
+        <translation>Системная ошибка: %1</translation>
+    </message>
+    <message>
+        <source>Invalid level file: the file is larger than %1 MiB</source>
+        <translation>Неверный файл уровня: файл больше %1 МиБ</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 has no closing tag</source>
+        <translation>Неверный файл уровня: в строке %1 нет закрывающего тега</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 has spaces after the closing list tag</source>
+        <translation>Неверный файл уровня: в строке %1 пробелы после закрывающего тега списка</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 holds more than %2 cells</source>
+        <translation>Неверный файл уровня: в строке %1 больше %2 клеток</translation>
+    </message>
+    <message>
+        <source>Invalid level file: line %1 makes more than %2 columns</source>
+        <translation>Неверный файл уровня: строка %1 даёт больше %2 столбцов</translation>
+    </message>
+    <message>
+        <source>Cannot paste: %1 at line %2, column %3 is no level element</source>
+        <translation>Нельзя вставить: %1 в строке %2, столбце %3 — не элемент уровня</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>The folder does not exist</source>
+        <translation>Папка не существует</translation>
+    </message>
+    <message>
+        <source>Another program changed the file during the save</source>
+        <translation>Другая программа изменила файл во время сохранения</translation>
+    </message>
+</context>
+<context>
+    <name>LevelProblem</name>
+    <message>
+        <source>the level has no hero</source>
+        <translation>на уровне нет героя</translation>
+    </message>
+    <message>
+        <source>another hero: the level already has one</source>
+        <translation>ещё один герой: на уровне он уже есть</translation>
+    </message>
+    <message>
+        <source>the hero cannot reach this coin</source>
+        <translation>герой не может добраться до этой монеты</translation>
+    </message>
+    <message>
+        <source>«%1» is no element (1 cell)</source>
+        <translation>«%1» — не элемент (1 клетка)</translation>
+    </message>
+    <message>
+        <source>«%1» is no element (%2 cells)</source>
+        <translation>«%1» — не элемент (клеток: %2)</translation>
+    </message>
+    <message>
+        <source>this line is short of 1 cell, read as empty floor</source>
+        <translation>в этой строке не хватает 1 клетки, прочитана как пустой пол</translation>
+    </message>
+    <message>
+        <source>this line is short of %1 cells, read as empty floor</source>
+        <translation>в этой строке не хватает клеток: %1, прочитаны как пустой пол</translation>
+    </message>
+    <message>
+        <source>the file holds no message line: it opens as one empty cell</source>
+        <translation>в файле нет ни одной строки message: он открывается как одна пустая клетка</translation>
+    </message>
+    <message>
+        <source>the first line is not "&lt;messagelist&gt;"</source>
+        <translation>первая строка — не "&lt;messagelist&gt;"</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Paint</source>
+        <translation>Рисование</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Транспонировать</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>Отразить слева направо</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>Отразить сверху вниз</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Повернуть по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Игровой уровень (*.xml)</source>
+        <translation>Игровой уровень (*.xml)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Не хватает памяти</translation>
+    </message>
+</context>
+<context>
+    <name>RecoveryCopy</name>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>папку нельзя создать</translation>
+    </message>
+    <message>
+        <source>the copy cannot be locked</source>
+        <translation>копию нельзя заблокировать</translation>
+    </message>
+    <message>
+        <source>No recovery copy can be kept in %1: %2.</source>
+        <translation>Резервную копию нельзя хранить в %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>other %1</source>
+        <translation>прочие %1</translation>
+    </message>
+    <message>
+        <source>no problems</source>
+        <translation>нет проблем</translation>
+    </message>
+    <message>
+        <source>1 problem</source>
+        <translation>1 проблема</translation>
+    </message>
+    <message>
+        <source>%1 problems</source>
+        <translation>проблем: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Редактор уровней для Nibblor</source>
+        <translation>Редактор уровней для Nibblor</translation>
+    </message>
+    <message>
+        <source>New level</source>
+        <translation>Новый уровень</translation>
+    </message>
+    <message>
+        <source>Open level</source>
+        <translation>Открыть уровень</translation>
+    </message>
+    <message>
+        <source>Save level</source>
+        <translation>Сохранить уровень</translation>
+    </message>
+    <message>
+        <source>Стена</source>
+        <translation>Стена</translation>
+    </message>
+    <message>
+        <source>Action_elements_game</source>
+        <translation>Action_elements_game</translation>
+    </message>
+    <message>
+        <source>Nibblor</source>
+        <translation>Nibblor</translation>
+    </message>
+    <message>
+        <source>Плохой</source>
+        <translation>Плохой</translation>
+    </message>
+    <message>
+        <source>Монета</source>
+        <translation>Монета</translation>
+    </message>
+    <message>
+        <source>Ластик</source>
+        <translation>Ластик</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>Картинки</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Крупнее</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Мельче</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Обычный размер</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Весь уровень</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Заполнить</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Транспонировать</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>Отразить слева направо</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>Отразить сверху вниз</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Повернуть по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Проблемы</translation>
+    </message>
+    <message>
+        <source>«%1» was changed by another program and has been read again.</source>
+        <translation>«%1» изменён другой программой и прочитан заново.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program.</source>
+        <translation>Файл изменён другой программой.</translation>
+    </message>
+    <message>
+        <source>The file was deleted or moved away by another program. Save to keep the level.</source>
+        <translation>Файл удалён или перемещён другой программой. Сохраните, чтобы не потерять уровень.</translation>
+    </message>
+    <message>
+        <source>The file was changed by another program and cannot be read: %1</source>
+        <translation>Файл изменён другой программой и не читается: %1</translation>
+    </message>
+    <message>
+        <source>Changes other programs make to «%1» cannot be noticed.</source>
+        <translation>Изменения «%1» другими программами не будут замечены.</translation>
+    </message>
+    <message>
+        <source>untitled level</source>
+        <translation>уровень без имени</translation>
+    </message>
+    <message>
+        <source>Unsaved changes to «%1» from «%2» were recovered. Restore them?</source>
+        <translation>Найдены несохранённые изменения «%1» от «%2». Восстановить их?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>«%1» was changed by another program since it was opened. Replace it?</source>
+        <translation>«%1» изменён другой программой после открытия. Заменить его?</translation>
+    </message>
+    <message>
+        <source>«%1» already exists. Replace it?</source>
+        <translation>«%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня?</source>
+        <translation>Сохранить изменения уровня?</translation>
+    </message>
+</context>
+<context>
+    <name>Tw_h_new_level</name>
+    <message>
+        <source>Ширина и высота уровня</source>
+        <translation>Ширина и высота уровня</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Check the level files and open no window: a warning line for each problem, then one summary line each. Exit status: 0 when every file is valid, 1 when any is not, 2 for a usage error.</source>
+        <translation>Проверить файлы уровней, не открывая окна: строка warning на каждую проблему, затем итоговая строка на файл. Код выхода: 0, если все файлы верны, 1, если нет, 2 при ошибке в командной строке.</translation>
+    </message>
+    <message>
+        <source>With --check: a level with warnings fails too (exit status 1).</source>
+        <translation>С --check: уровень с предупреждениями тоже не проходит (код выхода 1).</translation>
+    </message>
+    <message>
+        <source>With --check: print one JSON document for all files instead of lines.</source>
+        <translation>С --check: вывести вместо строк один документ JSON обо всех файлах.</translation>
+    </message>
+    <message>
+        <source>The level editor of Nibblor.</source>
+        <translation>Редактор уровней Nibblor.</translation>
+    </message>
+    <message>
+        <source>The level file to open; with --check, the files to check.</source>
+        <translation>Файл уровня для открытия; с --check — файлы для проверки.</translation>
+    </message>
+    <message>
+        <source>--check needs at least one file</source>
+        <translation>--check нужен хотя бы один файл</translation>
+    </message>
+    <message>
+        <source>--strict and --json go with --check</source>
+        <translation>--strict и --json используются с --check</translation>
+    </message>
+    <message>
+        <source>give at most one file to open</source>
+        <translation>укажите не больше одного файла</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>[file...]</source>
+        <translation>[файл...]</translation>
+    </message>
+</context>
+</TS>
