@@ -2,6 +2,7 @@
 // new, open and save handlers.
 #include "Unit1.h"
 
+#include "accessible_grid.h"
 #include "change_bar.h"
 #include "file_watch.h"
 #include "level_document.h"
@@ -102,6 +103,7 @@ QFont designed_font() {
 
 TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()) {
     Q_INIT_RESOURCE(resources);
+    install_accessibility();
     ui->setupUi(this);
     ToolBar1 = ui->ToolBar1;
     ToolButton_new = ui->ToolButton_new;
@@ -119,6 +121,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 
     document = new LevelDocument(this);
     StringGrid->set_document(document);
+    new GridAnnouncer(StringGrid);
     setFont(designed_font());
     move(279, 261); // the layout gives the size; a window's place is set apart
     setBackgroundRole(QPalette::Button);
@@ -170,11 +173,28 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
                                   {ToolButton_save, action_save}, {ToolButton_undo, action_undo},
                                   {ToolButton_redo, action_redo}})
         button->setDefaultAction(action);
-    for (auto [button, action] : {std::pair{ToolButton_WALL, action_wall}, {ToolButton_Nibblor, action_hero},
-                                  {ToolButton_bad_man, action_enemy}, {ToolButton_coin, action_coin},
-                                  {ToolButton_clear, action_eraser}}) {
+    for (auto [button, action, code] : {std::tuple{ToolButton_WALL, action_wall, 'w'},
+                                        {ToolButton_Nibblor, action_hero, 'p'}, {ToolButton_bad_man, action_enemy, 'b'},
+                                        {ToolButton_coin, action_coin, 'c'}, {ToolButton_clear, action_eraser, '.'}}) {
         button->setIcon(action->icon());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
+        // Named by its element, as its hint says, not by the hidden caption.
+        button->setProperty("element_code", code);
+        button->setAccessibleName(action->text());
+    }
+    // Tab reaches the tool bar; Space presses the button that has the focus.
+    // Every button's description names its key.
+    for (QToolButton *button : {ToolButton_new, ToolButton_open, ToolButton_save, ToolButton_WALL, ToolButton_Nibblor,
+                                ToolButton_bad_man, ToolButton_coin, ToolButton_clear, ToolButton_undo,
+                                ToolButton_redo}) {
+        button->setFocusPolicy(Qt::TabFocus);
+        const QAction *action = button->defaultAction();
+        if (!action) action = button == ToolButton_WALL      ? action_wall
+                              : button == ToolButton_Nibblor ? action_hero
+                              : button == ToolButton_bad_man ? action_enemy
+                              : button == ToolButton_coin    ? action_coin
+                                                             : action_eraser;
+        button->setAccessibleDescription(tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
     }
 
     // The view: pictures or letters, and the cell size.
@@ -200,6 +220,11 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_cut = make_action(tr("Cut"), {}, QKeySequence::keyBindings(QKeySequence::Cut), nullptr);
     action_paste = make_action(tr("Paste"), {}, QKeySequence::keyBindings(QKeySequence::Paste), &TFormMain::paste_text);
     connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element, tr("Fill")); });
+    // The step a Ctrl+click makes, from the keyboard: the current cell's whole region.
+    action_flood = make_action(tr("Fill region"), {}, {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, nullptr);
+    connect(action_flood, &QAction::triggered, this, [this] {
+        run_guarded(this, [&] { document->flood(StringGrid->current_cell(), current_element); });
+    });
     connect(action_clear, &QAction::triggered, this, [this] { fill_range('.', tr("Clear")); });
     connect(action_cut, &QAction::triggered, this, [this] {
         copy_range();
@@ -238,14 +263,11 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (cell.x() >= 0) StringGrid->set_current_unpainted(cell, cell);
     });
 
-    const QList<QAction *> menu = {action_undo, action_redo, separator(), action_fill, action_clear, action_cut,
+    const QList<QAction *> menu = {action_undo, action_redo, separator(), action_fill, action_flood, action_clear, action_cut,
                                    action_copy, action_paste, separator(), action_transpose,
                                    action_mirror_left_right, action_mirror_top_bottom, action_rotate, separator(),
                                    action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit, action_problems};
-    for (QWidget *menu_owner : {static_cast<QWidget *>(StringGrid), StringGrid->viewport()}) {
-        menu_owner->setContextMenuPolicy(Qt::ActionsContextMenu);
-        menu_owner->addActions(menu);
-    }
+    StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
 
     watch_file();
@@ -301,8 +323,8 @@ void TFormMain::offer_recovered() {
         QMessageBox box(QMessageBox::Question, tr(caption),
                         tr("Unsaved changes to «%1» from «%2» were recovered. Restore them?").arg(name, when),
                         QMessageBox::NoButton, this);
-        QPushButton *restore = box.addButton(tr("Restore"), QMessageBox::AcceptRole);
-        box.addButton(QMessageBox::Discard);
+        QPushButton *restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
+        box.addButton(QMessageBox::Discard)->setText(tr("&Discard"));
         box.setDefaultButton(restore);
         box.exec();
         if (box.clickedButton() == restore) {
@@ -360,7 +382,7 @@ void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
     const bool flood = StringGrid->flood_press();
     run_guarded(this, [&] {
         if (flood) document->flood(QPoint(ACol, ARow), current_element);
-        else document->paint(QPoint(ACol, ARow), current_element);
+        else document->paint(QPoint(ACol, ARow), current_element, StringGrid->stroke_continues());
     });
 }
 
@@ -424,7 +446,8 @@ bool TFormMain::save_command() {
 
 bool TFormMain::ask_replace(const QString &text) {
     QMessageBox box(QMessageBox::Warning, tr(caption), text, QMessageBox::Cancel, this);
-    QPushButton *replace = box.addButton(tr("Replace"), QMessageBox::AcceptRole);
+    box.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
+    QPushButton *replace = box.addButton(tr("&Replace"), QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
@@ -435,6 +458,9 @@ bool TFormMain::may_replace_level() {
     if (!document->is_modified()) return true;
     QMessageBox box(QMessageBox::Question, tr(caption), tr("Сохранить изменения уровня?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(tr("&Save"));
+    box.button(QMessageBox::Discard)->setText(tr("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {

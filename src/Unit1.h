@@ -69,7 +69,7 @@ public:
     QAction *action_wall, *action_hero, *action_enemy, *action_coin, *action_eraser;
     QAction *action_undo, *action_redo;
     QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
-    QAction *action_fill, *action_clear, *action_copy, *action_cut, *action_paste;
+    QAction *action_fill, *action_flood, *action_clear, *action_copy, *action_cut, *action_paste;
     QAction *action_transpose, *action_mirror_left_right, *action_mirror_top_bottom, *action_rotate;
     LevelDocument *document; // the level shown, its undo stack and its file
     StatusLine *StatusLine1;

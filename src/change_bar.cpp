@@ -14,8 +14,8 @@ ChangeBar::ChangeBar(QWidget *parent) : QFrame(parent) {
     message = new QLabel(this);
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText); // a file name is never markup
-    reload_button = new QPushButton(tr("Reload"), this);
-    keep_button = new QPushButton(tr("Keep mine"), this);
+    reload_button = new QPushButton(tr("&Reload"), this);
+    keep_button = new QPushButton(tr("&Keep mine"), this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(message, 1);

@@ -90,10 +90,10 @@ void LevelDocument::set_file_name(const QString &file) {
     emit fileNameChanged(name);
 }
 
-void LevelDocument::paint(QPoint cell, char code) {
+void LevelDocument::paint(QPoint cell, char code, bool continues) {
     const char before = current.at(cell.x(), cell.y());
     if (before == code) return; // no change, no undo step
-    undo.push(new PaintCell(this, cell.x(), cell.y(), before, code));
+    undo.push(new PaintCell(this, cell.x(), cell.y(), before, code, continues));
 }
 
 void LevelDocument::change_cells(CellArea area, const Level &after, const QString &step_text) {

@@ -49,7 +49,8 @@ public:
 
     // The edits, each one undo step named for what it does; an edit that
     // changes no cell makes no step.
-    void paint(QPoint cell, char code);
+    // A paint that continues a stroke joins the step before it, when that is a paint too.
+    void paint(QPoint cell, char code, bool continues = false);
     void fill(QRect area, char code, const QString &step_text);
     void flood(QPoint start, char code);
     // Throws LevelFileError for a character that is no element code, changing nothing.

@@ -5,12 +5,25 @@
 
 #include <QObject>
 
-PaintCell::PaintCell(LevelDocument *document, int col, int row, char before, char after)
-    : QUndoCommand(QObject::tr("Paint")), document(document), col(short(col)), row(short(row)), before(before),
-      after(after) {}
+PaintCell::PaintCell(LevelDocument *document, int col, int row, char before, char after, bool continues,
+                     QUndoCommand *stroke)
+    : QUndoCommand(QObject::tr("Paint"), stroke), document(document), col(short(col)), row(short(row)),
+      before(before), after(after), continues(continues) {}
 
-// Shown first, so the cell is repainted where it then stands.
+bool PaintCell::mergeWith(const QUndoCommand *other) {
+    const auto *next = static_cast<const PaintCell *>(other);
+    if (!next->continues) return false;
+    new PaintCell(document, next->col, next->row, next->before, next->after, false, this);
+    return true;
+}
+
+// Shown first, so the cell is repainted where it then stands; a stroke is
+// taken back from its last cell to its first.
 void PaintCell::undo() {
+    for (int i = childCount() - 1; i >= 0; --i) {
+        const auto *cell = static_cast<const PaintCell *>(child(i));
+        document->set_cell(cell->col, cell->row, cell->before);
+    }
     document->show_step(QPoint(col, row));
     document->set_cell(col, row, before);
 }
@@ -19,6 +32,10 @@ void PaintCell::redo() {
     if (pushed) document->show_step(QPoint(col, row));
     pushed = true;
     document->set_cell(col, row, after);
+    for (int i = 0; i < childCount(); ++i) {
+        const auto *cell = static_cast<const PaintCell *>(child(i));
+        document->set_cell(cell->col, cell->row, cell->after);
+    }
 }
 
 ReplaceLevel::ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text)

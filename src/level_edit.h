@@ -38,17 +38,24 @@ private:
     Level before;
 };
 
-// One cell painted: the cell and its codes before and after, a few bytes.
+// One cell painted: the cell and its codes before and after, a few bytes. A
+// paint that continues a stroke (a held arrow key) joins the step before it.
 class PaintCell : public QUndoCommand {
 public:
-    PaintCell(LevelDocument *document, int col, int row, char before, char after);
+    // A stroke's later cells are kept as the first one's children, so a lone
+    // paint stays a few bytes.
+    PaintCell(LevelDocument *document, int col, int row, char before, char after, bool continues = false,
+              QUndoCommand *stroke = nullptr);
     void undo() override;
     void redo() override;
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *other) override;
 
 private:
     LevelDocument *document;
     short col, row;
     char before, after;
+    bool continues;
     bool pushed = false; // the first redo paints the cell the user is on: nothing to show
 };
 

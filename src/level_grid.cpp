@@ -4,7 +4,9 @@
 
 #include "level_document.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -200,8 +202,16 @@ void LevelGrid::resizeEvent(QResizeEvent *event) {
 }
 
 void LevelGrid::keyPressEvent(QKeyEvent *event) {
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    // The menu key and Shift+F10 open the grid's menu at the current cell.
+    if ((event->key() == Qt::Key_Menu && !mods) || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        event->accept();
+        return open_menu_at_current();
+    }
+    // Alt moves the current cell without painting: a level can be explored
+    // without changing it. Alt with anything else is the window's (access keys).
+    const bool look = mods == Qt::AltModifier;
+    if ((mods & Qt::MetaModifier) || ((mods & Qt::AltModifier) && !look)) {
         event->ignore();
         return;
     }
@@ -249,9 +259,36 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
     }
     event->accept();
     to = QPoint(std::clamp(to.x(), 0, col_count() - 1), std::clamp(to.y(), 0, row_count() - 1));
-    if (to == from || !select(to)) return;
+    if (look) return set_current_unpainted(to, to);
+    // A held key paints its trail as one stroke, as a drag would.
+    repeating = event->isAutoRepeat();
+    const bool selected = to != from && select(to);
+    repeating = false;
+    if (!selected) return;
     if (shift) extend_to(to);
     else move_current(to);
+}
+
+void LevelGrid::contextMenuEvent(QContextMenuEvent *event) {
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Mouse) return open_menu_at_current();
+    // A right click outside the range makes the clicked cell current, unpainted:
+    // the menu then acts on it.
+    const QPoint cell = cell_at(viewport()->mapFromGlobal(event->globalPos()), false);
+    if (cell.x() >= 0 && !selection().contains(cell)) set_current_unpainted(cell, cell);
+    open_menu(event->globalPos());
+}
+
+void LevelGrid::open_menu_at_current() {
+    ensure_visible(current);
+    const QRect box = cell_rect(current.x(), current.y());
+    open_menu(viewport()->mapToGlobal(QPoint(box.left() + box.width() / 2, box.bottom() + 1)));
+}
+
+void LevelGrid::open_menu(QPoint global) {
+    QMenu menu(this);
+    menu.addActions(actions());
+    menu.exec(global);
 }
 
 void LevelGrid::mousePressEvent(QMouseEvent *event) {

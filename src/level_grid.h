@@ -47,6 +47,11 @@ public:
     void set_current_unpainted(QPoint cell, QPoint end);
     // True while the select-cell event of a Ctrl+click is raised: a flood fill.
     bool flood_press() const { return flooding; }
+    // True while the select-cell event of a held key's repeat is raised: the
+    // paint continues the stroke before it.
+    bool stroke_continues() const { return repeating; }
+    // The grid's menu (its actions) at the current cell, as the menu key opens it.
+    void open_menu_at_current();
     // Where a cell lies in the viewport, for whoever needs to point at it.
     QRect cell_rect(int col, int row) const;
 
@@ -84,6 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -107,6 +113,7 @@ private:
     void level_replaced();
     void level_transformed(Transform how, bool inverse, int old_columns, int old_rows);
     void ensure_visible(QPoint cell);
+    void open_menu(QPoint global);
     void draw_problems(QPainter &painter, QRect area);
     void update_scroll_bars();
     void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }
@@ -128,6 +135,7 @@ private:
     QPoint hover{-1, -1};
     bool dragging = false;
     bool flooding = false;
+    bool repeating = false;
     bool bring_into_view = false; // a transform moved the current cell
     int wheel_remainder = 0;
     int zoom_remainder = 0;

@@ -35,6 +35,7 @@ Tw_h_new_level::Tw_h_new_level(QWidget *parent)
     ui->setupUi(this);
     SpinEdit1 = ui->SpinEdit1;
     Label1 = ui->Label1;
+    Label1->setBuddy(SpinEdit1); // the spin box is named by the caption above it
     BitBtn_OK = ui->BitBtn_OK;
     BitBtn_Cancel = ui->BitBtn_Cancel;
     // No system menu and no close box: the dialog closes by its buttons or Esc.

@@ -5,6 +5,7 @@
 #include "level_grid.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPaintEvent>
@@ -17,10 +18,14 @@
 // on every move of the current cell.
 class StatusLine::Readout : public QWidget {
 public:
-    Readout(QWidget *parent, const QString &widest) : QWidget(parent), widest(widest) { setMinimumWidth(1); }
+    Readout(QWidget *parent, const QString &widest) : QWidget(parent), widest(widest) {
+        setMinimumWidth(1);
+        setProperty("readout", true); // read as text by assistive technology
+    }
     void set_text(const QString &now) {
         if (now == shown) return;
         shown = now;
+        setAccessibleName(now);
         update();
     }
     const QString &text() const { return shown; }
@@ -46,6 +51,7 @@ public:
         for (std::size_t i = 0; i < elements.size(); ++i)
             pictures[i] = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(elements[i].glyph)).pixmap(QSize(12, 12), devicePixelRatioF());
         setMinimumWidth(1);
+        setProperty("readout", true);
     }
     void show(const CodeCounts &all, int cells) {
         std::array<int, 6> now{};
@@ -63,12 +69,21 @@ public:
         for (std::size_t i = 0; i < now.size(); ++i)
             if (!relayout && now[i] != values[i]) update(slot(int(i)));
         values = now;
+        setAccessibleName(spoken());
         if (relayout) {
             // A count gained or lost a digit: the slots move, rarely.
             place_slots();
             updateGeometry();
             update();
         }
+    }
+    // The counts as a screen reader says them: each element by its name.
+    QString spoken() const {
+        QStringList parts;
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            parts << QCoreApplication::translate("Element", elements[i].name) + ' ' + QString::number(values[i]);
+        if (values[5] > 0) parts << label(5);
+        return parts.join(QStringLiteral(", "));
     }
     QString text() const {
         QStringList parts;

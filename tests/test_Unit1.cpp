@@ -221,7 +221,8 @@ void TestUnit1::tool_bar() {
     QCOMPARE(button->isCheckable(), check);
     QVERIFY(!button->icon().isNull());
     QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    // Tab reaches it; a click leaves the keyboard with the grid.
+    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
     // Resting the pointer on the button shows its hint.
     const QPoint middle = button->rect().center();
     QHelpEvent help(QEvent::ToolTip, middle, button->mapToGlobal(middle));

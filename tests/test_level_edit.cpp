@@ -350,13 +350,14 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     QApplication::sendEvent(grid()->viewport(), &event);
     QVERIFY2(menu, "no menu came up");
     QCOMPARE(entries, (QStringList{"Undo Paint Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
-                                   " ", "Fill Return", "Clear Del", "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", " ",
+                                   " ", "Fill Return", "Fill region Ctrl+Return", "Clear Del", "Cut Ctrl+X",
+                                   "Copy Ctrl+C", "Paste Ctrl+V", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
                                    "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R", " ",
                                    "Pictures Ctrl+P", "Zoom in Ctrl++", "Zoom out Ctrl+-", "Actual size Ctrl+0",
                                    "Fit Ctrl+9", "Problems Ctrl+Shift+P"}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
-    QCOMPARE(grid()->current_cell(), QPoint(3, 3));
+    QCOMPARE(grid()->current_cell(), QPoint(6, 6)); // but the menu acts on the cell clicked
     // The buttons' hints name the step too.
     QTest::mouseClick(FormMain->ToolButton_undo, Qt::LeftButton);
     QCOMPARE(FormMain->ToolButton_redo->toolTip(), QString("Redo Paint"));

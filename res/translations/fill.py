@@ -81,7 +81,10 @@ ru_of_en = {
     '--check needs at least one file': '--check нужен хотя бы один файл',
     '--strict and --json go with --check': '--strict и --json используются с --check',
     'give at most one file to open': 'укажите не больше одного файла',
-    'file': 'файл', '[file...]': '[файл...]',
+    'file': 'файл', '[file...]': '[файл...]', 'Fill region': 'Заполнить область',
+    'column %1, row %2': 'столбец %1, строка %2', 'Level': 'Уровень', '%1 columns, %2 rows': 'столбцов: %1, строк: %2',
+    '&Reload': '&Перечитать', '&Keep mine': '&Оставить мой', 'Key: %1': 'Клавиша: %1', '&Restore': '&Восстановить',
+    '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',

@@ -1,14 +1,33 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en">
 <context>
-    <name>ChangeBar</name>
+    <name>Accessibility</name>
     <message>
-        <source>Reload</source>
-        <translation>Reload</translation>
+        <source>unknown element</source>
+        <translation>unknown element</translation>
     </message>
     <message>
-        <source>Keep mine</source>
-        <translation>Keep mine</translation>
+        <source>column %1, row %2</source>
+        <translation>column %1, row %2</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>%1 columns, %2 rows</source>
+        <translation>%1 columns, %2 rows</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeBar</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Reload</translation>
+    </message>
+    <message>
+        <source>&amp;Keep mine</source>
+        <translation>&amp;Keep mine</translation>
     </message>
 </context>
 <context>
@@ -458,10 +477,6 @@
         <translation>Unsaved changes to «%1» from «%2» were recovered. Restore them?</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
         <source>«%1» was changed by another program since it was opened. Replace it?</source>
         <translation>«%1» was changed by another program since it was opened. Replace it?</translation>
     </message>
@@ -470,12 +485,36 @@
         <translation>«%1» already exists. Replace it?</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Replace</translation>
-    </message>
-    <message>
         <source>Сохранить изменения уровня?</source>
         <translation>Save the changes to the level?</translation>
+    </message>
+    <message>
+        <source>Fill region</source>
+        <translation>Fill region</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Key: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
     </message>
 </context>
 <context>

@@ -1,14 +1,33 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ru">
 <context>
-    <name>ChangeBar</name>
+    <name>Accessibility</name>
     <message>
-        <source>Reload</source>
-        <translation>Перечитать</translation>
+        <source>unknown element</source>
+        <translation>неизвестный элемент</translation>
     </message>
     <message>
-        <source>Keep mine</source>
-        <translation>Оставить мой</translation>
+        <source>column %1, row %2</source>
+        <translation>столбец %1, строка %2</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>Уровень</translation>
+    </message>
+    <message>
+        <source>%1 columns, %2 rows</source>
+        <translation>столбцов: %1, строк: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ChangeBar</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Перечитать</translation>
+    </message>
+    <message>
+        <source>&amp;Keep mine</source>
+        <translation>&amp;Оставить мой</translation>
     </message>
 </context>
 <context>
@@ -458,10 +477,6 @@
         <translation>Найдены несохранённые изменения «%1» от «%2». Восстановить их?</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Восстановить</translation>
-    </message>
-    <message>
         <source>«%1» was changed by another program since it was opened. Replace it?</source>
         <translation>«%1» изменён другой программой после открытия. Заменить его?</translation>
     </message>
@@ -470,12 +485,36 @@
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <source>Replace</source>
-        <translation>Заменить</translation>
-    </message>
-    <message>
         <source>Сохранить изменения уровня?</source>
         <translation>Сохранить изменения уровня?</translation>
+    </message>
+    <message>
+        <source>Fill region</source>
+        <translation>Заполнить область</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>Клавиша: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Не сохранять</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>О&amp;тмена</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Заменить</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
     </message>
 </context>
 <context>
