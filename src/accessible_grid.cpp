@@ -226,7 +226,10 @@ QAccessibleInterface *factory(const QString &class_name, QObject *object) {
     auto *widget = static_cast<QWidget *>(object);
     if (class_name == QLatin1String("LevelGrid")) return new AccessibleGrid(static_cast<LevelGrid *>(widget));
     if (class_name == QLatin1String("TFormMain")) return new AccessibleWindow(widget);
-    if (widget->property("element_code").isValid())
+    // By name: an interface can be asked for while the window is still being built.
+    static const QStringList element_buttons{"ToolButton_WALL", "ToolButton_Nibblor", "ToolButton_bad_man",
+                                             "ToolButton_coin", "ToolButton_clear"};
+    if (element_buttons.contains(widget->objectName()))
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) return new AccessibleElementButton(button);
     if (widget->property("readout").toBool()) return new AccessibleReadout(widget);
     return nullptr;
