@@ -181,6 +181,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         // Named by its element, as its hint says, not by the hidden caption.
         button->setProperty("element_code", code);
         button->setAccessibleName(action->text());
+        // The chosen element stands out at a glance: filled and framed.
+        button->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight);"
+                                             " border: 1px solid palette(shadow); border-radius: 2px; }"));
     }
     // Tab reaches the tool bar; Space presses the button that has the focus.
     // Every button's description names its key.

@@ -60,16 +60,20 @@ struct Element {
     const char *name;  // the element in words, marked for translation
     const char *hint;  // its tool button's hint
     const char *glyph; // the picture's resource name, under :/glyphs/
-    std::uint32_t colour; // 0xRRGGBB: its letter and, in small cells, its square
+    // 0xRRGGBB: its letter and, in small cells, its square. Each two differ in
+    // lightness by at least 12 CIELAB units, so that they stay apart in
+    // greyscale and for the common colour blindnesses: the hero and the enemy
+    // never depend on green against red.
+    std::uint32_t colour;
 };
 
 inline constexpr std::array<Element, 5> elements{{
-    {'w', QT_TRANSLATE_NOOP("Element", "wall"), QT_TRANSLATE_NOOP("TFormMain", "Стена"), "wall", 0x404040},
-    {'p', QT_TRANSLATE_NOOP("Element", "hero"), QT_TRANSLATE_NOOP("TFormMain", "Nibblor"), "hero", 0x008000},
-    {'b', QT_TRANSLATE_NOOP("Element", "enemy"), QT_TRANSLATE_NOOP("TFormMain", "Плохой"), "enemy", 0xc00000},
-    {'c', QT_TRANSLATE_NOOP("Element", "coin"), QT_TRANSLATE_NOOP("TFormMain", "Монета"), "coin", 0xa07000},
+    {'w', QT_TRANSLATE_NOOP("Element", "wall"), QT_TRANSLATE_NOOP("TFormMain", "Стена"), "wall", 0x202020},
+    {'p', QT_TRANSLATE_NOOP("Element", "hero"), QT_TRANSLATE_NOOP("TFormMain", "Nibblor"), "hero", 0x008048},
+    {'b', QT_TRANSLATE_NOOP("Element", "enemy"), QT_TRANSLATE_NOOP("TFormMain", "Плохой"), "enemy", 0xa80000},
+    {'c', QT_TRANSLATE_NOOP("Element", "coin"), QT_TRANSLATE_NOOP("TFormMain", "Монета"), "coin", 0xc88000},
     {'.', QT_TRANSLATE_NOOP("Element", "empty floor"), QT_TRANSLATE_NOOP("TFormMain", "Ластик"), "eraser",
-     0x808080},
+     0xbcbcbc},
 }};
 
 // The element of a code, or nullptr for a byte that is none.

@@ -2,6 +2,7 @@
 #include "level.h"
 
 #include <QtTest>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +35,8 @@ class TestLevel : public QObject {
 private slots:
     void index_is_column_after_column();
     void element_table();
+    void element_colours_differ_in_lightness_data();
+    void element_colours_differ_in_lightness();
     void edits_data();
     void edits();
     void paste_lines_data();
@@ -41,6 +44,37 @@ private slots:
     void transformed_cells_go_where_the_level_goes_data();
     void transformed_cells_go_where_the_level_goes();
 };
+
+namespace {
+
+// CIELAB lightness (L*, 0 to 100) of an sRGB colour: what is left of it in
+// greyscale, and what the common colour blindnesses keep.
+double lightness(std::uint32_t rgb) {
+    const auto linear = [](double u) { return u <= 0.04045 ? u / 12.92 : std::pow((u + 0.055) / 1.055, 2.4); };
+    const double r = linear(((rgb >> 16) & 255) / 255.0), g = linear(((rgb >> 8) & 255) / 255.0),
+                 b = linear((rgb & 255) / 255.0);
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    return 116 * (y > 0.008856 ? std::cbrt(y) : 7.787 * y + 16.0 / 116) - 16;
+}
+
+} // namespace
+
+void TestLevel::element_colours_differ_in_lightness_data() {
+    QTest::addColumn<char>("a");
+    QTest::addColumn<char>("b");
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        for (std::size_t j = i + 1; j < elements.size(); ++j)
+            QTest::addRow("%c and %c", elements[i].code, elements[j].code) << elements[i].code << elements[j].code;
+}
+
+void TestLevel::element_colours_differ_in_lightness() {
+    QFETCH(char, a);
+    QFETCH(char, b);
+    const double difference = std::abs(lightness(element_of(a)->colour) - lightness(element_of(b)->colour));
+    QVERIFY2(difference >= 12, qPrintable(QString("only %1 apart").arg(difference)));
+    // Letters stand on the light cell background: all but the floor's must read.
+    if (a != '.') QVERIFY(lightness(element_of(a)->colour) <= 62);
+}
 
 void TestLevel::index_is_column_after_column() {
     const Level level = level_from("ab|cd|ef");

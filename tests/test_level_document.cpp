@@ -134,10 +134,10 @@ void TestLevelDocument::render_data() {
     QTest::newRow("the line below a cell") << 20 << false << QPoint(5, 20) << palette.color(QPalette::Mid);
     QTest::newRow("floor is plain among pictures") << 20 << true << QPoint(31, 10) << palette.color(QPalette::Window);
     QTest::newRow("a wall's picture") << 20 << true << QPoint(6, 10) << QColor(0xb0, 0x50, 0x30);
-    QTest::newRow("a small coin is its flat colour") << 8 << false << QPoint(13, 13) << QColor(0xa0, 0x70, 0x00);
-    QTest::newRow("a small wall is its flat colour") << 8 << true << QPoint(3, 3) << QColor(0x40, 0x40, 0x40);
+    QTest::newRow("a small coin is its flat colour") << 8 << false << QPoint(13, 13) << QColor::fromRgb(element_of('c')->colour);
+    QTest::newRow("a small wall is its flat colour") << 8 << true << QPoint(3, 3) << QColor::fromRgb(element_of('w')->colour);
     QTest::newRow("small cells keep a line") << 8 << false << QPoint(8, 3) << palette.color(QPalette::Mid);
-    QTest::newRow("the smallest cells have none") << 4 << false << QPoint(4, 1) << QColor(0x80, 0x80, 0x80);
+    QTest::newRow("the smallest cells have none") << 4 << false << QPoint(4, 1) << QColor::fromRgb(element_of('.')->colour);
 }
 
 void TestLevelDocument::render() {
