@@ -181,10 +181,13 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         // Named by its element, as its hint says, not by the hidden caption.
         button->setProperty("element_code", code);
         button->setAccessibleName(action->text());
-        // The chosen element stands out at a glance: filled and framed.
-        button->setStyleSheet(QStringLiteral("QToolButton:checked { background: palette(highlight);"
-                                             " border: 1px solid palette(shadow); border-radius: 2px; }"));
     }
+    // The chosen element stands out at a glance, filled and framed; the
+    // button with the keyboard's focus is framed too.
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "QToolButton:checked { background: palette(highlight); border: 1px solid palette(shadow); border-radius: 2px; }"
+        "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 2px; }"
+        "QToolButton:checked:focus { border: 2px solid palette(shadow); }"));
     // Tab reaches the tool bar; Space presses the button that has the focus.
     // Every button's description names its key.
     for (QToolButton *button : {ToolButton_new, ToolButton_open, ToolButton_save, ToolButton_WALL, ToolButton_Nibblor,
