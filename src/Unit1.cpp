@@ -261,6 +261,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_problems->setCheckable(true);
     problems_list = new ProblemsList(document, this);
     problems_list->setMaximumHeight(120);
+    problems_list->setAccessibleName(action_problems->text());
     problems_list->hide();
     ui->layout_view->insertWidget(ui->layout_view->indexOf(StringGrid) + 1, problems_list);
     connect(action_problems, &QAction::toggled, problems_list, &QWidget::setVisible);

@@ -27,6 +27,7 @@ ChangeBar::ChangeBar(QWidget *parent) : QFrame(parent) {
 
 void ChangeBar::say(const QString &text, bool offer_reload) {
     message->setText(text);
+    setAccessibleName(text); // read out as the bar comes
     reload_button->setVisible(offer_reload);
     show();
 }
