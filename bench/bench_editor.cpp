@@ -5,6 +5,7 @@
 #include "level_document.h"
 #include "level_file.h"
 #include "level_grid.h"
+#include "level_picture.h"
 #include "new_level.h"
 #include "recovery.h"
 
@@ -22,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -98,6 +100,34 @@ void BM_recovery_copy_255(benchmark::State &state) {
     }
     copy->discard();
     FormMain->document->undo_stack()->clear();
+}
+
+// The picture of a 255 level at 20 pixels, as Export picture makes it.
+void BM_export_picture_255(benchmark::State &state) {
+    Level level = empty_level(255, 255);
+    for (std::size_t i = 0; i < level.cells.size(); ++i) level.cells[i] = "wpbc."[i % 5];
+    const bool pictures = state.range(0) != 0;
+    for (auto _ : state) benchmark::DoNotOptimize(level_picture(level, 20, pictures, QGuiApplication::palette()));
+}
+
+// A thumbnailer run as a file manager runs it: the whole process, a 255 level.
+void BM_thumbnail_process_255(benchmark::State &state) {
+    const std::string level = folder->filePath("thumb.xml").toStdString();
+    std::string cells(255 * 255, 'w');
+    for (std::size_t i = 0; i < cells.size(); i += 3) cells[i] = 'c';
+    write_level_file(level, write_level(Level{255, 255, cells}));
+    const std::string out = folder->filePath("thumb.png").toStdString();
+    for (auto _ : state) {
+        const pid_t child = fork();
+        if (child == 0) {
+            unsetenv("DISPLAY");
+            execl(NIBBLOR_EDITOR, NIBBLOR_EDITOR, "--thumbnail", "256", level.c_str(), out.c_str(), nullptr);
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the thumbnailer failed");
+    }
 }
 
 void BM_save_255(benchmark::State &state) {
@@ -444,6 +474,8 @@ BENCHMARK(BM_paint_cell_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(bench
 BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_reload_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_export_picture_255)->Arg(0)->Arg(1)->ArgName("pictures")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_thumbnail_process_255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_recovery_copy_255)->Arg(0)->Arg(1)->ArgName("with_write")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {

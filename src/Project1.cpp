@@ -3,12 +3,14 @@
 #include "Unit1.h"
 #include "language.h"
 #include "level_check.h"
+#include "level_picture.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -29,6 +31,16 @@ struct Options {
                                             "main", "With --check: a level with warnings fails too (exit status 1).")};
     QCommandLineOption json{"json", QCoreApplication::translate(
                                         "main", "With --check: print one JSON document for all files instead of lines.")};
+    QCommandLineOption render{"render", QCoreApplication::translate(
+                                            "main", "Write a PNG picture of LEVEL to OUT: nibblor-editor --render "
+                                                    "LEVEL.xml OUT.png. Needs no display.")};
+    QCommandLineOption thumbnail{"thumbnail", QCoreApplication::translate(
+                                                  "main", "Write a PNG thumbnail of LEVEL no larger than SIZE pixels: "
+                                                          "nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.")};
+    QCommandLineOption cell_size{"cell-size",
+                                 QCoreApplication::translate("main", "With --render: the cell size, 1 to 48 pixels."),
+                                 QCoreApplication::translate("main", "N"), QStringLiteral("20")};
+    QCommandLineOption pictures{"pictures", QCoreApplication::translate("main", "With --render: pictures, not letters.")};
     QCommandLineOption help, version;
 
     explicit Options(QCommandLineParser &parser)
@@ -37,6 +49,10 @@ struct Options {
         parser.addOption(check);
         parser.addOption(strict);
         parser.addOption(json);
+        parser.addOption(render);
+        parser.addOption(thumbnail);
+        parser.addOption(cell_size);
+        parser.addOption(pictures);
         parser.addPositionalArgument(
             QCoreApplication::translate("main", "file"),
             QCoreApplication::translate("main", "The level file to open; with --check, the files to check."),
@@ -54,7 +70,18 @@ bool windowless(int argc, char *argv[]) {
     const Options options(probe);
     static_cast<void>(probe.parse(arguments)); // Qt's own options are unknown here
     return probe.isSet(options.check) || probe.isSet(options.strict) || probe.isSet(options.json) ||
-           probe.isSet(options.help) || probe.isSet(options.version);
+           probe.isSet(options.render) || probe.isSet(options.thumbnail) || probe.isSet(options.help) ||
+           probe.isSet(options.version);
+}
+
+// Whether the command line asks for a picture: the renderer needs fonts and
+// pictures, so a GUI application, on the platform that needs no display.
+bool draws(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--render") || !std::strcmp(argv[i], "--thumbnail") ||
+            !std::strcmp(argv[i], "-render") || !std::strcmp(argv[i], "-thumbnail"))
+            return true;
+    return false;
 }
 
 // The file names as the bytes the system gave them: decoding may have
@@ -86,6 +113,22 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         return check_levels(name_bytes(files, argc, argv), std::cout,
                             {.strict = parser.isSet(options.strict), .json = parser.isSet(options.json)});
     }
+    if (parser.isSet(options.render)) {
+        bool ok = false;
+        const int size = parser.value(options.cell_size).toInt(&ok);
+        if (files.size() != 2) return usage_error(QCoreApplication::translate("main", "--render takes LEVEL and OUT"));
+        if (!ok || size < 1 || size > 48)
+            return usage_error(QCoreApplication::translate("main", "--cell-size takes 1 to 48"));
+        return render_level_file(name_bytes(files, argc, argv).front(), files[1], size, parser.isSet(options.pictures),
+                                 std::cout);
+    }
+    if (parser.isSet(options.thumbnail)) {
+        bool ok = false;
+        const int side = files.value(0).toInt(&ok);
+        if (files.size() != 3 || !ok || side < 1)
+            return usage_error(QCoreApplication::translate("main", "--thumbnail takes SIZE, LEVEL and OUT"));
+        return thumbnail_level_file(name_bytes(files, argc, argv)[1], files[2], side, std::cout);
+    }
     if (parser.isSet(options.strict) || parser.isSet(options.json))
         return usage_error(QCoreApplication::translate("main", "--strict and --json go with --check"));
     if (files.size() > 1) return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
@@ -102,8 +145,14 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(NIBBLOR_VERSION));
 
     if (windowless(argc, argv)) {
-        // No display: a build machine runs the checker.
-        const QCoreApplication application(argc, argv);
+        // No display: a build machine runs the checker or the renderer.
+        std::unique_ptr<QCoreApplication> application;
+        if (draws(argc, argv)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            application = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            application = std::make_unique<QCoreApplication>(argc, argv);
+        }
         install_language(); // before the first text, the options' too
         QCommandLineParser parser;
         const Options options(parser);

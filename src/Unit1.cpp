@@ -10,6 +10,7 @@
 #include "level_grid.h"
 #include "level_text.h"
 #include "new_level.h"
+#include "level_picture.h"
 #include "problems_list.h"
 #include "recovery.h"
 #include "status_line.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <new>
+#include <stdexcept>
 #include <optional>
 
 TFormMain *FormMain = nullptr;
@@ -270,10 +272,13 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         if (cell.x() >= 0) StringGrid->set_current_unpainted(cell, cell);
     });
 
+    action_export = make_action(tr("Export picture…"), {}, {Qt::CTRL | Qt::Key_E}, &TFormMain::export_picture);
+
     const QList<QAction *> menu = {action_undo, action_redo, separator(), action_fill, action_flood, action_clear, action_cut,
                                    action_copy, action_paste, separator(), action_transpose,
                                    action_mirror_left_right, action_mirror_top_bottom, action_rotate, separator(),
-                                   action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit, action_problems};
+                                   action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit, action_problems, separator(),
+                                   action_export};
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
 
@@ -475,6 +480,37 @@ bool TFormMain::may_replace_level() {
     case QMessageBox::Save: return save_command();
     default: return false;
     }
+}
+
+void TFormMain::export_picture() {
+    if (!ExportDialog1) {
+        ExportDialog1 = new QFileDialog(this);
+        ExportDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        ExportDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        ExportDialog1->setOption(QFileDialog::DontConfirmOverwrite); // asked below, as Save asks
+        ExportDialog1->setNameFilter(tr("PNG picture (*.png)"));
+        ExportDialog1->setDefaultSuffix(QStringLiteral("png"));
+    }
+    // Offered: the level's own name with .png, beside it.
+    const QFileInfo own(document->file_name());
+    if (!document->file_name().isEmpty()) {
+        ExportDialog1->setDirectory(own.absolutePath());
+        ExportDialog1->selectFile(own.completeBaseName() + QStringLiteral(".png"));
+    } else if (!last_folder.isEmpty()) {
+        ExportDialog1->setDirectory(last_folder);
+    }
+    const auto chosen = execute(ExportDialog1);
+    if (chosen && (!QFileInfo::exists(*chosen) ||
+                   ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName())))) {
+        // As the grid shows it, with no range and no current cell.
+        const QImage picture =
+            level_picture(document->level(), StringGrid->cell_size(), StringGrid->pictures(), StringGrid->palette());
+        if (const QString reason = write_picture(picture, *chosen); !reason.isEmpty())
+            run_guarded(this, [&] {
+                throw std::runtime_error(tr("Cannot write the picture: %1").arg(reason).toStdString());
+            });
+    }
+    take_focus_back();
 }
 
 void TFormMain::open_level(const QString &path) {

@@ -58,7 +58,7 @@ public:
     QWidget *ToolBar1;
     QList<QIcon> ImageList1;
     QToolButton *ToolButton_new, *ToolButton_open, *ToolButton_save;
-    QFileDialog *OpenDialog1 = nullptr, *SaveDialog1 = nullptr; // made on first use
+    QFileDialog *OpenDialog1 = nullptr, *SaveDialog1 = nullptr, *ExportDialog1 = nullptr; // made on first use
     LevelGrid *StringGrid;
     QToolButton *ToolButton_WALL, *ToolButton_Nibblor, *ToolButton_bad_man, *ToolButton_coin,
         *ToolButton_clear;
@@ -76,7 +76,7 @@ public:
     FileWatch *watch;       // another program's changes to the level's file
     ChangeBar *change_bar;  // says so above the grid
     ProblemsList *problems_list; // under the grid, hidden until asked for
-    QAction *action_problems;
+    QAction *action_problems, *action_export;
     RecoveryCopy *recovery; // the copy of unsaved changes
 
 protected:
@@ -102,6 +102,8 @@ private:
     bool ask_replace(const QString &text);
     // The range commands: the highlighted rectangle, or the current cell alone.
     void fill_range(char code, const QString &step_text);
+    // A PNG of the whole level as the grid shows it.
+    void export_picture();
     void copy_range();
     void paste_text();
     void show_title();

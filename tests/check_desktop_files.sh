@@ -11,6 +11,8 @@ appstreamcli validate --no-net "$src/res/$id.metainfo.xml"
 xmllint --noout "$src/res/$id.mime.xml"
 grep -qx 'Exec=nibblor-editor %f' "$src/res/$id.desktop"
 grep -qx 'MimeType=application/x-nibblor-level;' "$src/res/$id.desktop"
+grep -qx 'Exec=nibblor-editor --thumbnail %s %i %o' "$src/res/$id.thumbnailer"
+grep -qx 'MimeType=application/x-nibblor-level;' "$src/res/$id.thumbnailer"
 
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
@@ -30,4 +32,7 @@ expect() {
 expect "$data/level.xml" application/x-nibblor-level
 expect "$data/plain.xml" application/xml
 expect "$data/bare.xml" application/xml
-echo "desktop files valid; levels and XML files told apart"
+# The thumbnailer's command as a file manager runs it, with no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" --thumbnail 128 "$data/level.xml" "$data/thumb.png"
+[ "$(head -c 8 "$data/thumb.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || { echo "no PNG thumbnail" >&2; exit 1; }
+echo "desktop files valid; levels and XML files told apart; thumbnails made"

@@ -11,6 +11,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/nibblor-editor \
             ./usr/share/applications/org.nibblor.LevelEditor.desktop \
             ./usr/share/metainfo/org.nibblor.LevelEditor.metainfo.xml \
+            ./usr/share/thumbnailers/org.nibblor.LevelEditor.thumbnailer \
             ./usr/share/mime/packages/org.nibblor.LevelEditor.xml \
             ./usr/share/icons/hicolor/scalable/apps/org.nibblor.LevelEditor.svg \
             ./usr/share/icons/hicolor/scalable/mimetypes/application-x-nibblor-level.svg; do

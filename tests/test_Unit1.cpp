@@ -171,6 +171,7 @@ private slots:
     void replacing_a_changed_level_asks_first();
     void any_failure_is_shown_not_thrown_data();
     void any_failure_is_shown_not_thrown();
+    void export_writes_the_level_as_shown();
     void unsaved_changes_survive_a_crash_data();
     void unsaved_changes_survive_a_crash();
 };
@@ -749,6 +750,23 @@ void TestUnit1::replacing_a_changed_level_asks_first() {
         columns[9] = ".........c";
         QCOMPARE(file_bytes(dir.filePath("saved.xml")), level_file(columns));
     }
+}
+
+void TestUnit1::export_writes_the_level_as_shown() {
+    paint_sample(); // a wall at (3, 0), the hero at (0, 2), a coin at (9, 9); the current cell (4, 5)
+    FormMain->StringGrid->zoom_to(8); // flat colours: one colour a cell
+    QTemporaryDir dir;
+    WhenModal<QFileDialog> save([&](QFileDialog *d) { type_name_and_accept(d, dir.filePath("level")); });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY2(save.ran(), "no export dialog came");
+    const QImage picture(dir.filePath("level.png"));
+    QCOMPARE(picture.size(), QSize(90, 90));
+    const auto at = [&](int col, int row) { return QColor(picture.pixel(col * 9 + 3, row * 9 + 3)).name(); };
+    QCOMPARE(at(3, 0), QColor::fromRgb(element_of('w')->colour).name());
+    QCOMPARE(at(0, 2), QColor::fromRgb(element_of('p')->colour).name());
+    QCOMPARE(at(9, 9), QColor::fromRgb(element_of('c')->colour).name());
+    QCOMPARE(at(4, 5), QColor::fromRgb(element_of('.')->colour).name()); // no current-cell mark
+    QVERIFY(FormMain->document->is_modified()); // exporting is no save
 }
 
 void TestUnit1::unsaved_changes_survive_a_crash_data() {

@@ -2,6 +2,10 @@
 // the level checker, with no display at all.
 #include <QDir>
 #include <QFile>
+#include "level.h"
+
+#include <QColor>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -63,6 +67,10 @@ private slots:
     void check_takes_thousands_of_files();
     void check_prints_each_name_on_one_line();
     void check_json_is_one_document_for_a_script();
+    void render_draws_the_level_data();
+    void render_draws_the_level();
+    void render_and_thumbnail_refuse_bad_input_data();
+    void render_and_thumbnail_refuse_bad_input();
     void one_language_at_a_time_data();
     void one_language_at_a_time();
     void a_save_over_a_size_limit_cannot_end_the_editor();
@@ -234,6 +242,77 @@ void TestCommandLine::check_json_is_one_document_for_a_script() {
     const QJsonObject bad = files[2].toObject();
     QCOMPARE(bad.value("valid").toBool(), false);
     QCOMPARE(bad.value("error").toString(), QString("Invalid level file: line 2 has no closing tag."));
+}
+
+void TestCommandLine::render_draws_the_level_data() {
+    QTest::addColumn<QStringList>("arguments"); // OUT stands for the picture's path
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pitch"); // from one cell to the next, in pixels
+    const QString level = data("wwc_pb.xml"); // columns "wwc" and "p.b"
+    QTest::newRow("--render at 8 pixels: flat colours, a line between cells")
+        << QStringList{"--render", level, "OUT", "--cell-size", "8"} << QSize(18, 27) << 9;
+    QTest::newRow("--render at 3 pixels: no lines") << QStringList{"--render", level, "OUT", "--cell-size", "3"}
+                                                    << QSize(6, 9) << 3;
+    QTest::newRow("--thumbnail 64: as large as fits") << QStringList{"--thumbnail", "64", level, "OUT"} << QSize(42, 63)
+                                                      << 21;
+    QTest::newRow("--thumbnail 20: flat colours") << QStringList{"--thumbnail", "20", level, "OUT"} << QSize(10, 15) << 5;
+}
+
+void TestCommandLine::render_draws_the_level() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, size);
+    QFETCH(int, pitch);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("level.png");
+    arguments.replace(arguments.indexOf("OUT"), out);
+    const Run result = run(arguments);
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, QStringList());
+    const QImage picture(out);
+    QCOMPARE(picture.format() == QImage::Format_Invalid, false);
+    QCOMPARE(picture.size(), size);
+    if (pitch >= 10) return; // letters or pictures: their colours are checked where the grid draws them
+    // The colour at each cell's centre is its element's.
+    const char *columns[] = {"wwc", "p.b"};
+    for (int c = 0; c < 2; ++c)
+        for (int r = 0; r < 3; ++r) {
+            const QRgb shown = picture.pixel(c * pitch + pitch / 2 - (pitch > 3 ? 1 : 0), r * pitch + pitch / 2);
+            QCOMPARE(QColor(shown).name(), QColor::fromRgb(element_of(columns[c][r])->colour).name());
+        }
+}
+
+void TestCommandLine::render_and_thumbnail_refuse_bad_input_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    const QString level = data("wwc_pb.xml");
+    QTest::newRow("a missing level") << QStringList{"--render", "/nowhere/level.xml", "OUT"} << 1
+                                     << "/nowhere/level.xml: File not found.";
+    QTest::newRow("an invalid level") << QStringList{"--thumbnail", "64", data("cut_short.xml"), "OUT"} << 1
+                                      << data("cut_short.xml") + ": Invalid level file: line 2 has no closing tag.";
+    QTest::newRow("a picture that cannot be written")
+        << QStringList{"--render", level, "/nowhere/level.png"} << 1 << "/nowhere/level.png: Cannot write the picture";
+    QTest::newRow("no picture named") << QStringList{"--render", level} << 2 << "";
+    QTest::newRow("a cell size out of range") << QStringList{"--render", level, "OUT", "--cell-size", "49"} << 2 << "";
+    QTest::newRow("a thumbnail size that is no number") << QStringList{"--thumbnail", "big", level, "OUT"} << 2 << "";
+}
+
+void TestCommandLine::render_and_thumbnail_refuse_bad_input() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    if (const qsizetype at = arguments.indexOf("OUT"); at >= 0) arguments.replace(at, dir.filePath("out.png"));
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    if (status == 2) {
+        QCOMPARE(result.err.size(), 1);
+        QVERIFY(result.err.constFirst().startsWith("nibblor-editor: "));
+    } else {
+        QCOMPARE(result.out.size(), 1);
+        QVERIFY2(result.out.constFirst().startsWith(said), qPrintable(result.out.constFirst()));
+    }
+    QVERIFY(!QFile::exists(dir.filePath("out.png")));
 }
 
 void TestCommandLine::one_language_at_a_time_data() {

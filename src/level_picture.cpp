@@ -1,0 +1,76 @@
+// Pictures of levels.
+#include "level_picture.h"
+
+#include "level_file.h"
+#include "level_render.h"
+#include "level_text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <algorithm>
+
+QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette) {
+    LevelRenderer renderer;
+    renderer.set_palette(palette);
+    renderer.set_cell_size(cell_size);
+    renderer.set_pictures(pictures);
+    return renderer.render_level(level);
+}
+
+QImage level_thumbnail(const Level &level, int side, const QPalette &palette) {
+    const int longer = std::max(level.columns, level.rows);
+    // The largest cell whose pitch fits; below one pixel a cell, scaled down.
+    int size = std::min(48, std::max(1, side / longer));
+    while (size > 1 && LevelRenderer::pitch_of(size) * longer > side) --size;
+    QImage image = level_picture(level, size, size >= LevelRenderer::smallest_letter, palette);
+    if (std::max(image.width(), image.height()) > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QString write_picture(const QImage &image, const QString &path) {
+    QImageWriter writer(path, "png");
+    if (writer.write(image)) return {};
+    return writer.errorString();
+}
+
+namespace {
+
+int write_or_say(const QImage &image, const QString &picture_path, std::ostream &out) {
+    if (const QString reason = write_picture(image, picture_path); !reason.isEmpty()) {
+        out << QFile::encodeName(picture_path).toStdString() << ": "
+            << QCoreApplication::translate("LevelPicture", "Cannot write the picture: %1.").arg(reason).toStdString()
+            << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+bool read(const std::string &level_path, Level &level, std::ostream &out) {
+    try {
+        level = read_level_file(level_path);
+        return true;
+    } catch (const LevelFileError &error) {
+        QString text = error_text(error) + QLatin1Char('.');
+        if (const QString reason = error_reason(error); !reason.isEmpty()) text += QLatin1Char(' ') + reason + '.';
+        out << level_path << ": " << text.toStdString() << '\n';
+        return false;
+    }
+}
+
+} // namespace
+
+int render_level_file(const std::string &level_path, const QString &picture_path, int cell_size, bool pictures,
+                      std::ostream &out) {
+    Level level;
+    if (!read(level_path, level, out)) return 1;
+    return write_or_say(level_picture(level, cell_size, pictures, QGuiApplication::palette()), picture_path, out);
+}
+
+int thumbnail_level_file(const std::string &level_path, const QString &picture_path, int side, std::ostream &out) {
+    Level level;
+    if (!read(level_path, level, out)) return 1;
+    return write_or_say(level_thumbnail(level, side, QGuiApplication::palette()), picture_path, out);
+}
