@@ -84,6 +84,18 @@ ru_of_en = {
     'file': 'файл', '[file...]': '[файл...]', 'Fill region': 'Заполнить область',
     'column %1, row %2': 'столбец %1, строка %2', 'Level': 'Уровень', '%1 columns, %2 rows': 'столбцов: %1, строк: %2',
     '&Reload': '&Перечитать', '&Keep mine': '&Оставить мой', 'Key: %1': 'Клавиша: %1', '&Restore': '&Восстановить',
+    '--cell-size takes 1 to 48': '--cell-size принимает от 1 до 48',
+    '--render takes LEVEL and OUT': '--render принимает УРОВЕНЬ и ВЫХОД',
+    '--thumbnail takes SIZE, LEVEL and OUT': '--thumbnail принимает РАЗМЕР, УРОВЕНЬ и ВЫХОД',
+    'Cannot write the picture: %1': 'Не удалось записать картинку: %1',
+    'Cannot write the picture: %1.': 'Не удалось записать картинку: %1.',
+    'Export picture…': 'Сохранить картинку…', 'N': 'N', 'PNG picture (*.png)': 'Картинка PNG (*.png)',
+    'With --render: pictures, not letters.': 'С --render: картинки, а не буквы.',
+    'With --render: the cell size, 1 to 48 pixels.': 'С --render: размер клетки, от 1 до 48 пикселей.',
+    'Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.':
+        'Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png. Дисплей не нужен.',
+    'Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.':
+        'Записать миниатюру PNG уровня не больше РАЗМЕР пикселей: nibblor-editor --thumbnail РАЗМЕР УРОВЕНЬ.xml ВЫХОД.png.',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 en_of_ru = {

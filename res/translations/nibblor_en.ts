@@ -235,6 +235,13 @@
     </message>
 </context>
 <context>
+    <name>LevelPicture</name>
+    <message>
+        <source>Cannot write the picture: %1.</source>
+        <translation>Cannot write the picture: %1.</translation>
+    </message>
+</context>
+<context>
     <name>LevelProblem</name>
     <message>
         <source>the level has no hero</source>
@@ -516,6 +523,18 @@
         <source>&amp;Save</source>
         <translation>&amp;Save</translation>
     </message>
+    <message>
+        <source>Export picture…</source>
+        <translation>Export picture…</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture: %1</source>
+        <translation>Cannot write the picture: %1</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
@@ -573,6 +592,38 @@
     <message>
         <source>[file...]</source>
         <translation>[file...]</translation>
+    </message>
+    <message>
+        <source>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.</source>
+        <translation>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.</translation>
+    </message>
+    <message>
+        <source>Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.</source>
+        <translation>Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.</translation>
+    </message>
+    <message>
+        <source>With --render: the cell size, 1 to 48 pixels.</source>
+        <translation>With --render: the cell size, 1 to 48 pixels.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>With --render: pictures, not letters.</source>
+        <translation>With --render: pictures, not letters.</translation>
+    </message>
+    <message>
+        <source>--render takes LEVEL and OUT</source>
+        <translation>--render takes LEVEL and OUT</translation>
+    </message>
+    <message>
+        <source>--cell-size takes 1 to 48</source>
+        <translation>--cell-size takes 1 to 48</translation>
+    </message>
+    <message>
+        <source>--thumbnail takes SIZE, LEVEL and OUT</source>
+        <translation>--thumbnail takes SIZE, LEVEL and OUT</translation>
     </message>
 </context>
 </TS>

@@ -235,6 +235,13 @@
     </message>
 </context>
 <context>
+    <name>LevelPicture</name>
+    <message>
+        <source>Cannot write the picture: %1.</source>
+        <translation>Не удалось записать картинку: %1.</translation>
+    </message>
+</context>
+<context>
     <name>LevelProblem</name>
     <message>
         <source>the level has no hero</source>
@@ -516,6 +523,18 @@
         <source>&amp;Save</source>
         <translation>&amp;Сохранить</translation>
     </message>
+    <message>
+        <source>Export picture…</source>
+        <translation>Сохранить картинку…</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>Картинка PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture: %1</source>
+        <translation>Не удалось записать картинку: %1</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
@@ -573,6 +592,38 @@
     <message>
         <source>[file...]</source>
         <translation>[файл...]</translation>
+    </message>
+    <message>
+        <source>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.</source>
+        <translation>Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png. Дисплей не нужен.</translation>
+    </message>
+    <message>
+        <source>Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.</source>
+        <translation>Записать миниатюру PNG уровня не больше РАЗМЕР пикселей: nibblor-editor --thumbnail РАЗМЕР УРОВЕНЬ.xml ВЫХОД.png.</translation>
+    </message>
+    <message>
+        <source>With --render: the cell size, 1 to 48 pixels.</source>
+        <translation>С --render: размер клетки, от 1 до 48 пикселей.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>With --render: pictures, not letters.</source>
+        <translation>С --render: картинки, а не буквы.</translation>
+    </message>
+    <message>
+        <source>--render takes LEVEL and OUT</source>
+        <translation>--render принимает УРОВЕНЬ и ВЫХОД</translation>
+    </message>
+    <message>
+        <source>--cell-size takes 1 to 48</source>
+        <translation>--cell-size принимает от 1 до 48</translation>
+    </message>
+    <message>
+        <source>--thumbnail takes SIZE, LEVEL and OUT</source>
+        <translation>--thumbnail принимает РАЗМЕР, УРОВЕНЬ и ВЫХОД</translation>
     </message>
 </context>
 </TS>
