@@ -484,6 +484,7 @@ int main(int argc, char **argv) {
     QTemporaryDir dir;
     folder = &dir;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path())); // recovery copies stay in here
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path())); // and the settings: the defaults
     FormMain = new TFormMain;
     FormMain->show();
     static_cast<void>(QTest::qWaitForWindowExposed(FormMain));

@@ -30,6 +30,7 @@
 #include <QFontDatabase>
 #include <QLayout>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMimeData>
 #include <QLocale>
 #include <QPushButton>
@@ -283,6 +284,18 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
 
     watch_file();
+    // The levels opened or saved last: on the Open button and in the grid's menu.
+    recent_menu = new QMenu(tr("Recent levels"), this);
+    connect(recent_menu, &QMenu::aboutToShow, this, &TFormMain::show_recent);
+    ToolButton_open->setMenu(recent_menu);
+    ToolButton_open->setPopupMode(QToolButton::MenuButtonPopup);
+    StringGrid->addAction(recent_menu->menuAction());
+    connect(document, &LevelDocument::identityChanged, this, [this] {
+        if (document->file_name().isEmpty()) return;
+        settings.recent = with_recent(settings.recent, document->file_name());
+        write_settings(settings); // the list outlives a crash
+    });
+    apply_settings();
     setAcceptDrops(true); // a level file dragged from the file manager
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     StringGrid->setFocus();
@@ -325,6 +338,54 @@ void TFormMain::watch_file() {
     recovery = new RecoveryCopy(document, RecoveryCopy::default_folder(), this);
     connect(recovery, &RecoveryCopy::writeFailed, this,
             [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
+}
+
+void TFormMain::apply_settings() {
+    settings = read_settings();
+    if (settings.window_size.isValid()) resize(settings.window_size);
+    if (settings.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    action_pictures->setChecked(settings.pictures);
+    StringGrid->zoom_to(settings.cell_size);
+    if (!settings.save_folder.isEmpty()) last_folder = settings.save_folder;
+}
+
+void TFormMain::keep_settings() {
+    settings.maximized = isMaximized();
+    settings.window_size = isMaximized() ? normalGeometry().size() : size();
+    settings.pictures = action_pictures->isChecked();
+    settings.cell_size = StringGrid->cell_size();
+    settings.save_folder = last_folder;
+    if (w_h_new_level) settings.new_side = w_h_new_level->SpinEdit1->value();
+    write_settings(settings);
+}
+
+void TFormMain::show_recent() {
+    recent_menu->clear();
+    for (const QString &path : std::as_const(settings.recent)) {
+        QAction *entry = recent_menu->addAction(QFileInfo(path).fileName());
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { open_recent(path); });
+    }
+    if (settings.recent.isEmpty()) recent_menu->addAction(tr("No recent levels"))->setEnabled(false);
+}
+
+void TFormMain::open_recent(const QString &path) {
+    if (!QFileInfo::exists(path)) {
+        settings.recent.removeAll(path);
+        write_settings(settings);
+        StatusLine1->showMessage(tr("«%1» no longer exists and is taken off the recent levels.").arg(QFileInfo(path).fileName()),
+                                 message_ms);
+        return take_focus_back();
+    }
+    open_named(path);
+}
+
+std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
+    if (settings.dialog_size.isValid()) dialog->resize(settings.dialog_size);
+    const auto chosen = execute(dialog);
+    settings.dialog_size = dialog->size();
+    return chosen;
 }
 
 void TFormMain::offer_recovered() {
@@ -400,7 +461,10 @@ void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
 
 void TFormMain::ToolButton_newClick() {
     if (!may_replace_level()) return take_focus_back();
-    if (!w_h_new_level) w_h_new_level = new Tw_h_new_level(this); // made when first needed, kept after
+    if (!w_h_new_level) { // made when first needed, kept after
+        w_h_new_level = new Tw_h_new_level(this);
+        w_h_new_level->SpinEdit1->setValue(settings.new_side);
+    }
     w_h_new_level->exec();
     take_focus_back();
 }
@@ -414,10 +478,14 @@ void TFormMain::take_focus_back() {
 
 void TFormMain::ToolButton_openClick() {
     if (!may_replace_level()) return take_focus_back();
-    if (!OpenDialog1) OpenDialog1 = make_file_dialog(this, false); // only when first needed: it is slow to build
+    if (!OpenDialog1) {
+        OpenDialog1 = make_file_dialog(this, false); // only when first needed: it is slow to build
+        if (!settings.open_folder.isEmpty()) OpenDialog1->setDirectory(settings.open_folder);
+    }
     if (!open_name.isEmpty()) OpenDialog1->selectFile(open_name);
-    if (const auto chosen = execute(OpenDialog1)) {
+    if (const auto chosen = run_dialog(OpenDialog1)) {
         open_name = *chosen;
+        settings.open_folder = QFileInfo(*chosen).absolutePath();
         run_guarded(this, [&] { open_level(*chosen); });
     }
     take_focus_back();
@@ -437,7 +505,7 @@ bool TFormMain::save_command() {
         if (!last_folder.isEmpty()) SaveDialog1->setDirectory(last_folder);
         SaveDialog1->selectFile(QString());
     }
-    const auto chosen = execute(SaveDialog1);
+    const auto chosen = run_dialog(SaveDialog1);
     bool done = false;
     if (chosen) {
         const QString path = QFile::decodeName(level_path(QFile::encodeName(*chosen).toStdString()).c_str());
@@ -496,10 +564,11 @@ void TFormMain::export_picture() {
     if (!document->file_name().isEmpty()) {
         ExportDialog1->setDirectory(own.absolutePath());
         ExportDialog1->selectFile(own.completeBaseName() + QStringLiteral(".png"));
-    } else if (!last_folder.isEmpty()) {
-        ExportDialog1->setDirectory(last_folder);
+    } else if (!settings.export_folder.isEmpty() || !last_folder.isEmpty()) {
+        ExportDialog1->setDirectory(settings.export_folder.isEmpty() ? last_folder : settings.export_folder);
     }
-    const auto chosen = execute(ExportDialog1);
+    const auto chosen = run_dialog(ExportDialog1);
+    if (chosen) settings.export_folder = QFileInfo(*chosen).absolutePath();
     if (chosen && (!QFileInfo::exists(*chosen) ||
                    ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName())))) {
         // As the grid shows it, with no range and no current cell.
@@ -569,6 +638,7 @@ void TFormMain::show_title() {
 void TFormMain::closeEvent(QCloseEvent *event) {
     if (may_replace_level()) {
         recovery->discard(); // a clean exit leaves nothing to recover
+        keep_settings();
         return event->accept();
     }
     event->ignore();

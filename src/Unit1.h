@@ -2,12 +2,15 @@
 // and the commands as actions wired to the level's document.
 #pragma once
 
+#include "settings.h"
+
 #include <QIcon>
 #include <QList>
 #include <QWidget>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ChangeBar;
@@ -19,6 +22,7 @@ class ProblemsList;
 class StatusLine;
 class QAction;
 class QFileDialog;
+class QMenu;
 class QToolButton;
 namespace Ui {
 class TFormMain;
@@ -77,6 +81,8 @@ public:
     ChangeBar *change_bar;  // says so above the grid
     ProblemsList *problems_list; // under the grid, hidden until asked for
     QAction *action_problems, *action_export;
+    QMenu *recent_menu; // on the Open button and in the grid's menu
+    EditorSettings settings; // as read at start, kept up to date, written at a clean exit
     RecoveryCopy *recovery; // the copy of unsaved changes
 
 protected:
@@ -104,6 +110,13 @@ private:
     void fill_range(char code, const QString &step_text);
     // A PNG of the whole level as the grid shows it.
     void export_picture();
+    // The settings read at start put into the window, and the window's put back.
+    void apply_settings();
+    void keep_settings();
+    void show_recent();
+    void open_recent(const QString &path);
+    // A file dialog at the size last used; its size kept after.
+    std::optional<QString> run_dialog(QFileDialog *dialog);
     void copy_range();
     void paste_text();
     void show_title();

@@ -6,6 +6,7 @@
 #include "level_document.h"
 #include "level_grid.h"
 #include "new_level.h"
+#include "settings.h"
 #include "status_line.h"
 
 #include <QApplication>
@@ -33,10 +34,18 @@ inline const QTemporaryDir &data_home() {
     return folder;
 }
 
+// The same for its settings: each window starts from the designed defaults.
+inline const QTemporaryDir &config_home() {
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 // Makes the windows the way the program's start-up does, and drops them after.
 struct Editor {
     Editor() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_home().path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_home().path()));
+        QFile::remove(settings_file());
         FormMain = new TFormMain; // the new-level dialog comes when first needed
         FormMain->show();
         FormMain->activateWindow();

@@ -364,6 +364,7 @@ void TestCommandLine::a_save_over_a_size_limit_cannot_end_the_editor() {
     static const QTemporaryDir runtime, data;
     if (!environment.contains("XDG_RUNTIME_DIR")) environment.insert("XDG_RUNTIME_DIR", runtime.path());
     environment.insert("XDG_DATA_HOME", data.path()); // no recovered level of the user's to offer
+    environment.insert("XDG_CONFIG_HOME", data.path()); // nor their settings
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen"});
     QVERIFY(process.waitForStarted(-1));

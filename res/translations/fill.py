@@ -96,6 +96,8 @@ ru_of_en = {
         'Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png. Дисплей не нужен.',
     'Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.':
         'Записать миниатюру PNG уровня не больше РАЗМЕР пикселей: nibblor-editor --thumbnail РАЗМЕР УРОВЕНЬ.xml ВЫХОД.png.',
+    'Recent levels': 'Недавние уровни', 'No recent levels': 'Недавних уровней нет',
+    '«%1» no longer exists and is taken off the recent levels.': '«%1» больше не существует и убран из недавних уровней.',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 en_of_ru = {

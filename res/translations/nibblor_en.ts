@@ -535,6 +535,18 @@
         <source>Cannot write the picture: %1</source>
         <translation>Cannot write the picture: %1</translation>
     </message>
+    <message>
+        <source>Recent levels</source>
+        <translation>Recent levels</translation>
+    </message>
+    <message>
+        <source>No recent levels</source>
+        <translation>No recent levels</translation>
+    </message>
+    <message>
+        <source>«%1» no longer exists and is taken off the recent levels.</source>
+        <translation>«%1» no longer exists and is taken off the recent levels.</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>

@@ -535,6 +535,18 @@
         <source>Cannot write the picture: %1</source>
         <translation>Не удалось записать картинку: %1</translation>
     </message>
+    <message>
+        <source>Recent levels</source>
+        <translation>Недавние уровни</translation>
+    </message>
+    <message>
+        <source>No recent levels</source>
+        <translation>Недавних уровней нет</translation>
+    </message>
+    <message>
+        <source>«%1» no longer exists and is taken off the recent levels.</source>
+        <translation>«%1» больше не существует и убран из недавних уровней.</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>

@@ -1,0 +1,34 @@
+// What the editor remembers between runs, in its own INI file under
+// XDG_CONFIG_HOME. A value missing, garbled or out of range is the designed
+// default; reading never fails. Links no widget.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+struct EditorSettings {
+    static constexpr int recent_count = 10;
+
+    QSize window_size;        // empty: the designed size
+    bool maximized = false;
+    bool pictures = false;
+    int cell_size = 20;
+    QString open_folder, save_folder, export_folder; // empty: the working folder
+    QSize dialog_size;        // the file dialogs'; empty: their own
+    int new_side = 10;        // the new-level dialog's side
+    QStringList recent;       // newest first
+
+    bool operator==(const EditorSettings &) const = default;
+};
+
+// The program's settings file: nibblor-editor/nibblor-editor.ini in XDG_CONFIG_HOME.
+QString settings_file();
+EditorSettings read_settings(QSettings &settings);
+EditorSettings read_settings();
+void write_settings(QSettings &settings, const EditorSettings &values);
+void write_settings(const EditorSettings &values);
+// path put first in the recent list, no name twice, at most recent_count.
+QStringList with_recent(QStringList recent, const QString &path);

@@ -1,0 +1,155 @@
+// What the editor remembers: settings written and read back, garbled ones
+// ignored, the recent list's order and cap, and a window that starts as the
+// last one closed, with its recent levels on the Open button.
+#include "editor_fixture.h"
+#include "settings.h"
+
+#include <QMenu>
+#include <QSettings>
+#include <QToolButton>
+
+namespace {
+
+QSettings ini(const QString &path) { return QSettings(path, QSettings::IniFormat); }
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void written_then_read_back();
+    void garbled_values_give_the_defaults_data();
+    void garbled_values_give_the_defaults();
+    void recent_list_data();
+    void recent_list();
+    void a_window_starts_as_the_last_one_closed();
+    void recent_levels_open_and_missing_ones_go();
+};
+
+void TestSettings::written_then_read_back() {
+    QTemporaryDir dir;
+    EditorSettings values;
+    values.window_size = QSize(800, 600);
+    values.maximized = true;
+    values.pictures = true;
+    values.cell_size = 2;
+    values.open_folder = dir.path();
+    values.save_folder = "/tmp";
+    values.dialog_size = QSize(700, 500);
+    values.new_side = 255;
+    values.recent = {"/a/one.xml", "/b/two.xml"};
+    {
+        QSettings file = ini(dir.filePath("s.ini"));
+        write_settings(file, values);
+    }
+    QSettings file = ini(dir.filePath("s.ini"));
+    QVERIFY(read_settings(file) == values);
+}
+
+void TestSettings::garbled_values_give_the_defaults_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("no file at all") << QByteArray() << "";
+    QTest::newRow("bytes that are no INI") << QByteArray("\x00\xff\x01[[[=\n\x7f", 9) << "";
+    QTest::newRow("a cell size that is no number") << QByteArray("[view]\ncell_size=big\n") << "cell_size";
+    QTest::newRow("a cell size of 0") << QByteArray("[view]\ncell_size=0\n") << "cell_size";
+    QTest::newRow("a cell size over 48") << QByteArray("[view]\ncell_size=49\n") << "cell_size";
+    QTest::newRow("pictures neither true nor false") << QByteArray("[view]\npictures=maybe\n") << "pictures";
+    QTest::newRow("a window too small") << QByteArray("[window]\nsize=@Size(10 10)\n") << "window_size";
+    QTest::newRow("a window of no size") << QByteArray("[window]\nsize=wide\n") << "window_size";
+    QTest::newRow("a new-level side over 255") << QByteArray("[new_level]\nside=256\n") << "new_side";
+    QTest::newRow("a folder that is no absolute path") << QByteArray("[dialogs]\nopen_folder=levels\n")
+                                                       << "open_folder";
+    QTest::newRow("recent names that are no absolute paths") << QByteArray("[recent]\nfiles=a.xml, b.xml\n")
+                                                             << "recent";
+}
+
+void TestSettings::garbled_values_give_the_defaults() {
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    if (!text.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QSettings file = ini(path);
+    QVERIFY(read_settings(file) == EditorSettings{});
+}
+
+void TestSettings::recent_list_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("the newest first") << QStringList{"/a", "/b"} << "/c" << QStringList{"/c", "/a", "/b"};
+    QTest::newRow("opened again: moved to the top, not twice") << QStringList{"/a", "/b", "/c"} << "/c"
+                                                               << QStringList{"/c", "/a", "/b"};
+    QStringList ten, kept{"/new"};
+    for (int i = 0; i < 10; ++i) ten << QStringLiteral("/%1").arg(i);
+    kept << ten.mid(0, 9);
+    QTest::newRow("ten at most: the oldest goes") << ten << "/new" << kept;
+}
+
+void TestSettings::recent_list() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, after);
+    QCOMPARE(with_recent(before, opened), after);
+}
+
+void TestSettings::a_window_starts_as_the_last_one_closed() {
+    {
+        Editor editor;
+        QVERIFY2(editor.shown, "the editor window never showed");
+        FormMain->action_pictures->trigger();
+        FormMain->StringGrid->zoom_to(32);
+        FormMain->resize(640, 500);
+        QVERIFY(FormMain->close()); // a clean exit writes them
+        // The next window reads them; the fixture would start from defaults.
+        auto *next = new TFormMain;
+        QVERIFY(next->action_pictures->isChecked());
+        QCOMPARE(next->StringGrid->cell_size(), 32);
+        QCOMPARE(next->size(), QSize(640, 500));
+        delete next;
+    }
+    Editor fresh; // settings removed: the designed defaults
+    QVERIFY(!FormMain->action_pictures->isChecked());
+    QCOMPARE(FormMain->StringGrid->cell_size(), 20);
+}
+
+void TestSettings::recent_levels_open_and_missing_ones_go() {
+    Editor editor;
+    QVERIFY2(editor.shown, "the editor window never showed");
+    QTemporaryDir dir;
+    for (const char *name : {"a.xml", "b.xml"}) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<messagelist>\r\n<message>wc</message>\r\n</messagelist>\r\n");
+    }
+    FormMain->open_level(dir.filePath("a.xml"));
+    FormMain->open_level(dir.filePath("b.xml"));
+    QCOMPARE(FormMain->settings.recent, (QStringList{dir.filePath("b.xml"), dir.filePath("a.xml")}));
+    // The Open button's menu lists them, newest first, and opens one as Open does.
+    QCOMPARE(FormMain->ToolButton_open->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu *menu = FormMain->ToolButton_open->menu();
+    emit menu->aboutToShow();
+    QStringList names;
+    for (QAction *a : menu->actions()) names << a->text();
+    QCOMPARE(names, (QStringList{"b.xml", "a.xml"}));
+    menu->actions().at(1)->trigger();
+    QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
+    QCOMPARE(FormMain->settings.recent.first(), dir.filePath("a.xml"));
+    // A file gone since is said and taken off.
+    QVERIFY(QFile::remove(dir.filePath("b.xml")));
+    emit menu->aboutToShow();
+    menu->actions().at(1)->trigger();
+    QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
+    QVERIFY(FormMain->StatusLine1->currentMessage().contains("b.xml"));
+    QCOMPARE(FormMain->settings.recent, QStringList{dir.filePath("a.xml")});
+    QSettings written(settings_file(), QSettings::IniFormat);
+    QCOMPARE(written.value("recent/files").toStringList(), QStringList{dir.filePath("a.xml")});
+}
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"
