@@ -21,7 +21,7 @@ class LevelGrid : public QAbstractScrollArea {
 
 public:
     // The cell sizes the view steps through, in pixels; 20 is the designed one.
-    static constexpr std::array<int, 10> cell_sizes{4, 6, 8, 12, 16, 20, 24, 32, 40, 48};
+    static constexpr std::array<int, 13> cell_sizes{1, 2, 3, 4, 6, 8, 12, 16, 20, 24, 32, 40, 48};
     static constexpr int designed_cell_size = 20;
     // The frame of a cell with a problem: dashes of the second colour on the first.
     static constexpr std::array<QRgb, 2> problem_colours{0x000000, 0xF0E442};

@@ -438,6 +438,7 @@ void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer_data() {
     QTest::newRow("two notches up") << 2 << 32;
     QTest::newRow("one notch down: smaller") << -1 << 16;
     QTest::newRow("four notches down") << -4 << 6;
+    QTest::newRow("six notches down: 3 pixels, flat colours") << -6 << 3;
 }
 
 void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer() {
@@ -474,8 +475,8 @@ void TestLevelGrid::zoom_keys_keep_the_current_cell_in_view() {
     QVERIFY(in_view());
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Plus, Qt::ControlModifier); // the largest stays
     QCOMPARE(grid()->cell_size(), 48);
-    for (int i = 0; i < 12; ++i) QTest::keyClick(FormMain->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
-    QCOMPARE(grid()->cell_size(), 4);
+    for (int i = 0; i < 13; ++i) QTest::keyClick(FormMain->windowHandle(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(grid()->cell_size(), 1); // the smallest step stays
     QVERIFY(in_view());
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(grid()->cell_size(), 20);
@@ -493,7 +494,7 @@ void TestLevelGrid::fit_shows_the_whole_level_data() {
     QTest::addColumn<bool>("fits");
     QTest::newRow("10 by 10") << 10 << true;
     QTest::newRow("40 by 40") << 40 << true;
-    QTest::newRow("255 by 255: the smallest size") << 255 << false;
+    QTest::newRow("255 by 255 in the designed window: the whole level too") << 255 << true;
 }
 
 void TestLevelGrid::fit_shows_the_whole_level() {
@@ -504,8 +505,8 @@ void TestLevelGrid::fit_shows_the_whole_level() {
     const int size = grid()->cell_size();
     const QSize room = grid()->maximumViewportSize();
     const auto whole_level_fits = [&](int s) { return side * (s + (s < 6 ? 0 : 1)) <= std::min(room.width(), room.height()); };
+    QCOMPARE(FormMain->size(), QSize(479, 384)); // the designed window
     QCOMPARE(whole_level_fits(size), fits);
-    if (!fits) QCOMPARE(size, 4);
     // The largest step that fits: the next one up does not.
     const auto next = std::upper_bound(LevelGrid::cell_sizes.begin(), LevelGrid::cell_sizes.end(), size);
     if (fits && next != LevelGrid::cell_sizes.end()) QVERIFY(!whole_level_fits(*next));
