@@ -135,6 +135,24 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
     return -1;
 }
 
+// Why no window can be shown, or nothing when one can: Qt itself would abort
+// with a core dump. A platform asked for by name is left to Qt.
+QString display_problem(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "-platform") || !std::strcmp(argv[i], "--platform")) return {};
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return {};
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty()) return QCoreApplication::translate("main", "DISPLAY is not set");
+    // A local X server listens on its socket; a remote one is left to Qt.
+    if (display.startsWith(':')) {
+        const QByteArray number = display.mid(1).split('.').constFirst();
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(number)))
+            return QCoreApplication::translate("main", "no X server answers at DISPLAY=%1")
+                .arg(QString::fromLocal8Bit(display));
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -157,6 +175,16 @@ int main(int argc, char *argv[]) {
         QCommandLineParser parser;
         const Options options(parser);
         return read_command_line(parser, options, argc, argv);
+    }
+    if (!display_problem(argc, argv).isEmpty()) {
+        const QCoreApplication application(argc, argv);
+        install_language();
+        const QString problem = display_problem(argc, argv); // again, in the user's language
+        std::fprintf(stderr, "nibblor-editor: %s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "main", "cannot open the display (%1); --check, --render and --thumbnail need none")
+                                    .arg(problem)));
+        return 1;
     }
     // Qt takes its own options (-platform, --platform, -style, ...) from the
     // command line here, in either dash form; the rest is the editor's.

@@ -207,7 +207,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
 
     // The view: pictures or letters, and the cell size.
-    action_pictures = make_action(tr("Pictures"), ImageList1[5], {Qt::CTRL | Qt::Key_P}, nullptr);
+    // Its own glyph: the hero's would read as the hero's button.
+    action_pictures = make_action(tr("Pictures"), QIcon(QStringLiteral(":/glyphs/pictures.svg")), {Qt::CTRL | Qt::Key_P},
+                                  nullptr);
     action_pictures->setCheckable(true);
     connect(action_pictures, &QAction::toggled, StringGrid, &LevelGrid::set_pictures);
     auto keys = QKeySequence::keyBindings(QKeySequence::ZoomIn);
@@ -382,7 +384,9 @@ void TFormMain::open_recent(const QString &path) {
 }
 
 std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
+    // Large enough for the columns whole, unless the user chose a size.
     if (settings.dialog_size.isValid()) dialog->resize(settings.dialog_size);
+    else dialog->resize(std::max(dialog->width(), 760), std::max(dialog->height(), 460));
     const auto chosen = execute(dialog);
     settings.dialog_size = dialog->size();
     return chosen;
@@ -626,7 +630,15 @@ void TFormMain::paste_text() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) return;
     // A character that is no element: the error box, and no cell changes.
-    run_guarded(this, [&] { document->paste(StringGrid->current_cell(), text); });
+    const bool pasted = run_guarded(this, [&] { document->paste(StringGrid->current_cell(), text); });
+    // One line a row: what reaches past the level's edge is left out, and said.
+    QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
+    qsizetype widest = 0;
+    for (const QString &line : std::as_const(lines)) widest = std::max(widest, line.size());
+    const QPoint at = StringGrid->current_cell();
+    if (pasted && (at.x() + widest > document->columns() || at.y() + lines.size() > document->rows()))
+        StatusLine1->showMessage(tr("The paste was cut at the level's edge."), message_ms);
 }
 
 void TFormMain::show_title() {

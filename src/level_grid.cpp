@@ -450,6 +450,7 @@ void LevelGrid::set_selection(QPoint new_current, QPoint new_end) {
     current = new_current;
     range_end = new_end;
     if (current != old_current) emit currentChanged(current);
+    if (selection() != old_range) emit rangeChanged(selection());
     // In cells: those that enter or leave the range, and the old and new current cell.
     QRegion cells = QRegion(old_range).xored(QRegion(selection()));
     cells += QRect(old_current, QSize(1, 1));

@@ -73,6 +73,8 @@ signals:
     // the current cell itself; clearing CanSelect keeps the cell where it is.
     void selectCell(int ACol, int ARow, bool &CanSelect);
     void currentChanged(QPoint cell);
+    // The range (the current cell and the far corner) covers other cells.
+    void rangeChanged(QRect cells);
     // The cell under the pointer; (-1, -1) once it leaves the cells.
     void hovered(QPoint cell);
     void cellSizeChanged(int pixels);

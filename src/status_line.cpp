@@ -139,7 +139,7 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     // Each part may shrink to nothing: a narrow window cuts the line short
     // rather than the line widening the window.
-    position = new Readout(this, QStringLiteral("254, 254"));
+    position = new Readout(this, QStringLiteral("254, 254  99 × 99"));
     level_size = new Readout(this, QStringLiteral("255 × 255"));
     cell_size = new Readout(this, QStringLiteral("48 px"));
     addWidget(position);
@@ -183,6 +183,7 @@ void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_s
         show_position();
     });
     connect(grid, &LevelGrid::currentChanged, this, &StatusLine::show_position);
+    connect(grid, &LevelGrid::rangeChanged, this, &StatusLine::show_position);
     connect(document, &LevelDocument::cellsChanged, this,
             [this] { counts->show(document->counts(), document->columns() * document->rows()); });
     connect(document, &LevelDocument::levelReplaced, this, &StatusLine::show_level);
@@ -200,7 +201,11 @@ void StatusLine::show_level() {
 
 void StatusLine::show_position() {
     const QPoint cell = hover.x() >= 0 ? hover : grid->current_cell();
-    position->set_text(QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y()));
+    QString text = QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y());
+    // While a range is dragged or extended, its size too.
+    if (const QRect range = grid->selection(); range.width() * range.height() > 1)
+        text += QStringLiteral("  %1 × %2").arg(range.width()).arg(range.height());
+    position->set_text(text);
 }
 
 QString StatusLine::position_text() const { return position->text(); }

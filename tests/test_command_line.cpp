@@ -90,6 +90,7 @@ void TestCommandLine::command_lines_data() {
     QTest::newRow("--check takes no window options")
         << QStringList{"--check", "-platform", "offscreen", good} << 2 << QStringList{} << 1;
     QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
+    QTest::newRow("a window with no display: one line, no crash") << QStringList{good} << 1 << QStringList{} << 1;
     QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0
                                               << QStringList{good + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy"} << 0;
     QTest::newRow("--check of a line cut short")

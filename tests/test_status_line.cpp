@@ -1,6 +1,8 @@
 // The status line: the counts it keeps against a count of the saved file, the
 // cell it names, the level's size and the cell size.
 #include "editor_fixture.h"
+
+#include <QClipboard>
 #include "level_file.h"
 
 #include <QFile>
@@ -40,6 +42,10 @@ private slots:
     void counts_match_the_saved_file();
     void names_the_cell_under_the_pointer();
     void shows_size_and_cell_size();
+    void shows_the_range_size_while_it_is_made();
+    void says_when_a_paste_is_cut_at_the_edge_data();
+    void says_when_a_paste_is_cut_at_the_edge();
+    void the_view_switch_has_a_glyph_of_its_own();
 };
 
 void TestStatusLine::counts_match_the_saved_file_data() {
@@ -103,6 +109,48 @@ void TestStatusLine::shows_size_and_cell_size() {
     QCOMPARE(status->cell_size_text(), QString("20 px"));
     grid()->zoom_by(1);
     QCOMPARE(status->cell_size_text(), QString("24 px"));
+}
+
+void TestStatusLine::shows_the_range_size_while_it_is_made() {
+    StatusLine *status = FormMain->StatusLine1;
+    click_cell(2, 2);
+    QCOMPARE(status->position_text(), QString("2, 2"));
+    // Dragged: the cell under the pointer and the range's size.
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell_centre(2, 2));
+    QTest::mouseMove(grid()->viewport(), cell_centre(4, 3));
+    QCOMPARE(status->position_text(), QString("4, 3  3 × 2"));
+    QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell_centre(4, 3));
+    // Extended from the keyboard.
+    QTest::keyClick(grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QVERIFY2(status->position_text().endsWith("  4 × 2"), qPrintable(status->position_text()));
+}
+
+void TestStatusLine::says_when_a_paste_is_cut_at_the_edge_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("inside the level") << QPoint(2, 2) << "cc\ncc" << false;
+    QTest::newRow("past the right edge") << QPoint(9, 2) << "cc\ncc" << true;
+    QTest::newRow("past the bottom") << QPoint(2, 9) << "cc\r\ncc\r\n" << true;
+    QTest::newRow("to the edge exactly") << QPoint(8, 8) << "cc\ncc\n" << false;
+}
+
+void TestStatusLine::says_when_a_paste_is_cut_at_the_edge() {
+    QFETCH(QPoint, at);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    grid()->set_current_unpainted(at, at);
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid()->cell(at.x(), at.y()), 'c');
+    QCOMPARE(FormMain->StatusLine1->currentMessage().contains("cut at the level's edge"), cut);
+}
+
+void TestStatusLine::the_view_switch_has_a_glyph_of_its_own() {
+    const QImage view = FormMain->action_pictures->icon().pixmap(16, 16).toImage();
+    const QImage hero = FormMain->action_hero->icon().pixmap(16, 16).toImage();
+    QVERIFY(!view.isNull());
+    QVERIFY(view != hero);
 }
 
 QTEST_MAIN(TestStatusLine)

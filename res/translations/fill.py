@@ -98,6 +98,11 @@ ru_of_en = {
         'Записать миниатюру PNG уровня не больше РАЗМЕР пикселей: nibblor-editor --thumbnail РАЗМЕР УРОВЕНЬ.xml ВЫХОД.png.',
     'Recent levels': 'Недавние уровни', 'No recent levels': 'Недавних уровней нет',
     '«%1» no longer exists and is taken off the recent levels.': '«%1» больше не существует и убран из недавних уровней.',
+    "The paste was cut at the level's edge.": 'Вставка обрезана по краю уровня.',
+    'DISPLAY is not set': 'DISPLAY не задан',
+    'cannot open the display (%1); --check, --render and --thumbnail need none':
+        'не удаётся открыть дисплей (%1); --check, --render и --thumbnail работают без него',
+    'no X server answers at DISPLAY=%1': 'X-сервер не отвечает на DISPLAY=%1',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 en_of_ru = {

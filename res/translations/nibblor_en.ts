@@ -547,6 +547,10 @@
         <source>«%1» no longer exists and is taken off the recent levels.</source>
         <translation>«%1» no longer exists and is taken off the recent levels.</translation>
     </message>
+    <message>
+        <source>The paste was cut at the level's edge.</source>
+        <translation>The paste was cut at the level's edge.</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
@@ -636,6 +640,18 @@
     <message>
         <source>--thumbnail takes SIZE, LEVEL and OUT</source>
         <translation>--thumbnail takes SIZE, LEVEL and OUT</translation>
+    </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY is not set</translation>
+    </message>
+    <message>
+        <source>no X server answers at DISPLAY=%1</source>
+        <translation>no X server answers at DISPLAY=%1</translation>
+    </message>
+    <message>
+        <source>cannot open the display (%1); --check, --render and --thumbnail need none</source>
+        <translation>cannot open the display (%1); --check, --render and --thumbnail need none</translation>
     </message>
 </context>
 </TS>

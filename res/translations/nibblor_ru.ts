@@ -547,6 +547,10 @@
         <source>«%1» no longer exists and is taken off the recent levels.</source>
         <translation>«%1» больше не существует и убран из недавних уровней.</translation>
     </message>
+    <message>
+        <source>The paste was cut at the level's edge.</source>
+        <translation>Вставка обрезана по краю уровня.</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
@@ -636,6 +640,18 @@
     <message>
         <source>--thumbnail takes SIZE, LEVEL and OUT</source>
         <translation>--thumbnail принимает РАЗМЕР, УРОВЕНЬ и ВЫХОД</translation>
+    </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY не задан</translation>
+    </message>
+    <message>
+        <source>no X server answers at DISPLAY=%1</source>
+        <translation>X-сервер не отвечает на DISPLAY=%1</translation>
+    </message>
+    <message>
+        <source>cannot open the display (%1); --check, --render and --thumbnail need none</source>
+        <translation>не удаётся открыть дисплей (%1); --check, --render и --thumbnail работают без него</translation>
     </message>
 </context>
 </TS>
