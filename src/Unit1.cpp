@@ -32,7 +32,9 @@
 #include <QMessageBox>
 #include <QMenu>
 #include <QMimeData>
+#include <QHeaderView>
 #include <QLocale>
+#include <QTreeView>
 #include <QPushButton>
 #include <QToolButton>
 #include <new>
@@ -383,10 +385,25 @@ void TFormMain::open_recent(const QString &path) {
     open_named(path);
 }
 
+// Wide enough for a size, a type and a date whole; the name takes the rest.
+void widen_columns(QFileDialog *dialog) {
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView *header = view->header();
+    if (header->count() < 4) return;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics(view->font());
+    header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("000.0 KiB")) + 24);
+    header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Изображение PNG")) + 24);
+    header->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("22 Dec 2026 22:22:22")) + 24);
+}
+
 std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
+    widen_columns(dialog);
     // Large enough for the columns whole, unless the user chose a size.
     if (settings.dialog_size.isValid()) dialog->resize(settings.dialog_size);
-    else dialog->resize(std::max(dialog->width(), 760), std::max(dialog->height(), 460));
+    else dialog->resize(std::max(dialog->width(), 860), std::max(dialog->height(), 480));
     const auto chosen = execute(dialog);
     settings.dialog_size = dialog->size();
     return chosen;
