@@ -56,11 +56,12 @@ Reference reference_read(const std::string &bytes) {
         payloads.push_back(line.substr(9, lt - 9));
     }
     if (payloads.empty()) return out;
-    out.columns = 1;
-    for (const std::string &p : payloads) out.columns = std::max(out.columns, int(p.size()));
-    out.rows = int(payloads.size());
+    // One column a message line, top to bottom; a short one padded below.
+    out.columns = int(payloads.size());
+    out.rows = 1;
+    for (const std::string &p : payloads) out.rows = std::max(out.rows, int(p.size()));
     out.cells.clear();
-    for (const std::string &p : payloads) out.cells += p + std::string(std::size_t(out.columns) - p.size(), '.');
+    for (const std::string &p : payloads) out.cells += p + std::string(std::size_t(out.rows) - p.size(), '.');
     return out;
 }
 
@@ -74,16 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!expected.ok || level.columns != expected.columns || level.rows != expected.rows) std::abort();
         for (int r = 0; r < level.rows; ++r)
             for (int c = 0; c < level.columns; ++c)
-                if (level.at(c, r) != expected.cells[size_t(r) * size_t(level.columns) + size_t(c)]) std::abort();
+                if (level.at(c, r) != expected.cells[size_t(c) * size_t(level.rows) + size_t(r)]) std::abort();
         if (level.columns < 1 || level.rows < 1 || level.columns > max_level_side ||
             level.rows > max_level_side || level.cells.size() != size_t(level.columns) * size_t(level.rows))
             std::abort();
-        // The file the level makes, read back, gives the same level transposed.
-        const Level again = read_level(write_level(level));
-        if (again.columns != level.rows || again.rows != level.columns) std::abort();
-        for (int r = 0; r < level.rows; ++r)
-            for (int c = 0; c < level.columns; ++c)
-                if (again.at(r, c) != level.at(c, r)) std::abort();
+        // The file the level makes, read back, gives the same level, and
+        // written again the same bytes.
+        const std::string written = write_level(level);
+        const Level again = read_level(written);
+        if (again.columns != level.columns || again.rows != level.rows || again.cells != level.cells) std::abort();
+        if (write_level(again) != written) std::abort();
     } catch (const LevelFileError &e) {
         if (expected.ok || expected.error != e.kind || expected.line != e.line) std::abort();
     }
