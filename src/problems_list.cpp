@@ -5,20 +5,20 @@
 #include "level_text.h"
 
 #include <QAbstractListModel>
+#include <utility>
 
 // The document's list as rows, read only when a row is shown: a level with
 // thousands of problems costs nothing while the list is hidden.
 class ProblemsList::Model : public QAbstractListModel {
 public:
-    Model(LevelDocument *document, QObject *parent) : QAbstractListModel(parent), document(document) {
-        connect(document, &LevelDocument::problemsChanged, this, [this] {
-            beginResetModel();
-            endResetModel();
-        });
+    Model(LevelDocument *document, QObject *parent)
+        : QAbstractListModel(parent), document(document), rows(int(document->problem_count())) {}
+    void refresh() {
+        beginResetModel();
+        rows = int(document->problem_count());
+        endResetModel();
     }
-    int rowCount(const QModelIndex &parent) const override {
-        return parent.isValid() ? 0 : int(document->problem_count());
-    }
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : rows; }
     QVariant data(const QModelIndex &index, int role) const override {
         const std::vector<Problem> &problems = document->problems();
         if (!index.isValid() || std::size_t(index.row()) >= problems.size()) return {};
@@ -30,6 +30,7 @@ public:
 
 private:
     LevelDocument *document;
+    int rows; // as last refreshed: the view is told of every change to it
 };
 
 ProblemsList::ProblemsList(LevelDocument *document, QWidget *parent)
@@ -39,7 +40,18 @@ ProblemsList::ProblemsList(LevelDocument *document, QWidget *parent)
     setUniformItemSizes(true); // a long list is laid out without measuring each row
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Refreshed only while shown: a hidden list neither costs a paint anything
+    // nor tells a screen reader of every change.
+    connect(document, &LevelDocument::problemsChanged, this, [this] {
+        if (isVisible()) problems->refresh();
+        else stale = true;
+    });
     const auto choose = [this](const QModelIndex &index) { emit chosen(index.data(Qt::UserRole).toPoint()); };
     connect(this, &QListView::clicked, this, choose);
     connect(this, &QListView::activated, this, choose);
+}
+
+void ProblemsList::showEvent(QShowEvent *event) {
+    if (std::exchange(stale, false)) problems->refresh();
+    QListView::showEvent(event);
 }

@@ -18,7 +18,11 @@ signals:
     // A problem was chosen; cell is (-1, -1) for a problem of no one cell.
     void chosen(QPoint cell);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     class Model;
     Model *problems;
+    bool stale = false; // the problems changed while the list was hidden
 };
