@@ -35,7 +35,10 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QTreeView>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QToolButton>
 #include <new>
 #include <stdexcept>
@@ -98,6 +101,35 @@ QFont first_installed(const QStringList &families, int pixels) {
     font.setPixelSize(pixels);
     return font;
 }
+
+// The tool bar's buttons: the chosen element stands out at a glance, filled
+// and framed, and the button with the keyboard's focus is framed too. A
+// proxy of the desktop's style: a style sheet costs the start-up too much.
+class ToolBarStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override {
+        if (element == PE_PanelButtonTool && (option->state & State_On)) {
+            painter->save();
+            painter->setPen(option->palette.color(QPalette::Shadow));
+            painter->setBrush(option->palette.color(QPalette::Highlight));
+            painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter->restore();
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control != CC_ToolButton || !(option->state & State_HasFocus)) return;
+        painter->save();
+        painter->setPen(QPen(option->palette.color(option->state & State_On ? QPalette::Shadow : QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -187,12 +219,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         button->setProperty("element_code", code);
         button->setAccessibleName(action->text());
     }
-    // The chosen element stands out at a glance, filled and framed; the
-    // button with the keyboard's focus is framed too.
-    ToolBar1->setStyleSheet(QStringLiteral(
-        "QToolButton:checked { background: palette(highlight); border: 1px solid palette(shadow); border-radius: 2px; }"
-        "QToolButton:focus { border: 2px solid palette(highlight); border-radius: 2px; }"
-        "QToolButton:checked:focus { border: 2px solid palette(shadow); }"));
+    auto *look = new ToolBarStyle;
+    look->setParent(this);
+    for (QToolButton *button : ToolBar1->findChildren<QToolButton *>()) button->setStyle(look);
     // Tab reaches the tool bar; Space presses the button that has the focus.
     // Every button's description names its key.
     for (QToolButton *button : {ToolButton_new, ToolButton_open, ToolButton_save, ToolButton_WALL, ToolButton_Nibblor,
