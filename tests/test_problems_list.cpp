@@ -77,6 +77,13 @@ void TestProblemsList::the_key_shows_and_hides_the_list() {
     QCOMPARE(listed(), QStringList{"the level has no hero"});
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!list()->isVisible());
+    // Changed while hidden: shown again, it holds the level as it is now.
+    paint('p', {{3, 3}});
+    paint('c', {{4, 4}});
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(listed(), QStringList());
+    paint('p', {{5, 5}});
+    QCOMPARE(listed(), QStringList{"5, 5: another hero: the level already has one"});
 }
 
 QTEST_MAIN(TestProblemsList)
