@@ -167,6 +167,8 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     bar.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
     ToolBar1->setPalette(bar);
     show_title();
+    ToolBar1->setAccessibleName(tr("Tools"));
+    StatusLine1->setAccessibleName(tr("Status"));
     connect(document, &LevelDocument::fileNameChanged, this, [this](const QString &name) {
         if (!name.isEmpty()) last_folder = QFileInfo(name).absolutePath();
         show_title();

@@ -147,6 +147,10 @@ void TestAccessibleGrid::buttons_window_and_status_line() {
     QAccessibleInterface *save = QAccessible::queryAccessibleInterface(FormMain->ToolButton_save);
     QVERIFY(save->text(QAccessible::Description).contains("Ctrl+S"));
 
+    QAccessibleInterface *tools = QAccessible::queryAccessibleInterface(FormMain->ToolBar1);
+    QCOMPARE(tools->role(), QAccessible::ToolBar);
+    QCOMPARE(tools->text(QAccessible::Name), QString("Tools"));
+
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(FormMain);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Редактор уровней для Nibblor"));

@@ -103,6 +103,7 @@ ru_of_en = {
     'cannot open the display (%1); --check, --render and --thumbnail need none':
         'не удаётся открыть дисплей (%1); --check, --render и --thumbnail работают без него',
     'no X server answers at DISPLAY=%1': 'X-сервер не отвечает на DISPLAY=%1',
+    'Tools': 'Инструменты', 'Status': 'Состояние',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 en_of_ru = {

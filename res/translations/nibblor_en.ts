@@ -551,6 +551,14 @@
         <source>The paste was cut at the level's edge.</source>
         <translation>The paste was cut at the level's edge.</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>

@@ -551,6 +551,14 @@
         <source>The paste was cut at the level's edge.</source>
         <translation>Вставка обрезана по краю уровня.</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
