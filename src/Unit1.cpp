@@ -107,6 +107,11 @@ QFont first_installed(const QStringList &families, int pixels) {
 // proxy of the desktop's style: a style sheet costs the start-up too much.
 class ToolBarStyle : public QProxyStyle {
 public:
+    // A slim arrow on the Open button: its glyph keeps its size in the narrow bar.
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override {
+        if (metric == PM_MenuButtonIndicator) return 7;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override {
         if (element == PE_PanelButtonTool && (option->state & State_On)) {
