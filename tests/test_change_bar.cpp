@@ -3,21 +3,12 @@
 // its two buttons, a removed file.
 #include "change_bar.h"
 #include "editor_fixture.h"
+#include "level_files.h"
 
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
-
-QByteArray level_file(const char *first, const char *second) {
-    return QByteArray("<messagelist>\r\n<message>") + first + "</message>\r\n<message>" + second +
-           "</message>\r\n</messagelist>\r\n";
-}
-
-bool put(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 ChangeBar *bar() { return FormMain->change_bar; }
 

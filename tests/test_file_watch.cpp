@@ -2,6 +2,7 @@
 // program's change made from here, in place and by rename, and waited on.
 #include "file_watch.h"
 #include "level_document.h"
+#include "level_files.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -13,23 +14,6 @@
 namespace {
 
 constexpr int patience_ms = 120000;
-
-// The file a 2 by 2 level is saved as, with its columns' payloads.
-QByteArray level_file(const char *first, const char *second) {
-    return QByteArray("<messagelist>\r\n<message>") + first + "</message>\r\n<message>" + second +
-           "</message>\r\n</messagelist>\r\n";
-}
-
-bool put(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-// As an editor that saves atomically does: a new file renamed over the old name.
-bool put_by_rename(const QString &path, const QByteArray &bytes) {
-    const QString temporary = path + ".new";
-    return put(temporary, bytes) && std::rename(QFile::encodeName(temporary), QFile::encodeName(path)) == 0;
-}
 
 QByteArray cells(const LevelDocument &document) {
     return QByteArray::fromStdString(document.level().cells);
