@@ -268,16 +268,16 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_copy = make_action(tr("Copy"), {}, QKeySequence::keyBindings(QKeySequence::Copy), &TFormMain::copy_range);
     action_cut = make_action(tr("Cut"), {}, QKeySequence::keyBindings(QKeySequence::Cut), nullptr);
     action_paste = make_action(tr("Paste"), {}, QKeySequence::keyBindings(QKeySequence::Paste), &TFormMain::paste_text);
-    connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element, tr("Fill")); });
+    connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element, QCoreApplication::translate("UndoStep", "Fill")); });
     // The step a Ctrl+click makes, from the keyboard: the current cell's whole region.
     action_flood = make_action(tr("Fill region"), {}, {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, nullptr);
     connect(action_flood, &QAction::triggered, this, [this] {
         run_guarded(this, [&] { document->flood(StringGrid->current_cell(), current_element); });
     });
-    connect(action_clear, &QAction::triggered, this, [this] { fill_range('.', tr("Clear")); });
+    connect(action_clear, &QAction::triggered, this, [this] { fill_range('.', QCoreApplication::translate("UndoStep", "Clear")); });
     connect(action_cut, &QAction::triggered, this, [this] {
         copy_range();
-        fill_range('.', tr("Cut"));
+        fill_range('.', QCoreApplication::translate("UndoStep", "Cut"));
     });
     const auto transform_action = [this](const QString &text, QKeyCombination key, Transform how) {
         QAction *action = make_action(text, {}, {key}, nullptr);

@@ -3,6 +3,7 @@
 
 #include "level_edit.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <QFileInfo>
@@ -114,25 +115,25 @@ void LevelDocument::fill(QRect area, char code, const QString &step_text) {
 void LevelDocument::flood(QPoint start, char code) {
     Level after = current;
     const CellArea area = flood_fill(after, to_cell(start), code);
-    change_cells(area, after, tr("Flood fill"));
+    change_cells(area, after, QCoreApplication::translate("UndoStep", "Flood fill"));
 }
 
 void LevelDocument::paste(QPoint at, const QString &text) {
     const std::vector<std::string> lines = paste_lines(
         std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
     Level after = current;
-    change_cells(::paste(after, to_cell(at), lines), after, tr("Paste"));
+    change_cells(::paste(after, to_cell(at), lines), after, QCoreApplication::translate("UndoStep", "Paste"));
 }
 
 void LevelDocument::transform(Transform how) { undo.push(new TransformLevel(this, how)); }
 
-void LevelDocument::new_level(int side) { undo.push(new ReplaceLevel(this, Level{side, side, {}}, {}, tr("New level"))); }
+void LevelDocument::new_level(int side) { undo.push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level"))); }
 
 void LevelDocument::open(const QString &path) {
     FileIdentity read;
     FileLayout layout;
     Level level = read_level_file(QFile::encodeName(path).toStdString(), &read, &layout);
-    undo.push(new ReplaceLevel(this, std::move(level), path, tr("Open")));
+    undo.push(new ReplaceLevel(this, std::move(level), path, QCoreApplication::translate("UndoStep", "Open")));
     set_file_issues(file_problems(layout));
     identity = read;
     undo.setClean();
@@ -143,7 +144,7 @@ void LevelDocument::reload() {
     FileIdentity read;
     FileLayout layout;
     Level level = read_level_file(QFile::encodeName(name).toStdString(), &read, &layout);
-    undo.push(new ReplaceLevel(this, std::move(level), name, tr("Reload")));
+    undo.push(new ReplaceLevel(this, std::move(level), name, QCoreApplication::translate("UndoStep", "Reload")));
     set_file_issues(file_problems(layout));
     identity = read;
     undo.setClean();
@@ -151,7 +152,7 @@ void LevelDocument::reload() {
 }
 
 void LevelDocument::restore(Level level, const QString &file, const FileIdentity &file_was) {
-    undo.push(new ReplaceLevel(this, std::move(level), file, tr("Restore")));
+    undo.push(new ReplaceLevel(this, std::move(level), file, QCoreApplication::translate("UndoStep", "Restore")));
     identity = file_was;
     undo.resetClean();
     emit identityChanged();

@@ -3,11 +3,12 @@
 
 #include "level_document.h"
 
+#include <QCoreApplication>
 #include <QObject>
 
 PaintCell::PaintCell(LevelDocument *document, int col, int row, char before, char after, bool continues,
                      QUndoCommand *stroke)
-    : QUndoCommand(QObject::tr("Paint"), stroke), document(document), col(short(col)), row(short(row)),
+    : QUndoCommand(QCoreApplication::translate("UndoStep", "Paint"), stroke), document(document), col(short(col)), row(short(row)),
       before(before), after(after), continues(continues) {}
 
 bool PaintCell::mergeWith(const QUndoCommand *other) {
@@ -63,10 +64,10 @@ namespace {
 
 QString transform_text(Transform how) {
     switch (how) {
-    case Transform::transpose: return QObject::tr("Transpose");
-    case Transform::mirror_left_right: return QObject::tr("Mirror left to right");
-    case Transform::mirror_top_bottom: return QObject::tr("Mirror top to bottom");
-    case Transform::rotate_clockwise: return QObject::tr("Rotate clockwise");
+    case Transform::transpose: return QCoreApplication::translate("UndoStep", "Transpose");
+    case Transform::mirror_left_right: return QCoreApplication::translate("UndoStep", "Mirror left to right");
+    case Transform::mirror_top_bottom: return QCoreApplication::translate("UndoStep", "Mirror top to bottom");
+    case Transform::rotate_clockwise: return QCoreApplication::translate("UndoStep", "Rotate clockwise");
     }
     return {};
 }

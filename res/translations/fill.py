@@ -106,6 +106,14 @@ ru_of_en = {
     'Tools': 'Инструменты', 'Status': 'Состояние',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
+# The undo steps' names, as they follow "Отменить" and "Повторить".
+ru_steps = {
+    'Paint': 'рисование', 'Fill': 'заполнение', 'Clear': 'очистку', 'Cut': 'вырезание', 'Paste': 'вставку',
+    'Flood fill': 'заливку области', 'New level': 'новый уровень', 'Open': 'открытие уровня',
+    'Reload': 'перечитывание файла', 'Restore': 'восстановление', 'Transpose': 'транспонирование',
+    'Mirror left to right': 'отражение слева направо', 'Mirror top to bottom': 'отражение сверху вниз',
+    'Rotate clockwise': 'поворот по часовой стрелке',
+}
 en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',
     'Редактор уровней для Nibblor': 'Level editor for Nibblor',
@@ -120,25 +128,31 @@ names = {'Nibblor', 'Action_elements_game'}
 def is_russian(text):
     return any('\u0400' <= ch <= '\u04ff' for ch in text)
 
+def translated(source, language, steps):
+    if language == 'ru' and steps:
+        return ru_steps.get(source)
+    if language == 'ru':
+        return source if is_russian(source) or source in names else ru_of_en.get(source)
+    return en_of_ru.get(source) if is_russian(source) else source
+
 def fill(path, language):
     tree = ET.parse(path)
     root = tree.getroot()
     root.set('language', language)
     missing = []
-    for message in root.iter('message'):
-        source = message.find('source').text or ''
-        translation = message.find('translation')
-        if translation is None:
-            translation = ET.SubElement(message, 'translation')
-        if language == 'ru':
-            text = source if is_russian(source) or source in names else ru_of_en.get(source)
-        else:
-            text = en_of_ru.get(source) if is_russian(source) else source
-        if text is None:
-            missing.append(source)
-            continue
-        translation.text = text
-        translation.attrib.pop('type', None)
+    for context in root.iter('context'):
+        steps = context.find('name').text == 'UndoStep'
+        for message in context.iter('message'):
+            source = message.find('source').text or ''
+            translation = message.find('translation')
+            if translation is None:
+                translation = ET.SubElement(message, 'translation')
+            text = translated(source, language, steps)
+            if text is None:
+                missing.append(source)
+                continue
+            translation.text = text
+            translation.attrib.pop('type', None)
     tree.write(path, encoding='utf-8', xml_declaration=True)
     return missing
 

@@ -81,33 +81,6 @@
     </message>
 </context>
 <context>
-    <name>LevelDocument</name>
-    <message>
-        <source>Flood fill</source>
-        <translation>Заливка области</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Вставить</translation>
-    </message>
-    <message>
-        <source>New level</source>
-        <translation>Новый уровень</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Открытие</translation>
-    </message>
-    <message>
-        <source>Reload</source>
-        <translation>Перечитать</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Восстановить</translation>
-    </message>
-</context>
-<context>
     <name>LevelFileError</name>
     <message>
         <source>File not found</source>
@@ -282,26 +255,6 @@
 </context>
 <context>
     <name>QObject</name>
-    <message>
-        <source>Paint</source>
-        <translation>Рисование</translation>
-    </message>
-    <message>
-        <source>Transpose</source>
-        <translation>Транспонировать</translation>
-    </message>
-    <message>
-        <source>Mirror left to right</source>
-        <translation>Отразить слева направо</translation>
-    </message>
-    <message>
-        <source>Mirror top to bottom</source>
-        <translation>Отразить сверху вниз</translation>
-    </message>
-    <message>
-        <source>Rotate clockwise</source>
-        <translation>Повернуть по часовой стрелке</translation>
-    </message>
     <message>
         <source>Игровой уровень (*.xml)</source>
         <translation>Игровой уровень (*.xml)</translation>
@@ -573,6 +526,65 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>UndoStep</name>
+    <message>
+        <source>Flood fill</source>
+        <translation>заливку области</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>вставку</translation>
+    </message>
+    <message>
+        <source>New level</source>
+        <translation>новый уровень</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>открытие уровня</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>перечитывание файла</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>восстановление</translation>
+    </message>
+    <message>
+        <source>Paint</source>
+        <translation>рисование</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>транспонирование</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>отражение слева направо</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>отражение сверху вниз</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>поворот по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>заполнение</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>очистку</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>вырезание</translation>
     </message>
 </context>
 <context>
