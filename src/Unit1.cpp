@@ -66,7 +66,9 @@ std::optional<QString> execute(QFileDialog *dialog) {
     return dialog->selectedFiles().constFirst();
 }
 
-QFileDialog *make_file_dialog(QWidget *parent, bool saving) {
+QString level_files_filter() { return QObject::tr("Игровой уровень (*.xml)"); }
+
+QFileDialog *make_file_dialog(QWidget *parent, bool saving, const QString &filter) {
     auto *dialog = new QFileDialog(parent);
     // Qt's own dialog on every desktop, so the commands behave the same everywhere.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -74,8 +76,22 @@ QFileDialog *make_file_dialog(QWidget *parent, bool saving) {
     // Open takes any name too; a missing file is reported by the command.
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    dialog->setNameFilter(QObject::tr("Игровой уровень (*.xml)"));
+    dialog->setNameFilter(filter);
     return dialog;
+}
+
+// Wide enough for a size, a type and a date whole; the name takes the rest.
+void widen_columns(QFileDialog *dialog) {
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView *header = view->header();
+    if (header->count() < 4) return;
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics(view->font());
+    header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("000.0 KiB")) + 24);
+    header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Изображение PNG")) + 24);
+    header->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("22 Dec 2026 22:22:22")) + 24);
 }
 
 // The one local file a drag brings, or nothing: several files, a folder or
@@ -211,39 +227,32 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     }
     connect(document, &LevelDocument::modifiedChanged, this, &QWidget::setWindowModified);
 
+    // Tab reaches the tool bar; Space presses the button that has the focus.
+    // Every button's description names its key.
+    const auto reach_by_keyboard = [this](QToolButton *button, const QAction *action) {
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleDescription(tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
+    };
     // Push buttons show their action; the element buttons keep their own
     // check state, which release_element_buttons walks, and trigger theirs.
     for (auto [button, action] : {std::pair{ToolButton_new, action_new}, {ToolButton_open, action_open},
                                   {ToolButton_save, action_save}, {ToolButton_undo, action_undo},
-                                  {ToolButton_redo, action_redo}})
+                                  {ToolButton_redo, action_redo}}) {
         button->setDefaultAction(action);
-    for (auto [button, action, code] : {std::tuple{ToolButton_WALL, action_wall, 'w'},
-                                        {ToolButton_Nibblor, action_hero, 'p'}, {ToolButton_bad_man, action_enemy, 'b'},
-                                        {ToolButton_coin, action_coin, 'c'}, {ToolButton_clear, action_eraser, '.'}}) {
+        reach_by_keyboard(button, action);
+    }
+    for (auto [button, action] : {std::pair{ToolButton_WALL, action_wall}, {ToolButton_Nibblor, action_hero},
+                                  {ToolButton_bad_man, action_enemy}, {ToolButton_coin, action_coin},
+                                  {ToolButton_clear, action_eraser}}) {
         button->setIcon(action->icon());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         // Named by its element, as its hint says, not by the hidden caption.
-        button->setProperty("element_code", code);
         button->setAccessibleName(action->text());
+        reach_by_keyboard(button, action);
     }
     auto *look = new ToolBarStyle;
     look->setParent(this);
     for (QToolButton *button : ToolBar1->findChildren<QToolButton *>()) button->setStyle(look);
-    // Tab reaches the tool bar; Space presses the button that has the focus.
-    // Every button's description names its key.
-    for (QToolButton *button : {ToolButton_new, ToolButton_open, ToolButton_save, ToolButton_WALL, ToolButton_Nibblor,
-                                ToolButton_bad_man, ToolButton_coin, ToolButton_clear, ToolButton_undo,
-                                ToolButton_redo}) {
-        button->setFocusPolicy(Qt::TabFocus);
-        const QAction *action = button->defaultAction();
-        if (!action) action = button == ToolButton_WALL      ? action_wall
-                              : button == ToolButton_Nibblor ? action_hero
-                              : button == ToolButton_bad_man ? action_enemy
-                              : button == ToolButton_coin    ? action_coin
-                                                             : action_eraser;
-        button->setAccessibleDescription(tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
-    }
-
     // The view: pictures or letters, and the cell size.
     // Its own glyph: the hero's would read as the hero's button.
     action_pictures = make_action(tr("Pictures"), QIcon(QStringLiteral(":/glyphs/pictures.svg")), {Qt::CTRL | Qt::Key_P},
@@ -268,13 +277,15 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_copy = make_action(tr("Copy"), {}, QKeySequence::keyBindings(QKeySequence::Copy), &TFormMain::copy_range);
     action_cut = make_action(tr("Cut"), {}, QKeySequence::keyBindings(QKeySequence::Cut), nullptr);
     action_paste = make_action(tr("Paste"), {}, QKeySequence::keyBindings(QKeySequence::Paste), &TFormMain::paste_text);
-    connect(action_fill, &QAction::triggered, this, [this] { fill_range(current_element, QCoreApplication::translate("UndoStep", "Fill")); });
+    connect(action_fill, &QAction::triggered, this,
+            [this] { fill_range(current_element, QCoreApplication::translate("UndoStep", "Fill")); });
     // The step a Ctrl+click makes, from the keyboard: the current cell's whole region.
     action_flood = make_action(tr("Fill region"), {}, {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, nullptr);
     connect(action_flood, &QAction::triggered, this, [this] {
         run_guarded(this, [&] { document->flood(StringGrid->current_cell(), current_element); });
     });
-    connect(action_clear, &QAction::triggered, this, [this] { fill_range('.', QCoreApplication::translate("UndoStep", "Clear")); });
+    connect(action_clear, &QAction::triggered, this,
+            [this] { fill_range('.', QCoreApplication::translate("UndoStep", "Clear")); });
     connect(action_cut, &QAction::triggered, this, [this] {
         copy_range();
         fill_range('.', QCoreApplication::translate("UndoStep", "Cut"));
@@ -315,11 +326,14 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 
     action_export = make_action(tr("Export picture…"), {}, {Qt::CTRL | Qt::Key_E}, &TFormMain::export_picture);
 
-    const QList<QAction *> menu = {action_undo, action_redo, separator(), action_fill, action_flood, action_clear, action_cut,
-                                   action_copy, action_paste, separator(), action_transpose,
-                                   action_mirror_left_right, action_mirror_top_bottom, action_rotate, separator(),
-                                   action_pictures, action_zoom_in, action_zoom_out, action_zoom_reset, action_fit, action_problems, separator(),
-                                   action_export};
+    const QList<QAction *> menu = {action_undo,     action_redo,       separator(),
+                                   action_fill,     action_flood,      action_clear,
+                                   action_cut,      action_copy,       action_paste,
+                                   separator(),     action_transpose,  action_mirror_left_right,
+                                   action_mirror_top_bottom, action_rotate, separator(),
+                                   action_pictures, action_zoom_in,    action_zoom_out,
+                                   action_zoom_reset, action_fit,      action_problems,
+                                   separator(),     action_export};
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
 
@@ -414,25 +428,12 @@ void TFormMain::open_recent(const QString &path) {
     if (!QFileInfo::exists(path)) {
         settings.recent.removeAll(path);
         write_settings(settings);
-        StatusLine1->showMessage(tr("«%1» no longer exists and is taken off the recent levels.").arg(QFileInfo(path).fileName()),
-                                 message_ms);
+        StatusLine1->showMessage(
+            tr("«%1» no longer exists and is taken off the recent levels.").arg(QFileInfo(path).fileName()),
+            message_ms);
         return take_focus_back();
     }
     open_named(path);
-}
-
-// Wide enough for a size, a type and a date whole; the name takes the rest.
-void widen_columns(QFileDialog *dialog) {
-    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-    if (!view) return;
-    QHeaderView *header = view->header();
-    if (header->count() < 4) return;
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    const QFontMetrics metrics(view->font());
-    header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("000.0 KiB")) + 24);
-    header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Изображение PNG")) + 24);
-    header->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("22 Dec 2026 22:22:22")) + 24);
 }
 
 std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
@@ -536,7 +537,7 @@ void TFormMain::take_focus_back() {
 void TFormMain::ToolButton_openClick() {
     if (!may_replace_level()) return take_focus_back();
     if (!OpenDialog1) {
-        OpenDialog1 = make_file_dialog(this, false); // only when first needed: it is slow to build
+        OpenDialog1 = make_file_dialog(this, false, level_files_filter()); // only when first needed: it is slow to build
         if (!settings.open_folder.isEmpty()) OpenDialog1->setDirectory(settings.open_folder);
     }
     if (!open_name.isEmpty()) OpenDialog1->selectFile(open_name);
@@ -551,7 +552,7 @@ void TFormMain::ToolButton_openClick() {
 void TFormMain::ToolButton_saveClick() { save_command(); }
 
 bool TFormMain::save_command() {
-    if (!SaveDialog1) SaveDialog1 = make_file_dialog(this, true);
+    if (!SaveDialog1) SaveDialog1 = make_file_dialog(this, true, level_files_filter());
     // Offered: the level's own file, or for an untitled level an empty name
     // in the folder of the last file.
     const QString &own = document->file_name();
@@ -609,11 +610,7 @@ bool TFormMain::may_replace_level() {
 
 void TFormMain::export_picture() {
     if (!ExportDialog1) {
-        ExportDialog1 = new QFileDialog(this);
-        ExportDialog1->setOption(QFileDialog::DontUseNativeDialog);
-        ExportDialog1->setAcceptMode(QFileDialog::AcceptSave);
-        ExportDialog1->setOption(QFileDialog::DontConfirmOverwrite); // asked below, as Save asks
-        ExportDialog1->setNameFilter(tr("PNG picture (*.png)"));
+        ExportDialog1 = make_file_dialog(this, true, tr("PNG picture (*.png)")); // a replaced file is asked about below
         ExportDialog1->setDefaultSuffix(QStringLiteral("png"));
     }
     // Offered: the level's own name with .png, beside it.

@@ -64,11 +64,9 @@ bool FileWatch::reload() {
         document->reload();
         return true;
     } catch (const LevelFileError &error) {
-        QString text = error_text(error) + QLatin1Char('.');
-        if (const QString reason = error_reason(error); !reason.isEmpty()) text += QLatin1Char(' ') + reason + '.';
         // The level on screen now matches no file: closing must ask.
         document->mark_changed();
-        emit reloadFailed(text);
+        emit reloadFailed(error_line(error));
     }
     return false;
 }

@@ -303,13 +303,6 @@ QString counted(int n, const char *one, const char *many) {
     return QCoreApplication::translate("LevelCheck", n == 1 ? one : many).arg(n);
 }
 
-// The error as the editor's box shows it, on one line.
-QString error_line(const LevelFileError &error) {
-    QString text = error_text(error) + QLatin1Char('.');
-    if (const QString reason = error_reason(error); !reason.isEmpty()) text += QLatin1Char(' ') + reason + '.';
-    return text;
-}
-
 QJsonObject counts_json(const CodeCounts &counts) {
     int other = 0;
     for (int byte = 0; byte < 256; ++byte)

@@ -127,29 +127,24 @@ void LevelDocument::paste(QPoint at, const QString &text) {
 
 void LevelDocument::transform(Transform how) { undo.push(new TransformLevel(this, how)); }
 
-void LevelDocument::new_level(int side) { undo.push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level"))); }
+void LevelDocument::new_level(int side) {
+    undo.push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level")));
+}
 
-void LevelDocument::open(const QString &path) {
+void LevelDocument::read_in(const QString &path, const QString &step_text) {
     FileIdentity read;
     FileLayout layout;
     Level level = read_level_file(QFile::encodeName(path).toStdString(), &read, &layout);
-    undo.push(new ReplaceLevel(this, std::move(level), path, QCoreApplication::translate("UndoStep", "Open")));
+    undo.push(new ReplaceLevel(this, std::move(level), path, step_text));
     set_file_issues(file_problems(layout));
     identity = read;
     undo.setClean();
     emit identityChanged();
 }
 
-void LevelDocument::reload() {
-    FileIdentity read;
-    FileLayout layout;
-    Level level = read_level_file(QFile::encodeName(name).toStdString(), &read, &layout);
-    undo.push(new ReplaceLevel(this, std::move(level), name, QCoreApplication::translate("UndoStep", "Reload")));
-    set_file_issues(file_problems(layout));
-    identity = read;
-    undo.setClean();
-    emit identityChanged();
-}
+void LevelDocument::open(const QString &path) { read_in(path, QCoreApplication::translate("UndoStep", "Open")); }
+
+void LevelDocument::reload() { read_in(name, QCoreApplication::translate("UndoStep", "Reload")); }
 
 void LevelDocument::restore(Level level, const QString &file, const FileIdentity &file_was) {
     undo.push(new ReplaceLevel(this, std::move(level), file, QCoreApplication::translate("UndoStep", "Restore")));

@@ -102,6 +102,8 @@ signals:
 private:
     void change_cells(CellArea area, const Level &after, const QString &step_text);
     void set_file_issues(std::vector<Problem> issues);
+    // Open's and reload's work: the file read whole, then one undo step.
+    void read_in(const QString &path, const QString &step_text);
     void recheck();
 
     Level current = empty_level(10, 10);

@@ -53,9 +53,7 @@ bool read(const std::string &level_path, Level &level, std::ostream &out) {
         level = read_level_file(level_path);
         return true;
     } catch (const LevelFileError &error) {
-        QString text = error_text(error) + QLatin1Char('.');
-        if (const QString reason = error_reason(error); !reason.isEmpty()) text += QLatin1Char(' ') + reason + '.';
-        out << level_path << ": " << text.toStdString() << '\n';
+        out << level_path << ": " << error_line(error).toStdString() << '\n';
         return false;
     }
 }

@@ -83,6 +83,12 @@ QString error_text(const LevelFileError &error) {
     return {};
 }
 
+QString error_line(const LevelFileError &error) {
+    QString text = error_text(error) + QLatin1Char('.');
+    if (const QString reason = error_reason(error); !reason.isEmpty()) text += QLatin1Char(' ') + reason + '.';
+    return text;
+}
+
 QString error_reason(const LevelFileError &error) {
     using Kind = LevelFileError::Kind;
     switch (error.kind) {

@@ -11,6 +11,8 @@
 QString error_text(const LevelFileError &error);
 // The plain reason behind it where the headline does not say it; empty where it does.
 QString error_reason(const LevelFileError &error);
+// Both as one line, each ended by a full stop: the checker's and the change bar's form.
+QString error_line(const LevelFileError &error);
 
 // The text of an errno value, and its plain reason (empty where the text says it).
 QString io_error_text(int error);
