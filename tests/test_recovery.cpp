@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -98,15 +99,16 @@ void TestRecovery::a_long_stroke_is_copied_before_it_ends() {
     QTemporaryDir data;
     LevelDocument document;
     RecoveryCopy copy(&document, data.filePath("recovery"));
-    QElapsedTimer painting;
-    painting.start();
+    // A paint every tenth of a second, on the event loop, as a drag paints.
     int cell = 0;
-    while (!QFile::exists(copy.level_path()) && painting.elapsed() < patience_ms) {
+    QTimer stroke;
+    stroke.setInterval(100);
+    QObject::connect(&stroke, &QTimer::timeout, [&] {
         document.paint(QPoint(cell % 10, cell / 10 % 10), cell % 2 ? 'w' : 'c');
         ++cell;
-        QTest::qWait(100);
-    }
-    QVERIFY2(QFile::exists(copy.level_path()), "no copy while the stroke went on");
+    });
+    stroke.start();
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(copy.level_path()), "no copy while the stroke went on", patience_ms);
 }
 
 void TestRecovery::a_copy_that_cannot_be_written_is_said_once() {
