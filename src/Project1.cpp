@@ -1,6 +1,7 @@
 // Start-up: the command line, then either the level checker, with no display,
 // or the application, the editor window and the event loop.
 #include "Unit1.h"
+#include "file_name.h"
 #include "language.h"
 #include "level_check.h"
 #include "level_picture.h"
@@ -9,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -60,6 +62,12 @@ struct Options {
     }
 };
 
+QString bad_thumbnail_size(const QString &given) {
+    return QCoreApplication::translate("main", "bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), "
+                                               "LEVEL and OUT")
+        .arg(given);
+}
+
 // Whether the command line asks for something that opens no window: then no
 // display is needed, and Qt's window options have no place in it.
 bool windowless(int argc, char *argv[]) {
@@ -98,7 +106,13 @@ std::vector<std::string> name_bytes(const QStringList &files, int argc, char *ar
 // Reads the command line left once Qt has taken its own options; the exit
 // status when the program is to end here, -1 when the window is to come.
 int read_command_line(QCommandLineParser &parser, const Options &options, int argc, char *argv[]) {
-    if (!parser.parse(QCoreApplication::arguments())) return usage_error(parser.errorText());
+    // A negative size would be taken for an option ("-1"): it is a bad size.
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+        if ((arguments[i] == "--thumbnail" || arguments[i] == "-thumbnail") &&
+            QRegularExpression(QStringLiteral("^-[0-9]+$")).match(arguments[i + 1]).hasMatch())
+            return usage_error(bad_thumbnail_size(arguments[i + 1]));
+    if (!parser.parse(arguments)) return usage_error(parser.errorText());
     if (parser.isSet(options.help)) {
         // Named as the program, not by the path it was started with.
         QString text = parser.helpText();
@@ -119,15 +133,17 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         if (files.size() != 2) return usage_error(QCoreApplication::translate("main", "--render takes LEVEL and OUT"));
         if (!ok || size < 1 || size > 48)
             return usage_error(QCoreApplication::translate("main", "--cell-size takes 1 to 48"));
-        return render_level_file(name_bytes(files, argc, argv).front(), files[1], size, parser.isSet(options.pictures),
-                                 std::cout);
+        const std::vector<std::string> names = name_bytes(files, argc, argv);
+        return render_level_file(names[0], names[1], size, parser.isSet(options.pictures), std::cout);
     }
     if (parser.isSet(options.thumbnail)) {
         bool ok = false;
         const int side = files.value(0).toInt(&ok);
-        if (files.size() != 3 || !ok || side < 1)
+        if (files.size() != 3)
             return usage_error(QCoreApplication::translate("main", "--thumbnail takes SIZE, LEVEL and OUT"));
-        return thumbnail_level_file(name_bytes(files, argc, argv)[1], files[2], side, std::cout);
+        if (!ok || side < 1) return usage_error(bad_thumbnail_size(files[0]));
+        const std::vector<std::string> names = name_bytes(files, argc, argv);
+        return thumbnail_level_file(names[1], names[2], side, std::cout);
     }
     if (parser.isSet(options.strict) || parser.isSet(options.json))
         return usage_error(QCoreApplication::translate("main", "--strict and --json go with --check"));
@@ -198,11 +214,19 @@ int main(int argc, char *argv[]) {
     FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
-    // Before a file named here is opened: that open then asks about the restored level.
-    QMetaObject::invokeMethod(FormMain, &TFormMain::offer_recovered, Qt::QueuedConnection);
-    // A relative name is taken from the folder the editor was started in.
+    // The file named here is taken as the bytes given, and from the folder the
+    // editor was started in. It opens once the recovery question is answered,
+    // asking as Open does when a level was restored.
     const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty()) FormMain->open_at_start(QFileInfo(files.constFirst()).absoluteFilePath());
+    const QString at_start =
+        files.isEmpty() ? QString() : QFileInfo(name_from_bytes(name_bytes(files, argc, argv).front())).absoluteFilePath();
+    QMetaObject::invokeMethod(
+        FormMain,
+        [at_start] {
+            FormMain->offer_recovered();
+            if (!at_start.isEmpty()) FormMain->open_named(at_start);
+        },
+        Qt::QueuedConnection);
     application.exec();
     delete FormMain;
     return 0;

@@ -1,6 +1,7 @@
 // The editor window: palette, painting, the commands as actions, and the
 // new, open and save handlers.
 #include "Unit1.h"
+#include "file_name.h"
 
 #include "accessible_grid.h"
 #include "change_bar.h"
@@ -13,6 +14,7 @@
 #include "level_picture.h"
 #include "problems_list.h"
 #include "recovery.h"
+#include "recovery_dialog.h"
 #include "status_line.h"
 #include "ui_Unit1.h"
 
@@ -24,6 +26,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QCompleter>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +46,8 @@
 #include <new>
 #include <stdexcept>
 #include <optional>
+
+#include <sys/stat.h>
 
 TFormMain *FormMain = nullptr;
 char current_element = 'w';
@@ -64,6 +69,12 @@ std::optional<QString> execute(QFileDialog *dialog) {
     close_popups(dialog);
     if (!accepted || dialog->selectedFiles().isEmpty()) return {};
     return dialog->selectedFiles().constFirst();
+}
+
+// Whether a name holds something other than a folder, by its bytes.
+bool exists_as_file(const QString &path) {
+    struct stat st {};
+    return ::stat(name_to_bytes(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 QString level_files_filter() { return QObject::tr("Игровой уровень (*.xml)"); }
@@ -390,8 +401,12 @@ void TFormMain::watch_file() {
     connect(change_bar->keep_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
 
     recovery = new RecoveryCopy(document, RecoveryCopy::default_folder(), this);
-    connect(recovery, &RecoveryCopy::writeFailed, this,
-            [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
+    // The short sentence fits the designed window; where and why are in its tool tip.
+    connect(recovery, &RecoveryCopy::writeFailed, this, [this](const QString &text, const QString &detail) {
+        StatusLine1->showMessage(text + QLatin1Char(' ') + detail.section(QStringLiteral(": "), -1), message_ms);
+        StatusLine1->setToolTip(detail);
+        StatusLine1->setAccessibleDescription(detail);
+    });
 }
 
 void TFormMain::apply_settings() {
@@ -447,27 +462,63 @@ std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
 }
 
 void TFormMain::offer_recovered() {
-    std::vector<RecoveredLevel> found = take_recovered(recovery->folder_path());
-    for (RecoveredLevel &copy : found) {
-        const QString name = copy.file_name.isEmpty() ? tr("untitled level") : QFileInfo(copy.file_name).fileName();
-        const QString when = QLocale().toString(copy.written, QLocale::ShortFormat);
+    RecoveryScan scan = scan_recovered(recovery->folder_path());
+    const auto name_of = [this](const QString &file) {
+        return file.isEmpty() ? tr("untitled level") : QFileInfo(file).fileName();
+    };
+    const auto say_set_aside = [&] {
+        if (scan.set_aside.empty()) return;
+        const QString folder = QDir::toNativeSeparators(scan.set_aside_folder);
+        const QString text =
+            scan.set_aside.size() == 1
+                ? tr("The recovery copy of «%1» cannot be used (%2) and was set aside in %3.")
+                      .arg(name_of(scan.set_aside.front().file_name), scan.set_aside.front().reason, folder)
+                : tr("%n recovery copies cannot be used and were set aside in %1.", nullptr, int(scan.set_aside.size()))
+                      .arg(folder);
+        StatusLine1->showMessage(text, message_ms);
+        StatusLine1->setToolTip(text);
+    };
+    std::vector<RecoveredLevel> &found = scan.found;
+    std::optional<std::size_t> chosen;
+    bool discard_rest = false;
+    if (found.size() == 1) {
+        const QString when = QLocale().toString(found[0].written, QLocale::ShortFormat);
         QMessageBox box(QMessageBox::Question, tr(caption),
-                        tr("Unsaved changes to «%1» from «%2» were recovered. Restore them?").arg(name, when),
+                        tr("Unsaved changes to «%1» from «%2» were recovered. Restore them?")
+                            .arg(name_of(found[0].file_name), when),
                         QMessageBox::NoButton, this);
         QPushButton *restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
         box.addButton(QMessageBox::Discard)->setText(tr("&Discard"));
         box.setDefaultButton(restore);
         box.exec();
-        if (box.clickedButton() == restore) {
-            document->restore(std::move(copy.level), copy.file_name, copy.identity);
-            StringGrid->reset_current();
-            recovery->write_now(); // this editor's own copy holds it before the old one goes
-            recovery->wait();
-            copy.remove();
-            break; // one level per window: the rest are offered at the next start
-        }
-        copy.remove();
+        if (box.clickedButton() == restore) chosen = 0;
+        else if (box.clickedButton()) discard_rest = true; // Discard; a box closed otherwise keeps the copy
+    } else if (found.size() > 1) {
+        QStringList entries;
+        for (const RecoveredLevel &copy : found)
+            entries << tr("«%1» from «%2»").arg(name_of(copy.file_name),
+                                                QLocale().toString(copy.written, QLocale::ShortFormat));
+        RecoveredDialog dialog(entries, this);
+        dialog.exec();
+        if (dialog.answer() == RecoveredDialog::restore && dialog.chosen() >= 0) chosen = std::size_t(dialog.chosen());
+        discard_rest = dialog.answer() == RecoveredDialog::discard_all;
     }
+    if (chosen) {
+        RecoveredLevel &copy = found[*chosen];
+        QString why;
+        if (std::optional<Level> level = copy.load(why)) {
+            // The copy stays on disk as this editor's own until its next copy replaces it.
+            recovery->adopt(copy);
+            document->restore(std::move(*level), copy.file_name, copy.identity);
+            StringGrid->reset_current();
+        } else {
+            scan.set_aside_folder = set_aside(copy);
+            scan.set_aside.push_back({copy.file_name, why});
+        }
+    }
+    if (discard_rest)
+        for (const RecoveredLevel &copy : found) copy.remove();
+    say_set_aside();
     take_focus_back();
 }
 
@@ -566,14 +617,14 @@ bool TFormMain::save_command() {
     const auto chosen = run_dialog(SaveDialog1);
     bool done = false;
     if (chosen) {
-        const QString path = QFile::decodeName(level_path(QFile::encodeName(*chosen).toStdString()).c_str());
+        const QString path = name_from_bytes(level_path(name_to_bytes(*chosen)));
         const QString name = QFileInfo(path).fileName();
         bool go = true;
         if (document->is_own_file(path)) {
             // The guarantee behind the watcher: another program's save is never overwritten unasked.
             if (document->own_file_changed())
                 go = ask_replace(tr("«%1» was changed by another program since it was opened. Replace it?").arg(name));
-        } else if (const QFileInfo file(path); file.exists() && !file.isDir()) {
+        } else if (exists_as_file(path)) {
             go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
         }
         done = go && run_guarded(this, [&] { save_level(path); });
@@ -623,15 +674,12 @@ void TFormMain::export_picture() {
     }
     const auto chosen = run_dialog(ExportDialog1);
     if (chosen) settings.export_folder = QFileInfo(*chosen).absolutePath();
-    if (chosen && (!QFileInfo::exists(*chosen) ||
+    if (chosen && (!exists_as_file(*chosen) ||
                    ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName())))) {
         // As the grid shows it, with no range and no current cell.
         const QImage picture =
             level_picture(document->level(), StringGrid->cell_size(), StringGrid->pictures(), StringGrid->palette());
-        if (const QString reason = write_picture(picture, *chosen); !reason.isEmpty())
-            run_guarded(this, [&] {
-                throw std::runtime_error(tr("Cannot write the picture: %1").arg(reason).toStdString());
-            });
+        run_guarded(this, [&] { write_picture(picture, name_to_bytes(*chosen)); });
     }
     take_focus_back();
 }
@@ -726,7 +774,7 @@ void show_error(QWidget *parent, const std::exception &error) {
     if (file_error) {
         QStringList detail;
         if (const QString reason = error_reason(*file_error); !reason.isEmpty()) detail << reason + '.';
-        if (!file_error->file.empty()) detail << QFile::decodeName(file_error->file.c_str());
+        if (!file_error->file.empty()) detail << name_from_bytes(file_error->file);
         box.setInformativeText(detail.join('\n'));
     }
     box.exec();

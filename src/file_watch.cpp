@@ -1,5 +1,6 @@
 // The watch on the level's own file.
 #include "file_watch.h"
+#include "file_name.h"
 
 #include "level_document.h"
 #include "level_text.h"
@@ -45,7 +46,7 @@ void FileWatch::settled() {
     arm();
     const QString &name = document->file_name();
     if (name.isEmpty()) return;
-    const FileIdentity now = file_identity(QFile::encodeName(name).toStdString());
+    const FileIdentity now = file_identity(name_to_bytes(name));
     // Our own save, or a change already acted on.
     if (now == document->file_identity() || now == reported) return;
     reported = now;

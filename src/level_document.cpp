@@ -1,5 +1,6 @@
 // One open level and its file.
 #include "level_document.h"
+#include "file_name.h"
 
 #include "level_edit.h"
 
@@ -134,7 +135,7 @@ void LevelDocument::new_level(int side) {
 void LevelDocument::read_in(const QString &path, const QString &step_text) {
     FileIdentity read;
     FileLayout layout;
-    Level level = read_level_file(QFile::encodeName(path).toStdString(), &read, &layout);
+    Level level = read_level_file(name_to_bytes(path), &read, &layout);
     undo.push(new ReplaceLevel(this, std::move(level), path, step_text));
     set_file_issues(file_problems(layout));
     identity = read;
@@ -155,27 +156,27 @@ void LevelDocument::restore(Level level, const QString &file, const FileIdentity
 
 bool LevelDocument::is_own_file(const QString &chosen) const {
     if (name.isEmpty()) return false;
-    const QString path = QFile::decodeName(level_path(QFile::encodeName(chosen).toStdString()).c_str());
+    const QString path = name_from_bytes(level_path(name_to_bytes(chosen)));
     const QFileInfo a(path), b(name);
     if (a.absoluteFilePath() == b.absoluteFilePath()) return true;
-    const FileIdentity x = ::file_identity(QFile::encodeName(path).toStdString()),
-                       y = ::file_identity(QFile::encodeName(name).toStdString());
+    const FileIdentity x = ::file_identity(name_to_bytes(path)),
+                       y = ::file_identity(name_to_bytes(name));
     return x.size >= 0 && x.device == y.device && x.inode == y.inode;
 }
 
 bool LevelDocument::own_file_changed() const {
     if (name.isEmpty()) return false;
-    const FileIdentity now = ::file_identity(QFile::encodeName(name).toStdString());
+    const FileIdentity now = ::file_identity(name_to_bytes(name));
     return now.size >= 0 && now != identity;
 }
 
 void LevelDocument::save(const QString &chosen) {
-    const std::string path = level_path(QFile::encodeName(chosen).toStdString());
+    const std::string path = level_path(name_to_bytes(chosen));
     FileIdentity written;
     write_level_file(path, write_level(current), &written);
     set_file_issues({}); // the file now holds the level as the editor writes it
     identity = written;
-    set_file_name(QFile::decodeName(path.c_str()));
+    set_file_name(name_from_bytes(path));
     undo.setClean();
     emit identityChanged();
 }

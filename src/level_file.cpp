@@ -6,10 +6,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -133,11 +136,54 @@ std::string resolve_links(const std::string &path) {
 
 // A name for the temporary file that is short whatever the level's name is,
 // so that a level name of up to the file system's limit can still be saved.
+// A temporary file this old with no save holding it is a killed save's.
+constexpr long long leftover_age_ns = 60'000'000'000LL;
+
+// Saves run on the event loop and recovery copies beside it: one generator each.
+constexpr std::string_view temporary_prefix = ".nibblor-";
+constexpr std::size_t temporary_digits = 8;
+
 std::string temporary_name() {
-    static std::mt19937_64 random{std::random_device{}()};
+    thread_local std::mt19937_64 random{std::random_device{}()};
     char name[32];
     std::snprintf(name, sizeof name, ".nibblor-%08llx", static_cast<unsigned long long>(random() & 0xffffffffu));
     return name;
+}
+
+bool is_temporary_name(std::string_view name) {
+    if (name.size() != temporary_prefix.size() + temporary_digits || !name.starts_with(temporary_prefix)) return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(temporary_prefix.size()), name.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the temporary files that saves killed part-way left in the folder.
+// A save holds a lock on its temporary file from the moment it makes it, and
+// a file touched in the last minute is left too, so no running save loses its file.
+void sweep_leftovers(int dir) {
+    const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR *folder = ::fdopendir(listing);
+    if (!folder) {
+        ::close(listing);
+        return;
+    }
+    const long long now_ns = static_cast<long long>(std::time(nullptr)) * 1000000000LL;
+    while (const dirent *entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (!is_temporary_name(name)) continue;
+        const Fd file(::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {}, named {};
+        if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const long long modified_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        if (now_ns - modified_ns < leftover_age_ns) continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue; // its save still runs
+        // Still the file that was looked at, not one a save made since.
+        if (::fstatat(dir, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+            named.st_ino == st.st_ino)
+            ::unlinkat(dir, entry->d_name, 0);
+    }
+    ::closedir(folder);
 }
 
 // Reads a list or a value whose size is known only once read: grows the
@@ -304,6 +350,7 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
         if (fd < 0 && (errno != EEXIST || tries == 100)) fail(errno, path);
     }
     Fd file(fd);
+    ::flock(fd, LOCK_EX | LOCK_NB); // tells a sweep in another editor that this file is in use
     int error = 0;
     Kind kind = Kind::io;
     if (replacing) {
@@ -350,6 +397,7 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
     // The rename is durable only once the folder is on disk.
     if (const Fd sync(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); sync.get() >= 0)
         ::fsync(sync.get());
+    sweep_leftovers(dir.get());
 }
 
 FileIdentity file_identity(const std::string &path) {
@@ -357,7 +405,7 @@ FileIdentity file_identity(const std::string &path) {
     return ::stat(path.c_str(), &st) == 0 ? identity_of(st) : FileIdentity{};
 }
 
-Level read_level_file(const std::string &path, FileIdentity *identity, FileLayout *layout) {
+std::string read_file_bytes(const std::string &path, FileIdentity *identity) {
     // Anything but a regular file is refused before it is opened: a pipe would
     // block the editor, and opening some devices already does something.
     struct stat st {};
@@ -387,6 +435,11 @@ Level read_level_file(const std::string &path, FileIdentity *identity, FileLayou
     }
     bytes.resize(done);
     if (identity) *identity = identity_of(st);
+    return bytes;
+}
+
+Level read_level_file(const std::string &path, FileIdentity *identity, FileLayout *layout) {
+    const std::string bytes = read_file_bytes(path, identity);
     try {
         return read_level(bytes, layout);
     } catch (LevelFileError &e) {

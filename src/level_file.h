@@ -42,8 +42,10 @@ std::string level_path(std::string chosen);
 
 // Replaces the regular file at path (or the file a link there points to) with
 // bytes atomically: a failed write leaves the old file as it was and no
-// temporary file behind. Refuses a name that is not a regular file.
-// The file written is described in written, when given.
+// temporary file behind. Refuses a name that is not a regular file. Pictures
+// and recovery copies are written the same way. Afterwards the folder's
+// temporary files that killed saves left (a minute old and held by no save)
+// are removed. The file written is described in written, when given.
 void write_level_file(const std::string &path, std::string_view bytes, FileIdentity *written = nullptr);
 
 // Called, when set, between writing a save's temporary file and the last check
@@ -53,6 +55,10 @@ extern void (*level_file_before_rename)();
 // The identity of the file path names now, links followed; an empty identity
 // (size -1) when there is none.
 FileIdentity file_identity(const std::string &path);
+
+// Reads a whole regular file of at most max_level_file_bytes, as
+// read_level_file does, without parsing it.
+std::string read_file_bytes(const std::string &path, FileIdentity *identity = nullptr);
 
 // Reads and parses the whole file; refuses anything but a regular file, and a
 // file over max_level_file_bytes. Never blocks on a pipe or a device. The

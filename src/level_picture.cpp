@@ -6,10 +6,11 @@
 #include "level_text.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <algorithm>
+#include <cerrno>
 
 QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette) {
     LevelRenderer renderer;
@@ -30,22 +31,27 @@ QImage level_thumbnail(const Level &level, int side, const QPalette &palette) {
     return image;
 }
 
-QString write_picture(const QImage &image, const QString &path) {
-    QImageWriter writer(path, "png");
-    if (writer.write(image)) return {};
-    return writer.errorString();
+void write_picture(const QImage &image, const std::string &path) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    // Made in memory first: only a whole picture ever reaches the disk.
+    if (!QImageWriter(&buffer, "png").write(image)) throw LevelFileError(LevelFileError::Kind::io, ENOMEM, path);
+    write_level_file(path, std::string_view(png.constData(), std::size_t(png.size())));
 }
 
 namespace {
 
-int write_or_say(const QImage &image, const QString &picture_path, std::ostream &out) {
-    if (const QString reason = write_picture(image, picture_path); !reason.isEmpty()) {
-        out << QFile::encodeName(picture_path).toStdString() << ": "
-            << QCoreApplication::translate("LevelPicture", "Cannot write the picture: %1.").arg(reason).toStdString()
-            << '\n';
+int write_or_say(const QImage &image, const std::string &picture_path, std::ostream &out) {
+    try {
+        write_picture(image, picture_path);
+        return 0;
+    } catch (const LevelFileError &error) {
+        QString line = QCoreApplication::translate("LevelPicture", "Cannot write the picture: %1.").arg(error_text(error));
+        if (const QString reason = error_reason(error); !reason.isEmpty()) line += QLatin1Char(' ') + reason + '.';
+        out << picture_path << ": " << line.toStdString() << '\n';
         return 1;
     }
-    return 0;
 }
 
 bool read(const std::string &level_path, Level &level, std::ostream &out) {
@@ -60,14 +66,14 @@ bool read(const std::string &level_path, Level &level, std::ostream &out) {
 
 } // namespace
 
-int render_level_file(const std::string &level_path, const QString &picture_path, int cell_size, bool pictures,
+int render_level_file(const std::string &level_path, const std::string &picture_path, int cell_size, bool pictures,
                       std::ostream &out) {
     Level level;
     if (!read(level_path, level, out)) return 1;
     return write_or_say(level_picture(level, cell_size, pictures, QGuiApplication::palette()), picture_path, out);
 }
 
-int thumbnail_level_file(const std::string &level_path, const QString &picture_path, int side, std::ostream &out) {
+int thumbnail_level_file(const std::string &level_path, const std::string &picture_path, int side, std::ostream &out) {
     Level level;
     if (!read(level_path, level, out)) return 1;
     return write_or_say(level_thumbnail(level, side, QGuiApplication::palette()), picture_path, out);

@@ -14,12 +14,14 @@
 QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette);
 // The level no larger than side pixels on its longer side, as large as fits.
 QImage level_thumbnail(const Level &level, int side, const QPalette &palette);
-// Writes image as a PNG; the reason it could not, or an empty string.
-QString write_picture(const QImage &image, const QString &path);
+// Writes image as a PNG the way a level is saved: whole or not at all, an
+// existing picture left as it was when the write fails, special files refused.
+// Throws LevelFileError.
+void write_picture(const QImage &image, const std::string &path);
 
 // The command-line renderer: reads the level file at level_path as Open
 // does and writes the picture to picture_path. Says what went wrong on out,
 // as the checker does; 0 when written, 1 when not.
-int render_level_file(const std::string &level_path, const QString &picture_path, int cell_size, bool pictures,
+int render_level_file(const std::string &level_path, const std::string &picture_path, int cell_size, bool pictures,
                       std::ostream &out);
-int thumbnail_level_file(const std::string &level_path, const QString &picture_path, int side, std::ostream &out);
+int thumbnail_level_file(const std::string &level_path, const std::string &picture_path, int side, std::ostream &out);

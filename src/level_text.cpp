@@ -25,6 +25,16 @@ QString io_error_text(int error) {
     case EROFS: return translate("LevelFileError", "File access denied");
     case ENOSPC:
     case EDQUOT: return translate("LevelFileError", "Disk full");
+    case EISDIR: return translate("LevelFileError", "Is a folder");
+    case EFBIG: return translate("LevelFileError", "File too large");
+    case ENAMETOOLONG: return translate("LevelFileError", "File name too long");
+    case ELOOP: return translate("LevelFileError", "Too many links");
+    case ENOTDIR: return translate("LevelFileError", "Path not found");
+    case EIO: return translate("LevelFileError", "Disk error");
+    case EBUSY: return translate("LevelFileError", "File in use");
+    case EMFILE:
+    case ENFILE: return translate("LevelFileError", "Too many open files");
+    case ENOMEM: return translate("LevelFileError", "Out of memory");
     default: return translate("LevelFileError", "I/O error %1").arg(error);
     }
 }

@@ -1,69 +1,103 @@
 // Recovery copies: written off the event loop's thread, found again at start.
 #include "recovery.h"
 
+#include "file_name.h"
 #include "level_document.h"
+#include "level_text.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
 
 namespace {
 
 const QString level_suffix = QStringLiteral(".xml"), meta_suffix = QStringLiteral(".json"),
               lock_suffix = QStringLiteral(".lock");
+const QString set_aside_name = QStringLiteral("set-aside");
 
 // A running editor's lock is never taken however old it is; a dead one's
 // (its process gone) always is.
-std::unique_ptr<QLockFile> try_lock(const QString &base) {
-    auto lock = std::make_unique<QLockFile>(base + lock_suffix);
+std::unique_ptr<QLockFile> try_lock(const QString &path) {
+    auto lock = std::make_unique<QLockFile>(path);
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) return nullptr;
     return lock;
 }
 
-// The description first: a copy is offered only when its level is there too.
-QString write_files(const QString &base, const QByteArray &meta, const std::string &level) {
-    for (const auto &[suffix, bytes] : {std::pair{meta_suffix, QByteArrayView(meta)},
-                                        std::pair{level_suffix, QByteArrayView(level.data(), qsizetype(level.size()))}}) {
-        QSaveFile file(base + suffix);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), bytes.size()) != bytes.size() ||
-            !file.commit())
-            return file.errorString();
-    }
-    return {};
+CopySum sum_of(std::string_view bytes) {
+    return {static_cast<long long>(bytes.size()),
+            QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())), QCryptographicHash::Sha256)
+                .toHex()};
 }
 
 // Identities as text: an inode does not fit a JSON number's 53 bits.
-QByteArray describe(const QString &file, const FileIdentity &identity) {
+QByteArray describe(const QString &file, const FileIdentity &identity, const CopySum &level, const CopySum &earlier) {
     QJsonObject meta;
     meta.insert(QStringLiteral("file"), file);
     meta.insert(QStringLiteral("device"), QString::number(identity.device));
     meta.insert(QStringLiteral("inode"), QString::number(identity.inode));
     meta.insert(QStringLiteral("size"), QString::number(identity.size));
     meta.insert(QStringLiteral("modified_ns"), QString::number(identity.modified_ns));
-    return QJsonDocument(meta).toJson();
+    meta.insert(QStringLiteral("level_size"), QString::number(level.size));
+    meta.insert(QStringLiteral("level_sha256"), QString::fromLatin1(level.sha256));
+    // The level file before this write: a write cut short leaves that one.
+    if (earlier.size >= 0) {
+        meta.insert(QStringLiteral("earlier_size"), QString::number(earlier.size));
+        meta.insert(QStringLiteral("earlier_sha256"), QString::fromLatin1(earlier.sha256));
+    }
+    return QJsonDocument(meta).toJson(QJsonDocument::Compact);
 }
 
-bool read_description(const QString &path, QString &file, FileIdentity &identity) {
+// The description names what the level file must be before the level file
+// changes, so that at every moment the level file on disk is one it names.
+RecoveryCopy::Written write_files(const QString &base, const QString &file, const FileIdentity &identity,
+                                  const std::string &level, const CopySum &on_disk) {
+    const CopySum now = sum_of(level);
+    try {
+        const QByteArray meta = describe(file, identity, now, on_disk);
+        write_level_file(name_to_bytes(base + meta_suffix), std::string_view(meta.constData(), std::size_t(meta.size())));
+        write_level_file(name_to_bytes(base + level_suffix), level);
+    } catch (const LevelFileError &error) {
+        // The description may name the new level already; the old one still reads back as its earlier.
+        return {error_line(error), on_disk};
+    }
+    return {{}, now};
+}
+
+CopySum read_sum(const QJsonObject &meta, const QString &prefix) {
+    bool ok = false;
+    const long long size = meta.value(prefix + QStringLiteral("_size")).toString().toLongLong(&ok);
+    const QByteArray sha = meta.value(prefix + QStringLiteral("_sha256")).toString().toLatin1();
+    if (!ok || sha.size() != 64) return {};
+    return {size, sha};
+}
+
+bool read_description(const QString &path, RecoveredLevel &copy) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return false;
     const QJsonDocument document = QJsonDocument::fromJson(in.read(1 << 16));
     if (!document.isObject()) return false;
     const QJsonObject meta = document.object();
     bool ok[4] = {};
-    file = meta.value(QStringLiteral("file")).toString();
-    identity.device = meta.value(QStringLiteral("device")).toString().toULongLong(&ok[0]);
-    identity.inode = meta.value(QStringLiteral("inode")).toString().toULongLong(&ok[1]);
-    identity.size = meta.value(QStringLiteral("size")).toString().toLongLong(&ok[2]);
-    identity.modified_ns = meta.value(QStringLiteral("modified_ns")).toString().toLongLong(&ok[3]);
-    return ok[0] && ok[1] && ok[2] && ok[3];
+    copy.file_name = meta.value(QStringLiteral("file")).toString();
+    copy.identity.device = meta.value(QStringLiteral("device")).toString().toULongLong(&ok[0]);
+    copy.identity.inode = meta.value(QStringLiteral("inode")).toString().toULongLong(&ok[1]);
+    copy.identity.size = meta.value(QStringLiteral("size")).toString().toLongLong(&ok[2]);
+    copy.identity.modified_ns = meta.value(QStringLiteral("modified_ns")).toString().toLongLong(&ok[3]);
+    copy.level = read_sum(meta, QStringLiteral("level"));
+    copy.earlier = read_sum(meta, QStringLiteral("earlier"));
+    return ok[0] && ok[1] && ok[2] && ok[3] && copy.level.size >= 0;
 }
+
+QString say(const char *text) { return QCoreApplication::translate("RecoveryCopy", text); }
 
 } // namespace
 
@@ -80,12 +114,12 @@ RecoveryCopy::RecoveryCopy(LevelDocument *document, const QString &folder, QObje
     longest.setInterval(longest_ms);
     connect(&quiet, &QTimer::timeout, this, &RecoveryCopy::write_now);
     connect(&longest, &QTimer::timeout, this, &RecoveryCopy::write_now);
-    connect(&written, &QFutureWatcher<QString>::finished, this, &RecoveryCopy::finished);
+    connect(&written, &QFutureWatcher<Written>::finished, this, &RecoveryCopy::finished);
     connect(document, &LevelDocument::cellsChanged, this, &RecoveryCopy::changed);
     connect(document, &LevelDocument::levelReplaced, this, &RecoveryCopy::changed);
     connect(document, &LevelDocument::modifiedChanged, this, [this](bool modified) {
         if (modified) changed();
-        else discard(); // saved, or undone back to the saved level
+        else discard(); // saved, or undone back to the saved level: the file holds it
     });
 }
 
@@ -108,20 +142,22 @@ void RecoveryCopy::write_now() {
     }
     if (!lock) {
         if (!QDir().mkpath(folder)) return report(tr("the folder cannot be made"));
-        if (!(lock = try_lock(base))) return report(tr("the copy cannot be locked"));
+        if (!(lock = try_lock(base + lock_suffix))) return report(tr("the copy cannot be locked"));
     }
     busy = true;
     started_generation = generation;
-    pending = QtConcurrent::run(write_files, base, describe(document->file_name(), document->file_identity()),
-                                write_level(document->level()));
+    pending = QtConcurrent::run(write_files, base, document->file_name(), document->file_identity(),
+                                write_level(document->level()), on_disk);
     written.setFuture(pending);
 }
 
 void RecoveryCopy::finished() {
     busy = false;
     if (started_generation == generation) {
-        if (const QString reason = pending.result(); reason.isEmpty()) failure_said = false;
-        else report(reason);
+        const Written result = pending.result();
+        on_disk = result.on_disk;
+        if (result.reason.isEmpty()) failure_said = false;
+        else report(result.reason);
     }
     if (again) {
         again = false;
@@ -132,7 +168,8 @@ void RecoveryCopy::finished() {
 void RecoveryCopy::report(const QString &reason) {
     if (failure_said) return;
     failure_said = true;
-    emit writeFailed(tr("No recovery copy can be kept in %1: %2.").arg(QDir::toNativeSeparators(folder), reason));
+    emit writeFailed(tr("No recovery copy can be kept."),
+                     tr("No recovery copy can be kept in %1: %2").arg(QDir::toNativeSeparators(folder), reason));
 }
 
 void RecoveryCopy::discard() {
@@ -143,30 +180,89 @@ void RecoveryCopy::discard() {
     if (busy) pending.waitForFinished();
     QFile::remove(base + meta_suffix);
     QFile::remove(base + level_suffix);
+    on_disk = {};
     lock.reset(); // a crash now leaves no lock behind
 }
 
-void RecoveredLevel::remove() {
-    QFile::remove(base + meta_suffix);
-    QFile::remove(base + level_suffix);
-    lock.reset();
+bool RecoveryCopy::adopt(RecoveredLevel &copy) {
+    auto taken = try_lock(copy.base + lock_suffix);
+    if (!taken) return false;
+    discard(); // this editor's own copy, if it had one: the adopted one takes its place
+    base = copy.base;
+    lock = std::move(taken);
+    on_disk = copy.loaded.size >= 0 ? copy.loaded : copy.level;
+    return true;
 }
 
-std::vector<RecoveredLevel> take_recovered(const QString &folder) {
-    std::vector<RecoveredLevel> found;
-    const QFileInfoList copies = QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Time);
+std::optional<Level> RecoveredLevel::load(QString &why) {
+    std::string bytes;
+    try {
+        bytes = read_file_bytes(name_to_bytes(base + level_suffix));
+    } catch (const LevelFileError &error) {
+        why = error_line(error);
+        return {};
+    }
+    const CopySum sum = sum_of(bytes);
+    loaded = sum;
+    if (sum != level && sum != earlier) {
+        why = sum.size < level.size && sum.size < earlier.size ? say("the copy is cut short")
+                                                               : say("the copy is not what was written");
+        return {};
+    }
+    try {
+        return read_level(bytes);
+    } catch (const LevelFileError &error) {
+        why = error_line(error);
+    }
+    return {};
+}
+
+void RecoveredLevel::remove() const {
+    QFile::remove(base + meta_suffix);
+    QFile::remove(base + level_suffix);
+    QFile::remove(base + lock_suffix);
+}
+
+QString set_aside(const RecoveredLevel &copy) {
+    const QFileInfo level(copy.base + level_suffix);
+    const QString aside = level.absolutePath() + QLatin1Char('/') + set_aside_name;
+    QDir().mkpath(aside);
+    for (const QString &suffix : {level_suffix, meta_suffix}) {
+        const QString from = copy.base + suffix;
+        const QString to = aside + QLatin1Char('/') + QFileInfo(from).fileName();
+        QFile::remove(to);
+        // Never offered again: out of the folder, or gone when it cannot be moved.
+        if (QFile::exists(from) && !QFile::rename(from, to)) QFile::remove(from);
+    }
+    QFile::remove(copy.base + lock_suffix);
+    return aside;
+}
+
+RecoveryScan scan_recovered(const QString &folder) {
+    RecoveryScan scan;
+    if (!QFileInfo(folder).isDir()) return scan;
+    if (!(scan.offering = try_lock(folder + QStringLiteral("/offering.lock")))) return scan;
+    const QFileInfoList copies =
+        QDir(folder).entryInfoList({QLatin1Char('*') + level_suffix}, QDir::Files, QDir::Time);
     for (const QFileInfo &copy : copies) {
         RecoveredLevel level;
         level.base = copy.absolutePath() + QLatin1Char('/') + copy.completeBaseName();
-        if (!(level.lock = try_lock(level.base))) continue; // its editor still runs
-        if (!read_description(level.base + meta_suffix, level.file_name, level.identity)) continue;
-        try {
-            level.level = read_level_file(QFile::encodeName(copy.absoluteFilePath()).toStdString());
-        } catch (const std::exception &) {
+        // Its editor still runs: its copy is its own. The lock is given back at
+        // once, so thousands of copies hold no file open.
+        if (!try_lock(level.base + lock_suffix)) continue;
+        QString why;
+        if (!read_description(level.base + meta_suffix, level))
+            why = say("its description is missing or cannot be read");
+        else if (copy.size() != level.level.size && copy.size() != level.earlier.size)
+            why = copy.size() < std::max(level.level.size, level.earlier.size) ? say("the copy is cut short")
+                                                                              : say("the copy is not what was written");
+        if (!why.isEmpty()) {
+            scan.set_aside_folder = set_aside(level);
+            scan.set_aside.push_back({level.file_name, why});
             continue;
         }
         level.written = copy.lastModified();
-        found.push_back(std::move(level));
+        scan.found.push_back(std::move(level));
     }
-    return found;
+    return scan;
 }

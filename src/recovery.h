@@ -6,6 +6,7 @@
 #include "level.h"
 #include "level_file.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLockFile>
@@ -13,13 +14,24 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class LevelDocument;
+struct RecoveredLevel;
+
+// What a copy's level file must read back as: its size and SHA-256.
+struct CopySum {
+    long long size = -1;
+    QByteArray sha256; // hex; empty when not known
+    bool operator==(const CopySum &) const = default;
+};
 
 // Each copy is three files named by one id: id.xml, the level as the level
-// file format holds it; id.json, the level's own file and its identity; and
-// id.lock, held while the editor that writes the copy runs.
+// file format holds it; id.json, the level's own file, its identity and what
+// id.xml must read back as; and id.lock, held while the editor that writes
+// the copy runs. Both files are written as a level is saved, so a failed
+// write leaves the copy before it whole.
 class RecoveryCopy : public QObject {
     Q_OBJECT
 
@@ -40,6 +52,10 @@ public:
     void write_now();
     // Removes the copy; the next change writes a new one.
     void discard();
+    // Carries on a recovered copy: its files stay until this copy's first
+    // write replaces them, so a crash before then offers it again. False
+    // when it cannot be locked (then it is left as it is).
+    bool adopt(RecoveredLevel &copy);
     const QString &folder_path() const { return folder; }
     // The level file of the copy.
     QString level_path() const { return base + QStringLiteral(".xml"); }
@@ -51,7 +67,15 @@ public:
 
 signals:
     // A copy could not be written; said once until a copy is written again.
-    void writeFailed(const QString &text);
+    // The text is a short sentence; detail says where and why.
+    void writeFailed(const QString &text, const QString &detail);
+
+public:
+    // What one write did: why it failed (empty when it did not) and what is on disk now.
+    struct Written {
+        QString reason;
+        CopySum on_disk;
+    };
 
 private:
     void changed();
@@ -61,9 +85,10 @@ private:
     LevelDocument *document;
     QString folder, base;
     std::unique_ptr<QLockFile> lock;
+    CopySum on_disk; // the level file under base now
     QTimer quiet, longest;
-    QFuture<QString> pending;
-    QFutureWatcher<QString> written;
+    QFuture<Written> pending;
+    QFutureWatcher<Written> written;
     bool busy = false;
     bool again = false;       // a change came while a write was under way
     bool failure_said = false;
@@ -71,19 +96,39 @@ private:
     int started_generation = 0;
 };
 
-// A copy left by an editor that no longer runs, locked while it is offered,
-// so no other editor offers it too.
+// A copy left by an editor that no longer runs, as its description gives it;
+// its level is read only when it is restored.
 struct RecoveredLevel {
     QString base;
-    std::unique_ptr<QLockFile> lock;
-    Level level;
     QString file_name; // empty for an untitled level
     FileIdentity identity;
     QDateTime written;
+    CopySum level, earlier; // the level file reads back as one of these
+    // Reads the level, checked against what was written; nothing, and why,
+    // when it does not read back whole.
+    std::optional<Level> load(QString &why);
+    CopySum loaded; // what load() found on disk
     // Removes the copy's files.
-    void remove();
+    void remove() const;
 };
 
-// The copies in folder whose editors no longer run, newest first. Copies that
-// cannot be read are left where they are.
-std::vector<RecoveredLevel> take_recovered(const QString &folder);
+// A copy that cannot be used, moved out of the way: never offered or read again.
+struct SetAside {
+    QString file_name; // the level's own file, when the description said it
+    QString reason;
+};
+
+struct RecoveryScan {
+    std::vector<RecoveredLevel> found; // newest first
+    std::vector<SetAside> set_aside;
+    QString set_aside_folder;
+    // Held while the copies are offered, so that no other editor offers them too.
+    std::unique_ptr<QLockFile> offering;
+};
+
+// The copies in folder whose editors no longer run. Copies that cannot be
+// read back whole are moved to set-aside/ beside them. Reads one file at a
+// time and no copy's level. Finds nothing while another editor offers them.
+RecoveryScan scan_recovered(const QString &folder);
+// Moves a copy to the set-aside folder; the folder's path.
+QString set_aside(const RecoveredLevel &copy);

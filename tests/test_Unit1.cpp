@@ -444,7 +444,7 @@ void TestUnit1::save_failures_data() {
     QTest::addColumn<QString>("reason");
     QTest::newRow("a folder that does not exist")
         << "nowhere/level" << "File not found." << "nowhere/level.xml" << "The folder does not exist.\n";
-    QTest::newRow("a name that is a folder") << "folder" << "I/O error 21." << "folder.xml"
+    QTest::newRow("a name that is a folder") << "folder" << "Is a folder." << "folder.xml"
                                              << "This is a folder, not a file.\n";
     QTest::newRow("a file that may not be replaced") << "kept" << "File access denied." << "kept.xml"
                                                      << "You have no permission for this file or its folder.\n";
@@ -537,7 +537,7 @@ void TestUnit1::any_failure_is_shown_not_thrown_data() {
     QTest::newRow("out of memory") << 0 << "Out of memory.";
     QTest::newRow("an invalid argument") << 1 << "no such level.";
     QTest::newRow("a file error with its reason")
-        << 2 << "I/O error 36.";
+        << 2 << "File name too long.";
 }
 
 void TestUnit1::any_failure_is_shown_not_thrown() {

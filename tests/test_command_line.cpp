@@ -98,7 +98,7 @@ void TestCommandLine::command_lines_data() {
     QTest::newRow("--check of a missing file") << QStringList{"--check", "/nowhere/level.xml"} << 1
                                                << QStringList{"/nowhere/level.xml: File not found."} << 0;
     QTest::newRow("--check of a folder") << QStringList{"--check", QDir::tempPath()} << 1
-                                         << QStringList{QDir::tempPath() + ": I/O error 21. This is a folder, not a file."}
+                                         << QStringList{QDir::tempPath() + ": Is a folder. This is a folder, not a file."}
                                          << 0;
     QTest::newRow("--check of several, one bad")
         << QStringList{"--check", good, cut, ragged} << 1

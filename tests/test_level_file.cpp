@@ -306,9 +306,12 @@ void TestLevelFile::io_error_text_data() {
     QTest::newRow("read-only medium") << EROFS << "File access denied" << "The disk is read-only";
     QTest::newRow("full") << ENOSPC << "Disk full" << "There is no space left on the disk";
     QTest::newRow("quota") << EDQUOT << "Disk full" << "Your disk quota is used up";
-    QTest::newRow("a disk error") << EIO << "I/O error 5" << "The disk reported a read or write error";
-    QTest::newRow("over a size limit") << EFBIG << "I/O error 27"
+    QTest::newRow("a disk error") << EIO << "Disk error" << "The disk reported a read or write error";
+    QTest::newRow("over a size limit") << EFBIG << "File too large"
                                        << "File too large: a limit set for this program or this disk allows no file this big";
+    QTest::newRow("a folder") << EISDIR << "Is a folder" << "This is a folder, not a file";
+    QTest::newRow("a name too long") << ENAMETOOLONG << "File name too long" << "The name is too long";
+    QTest::newRow("a link loop") << ELOOP << "Too many links" << "Too many symbolic links";
     QTest::newRow("an error with no text of its own gets the system's")
         << ENOTCONN << "I/O error 107" << "System error: " + QString::fromLocal8Bit(std::strerror(ENOTCONN));
 }
@@ -319,7 +322,10 @@ void TestLevelFile::io_error_text() {
     QFETCH(QString, reason);
     QCOMPARE(::io_error_text(error), text);
     QCOMPARE(::io_error_reason(error), reason);
-    // Every error number has a reason, save the one whose headline is complete.
+    // Every error number has a reason, save the one whose headline is complete;
+    // the errors a file name or a disk limit gives have headlines of their own.
+    for (const int e : {EISDIR, EFBIG, ENAMETOOLONG, ELOOP, ENOTDIR, EIO})
+        QVERIFY2(!::io_error_text(e).startsWith("I/O error"), qPrintable(QString::number(e)));
     for (int e = 1; e < 134; ++e) QVERIFY2(e == ENOENT || !::io_error_reason(e).isEmpty(), qPrintable(QString::number(e)));
 }
 
@@ -358,7 +364,7 @@ void TestLevelFile::file_errors() {
     const std::string missing = dir.filePath("missing.xml").toStdString();
     QCOMPARE(error_of([&] { read_level_file(missing); }),
              std::make_pair(QString("File not found"), QString::fromStdString(missing)));
-    QCOMPARE(error_of([&] { read_level_file(dir.path().toStdString()); }).first, QString("I/O error 21"));
+    QCOMPARE(error_of([&] { read_level_file(dir.path().toStdString()); }).first, QString("Is a folder"));
 
     const std::string big = dir.filePath("big.xml").toStdString();
     QFile file(QString::fromStdString(big));
@@ -376,7 +382,7 @@ void TestLevelFile::file_errors() {
     QCOMPARE(error_of([&] { write_level_file(no_folder, "x"); }).first, QString("File not found"));
     QVERIFY(QDir(dir.path()).mkdir("folder.xml"));
     QCOMPARE(error_of([&] { write_level_file(dir.filePath("folder.xml").toStdString(), "x"); }).first,
-             QString("I/O error 21"));
+             QString("Is a folder"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"big.xml", "folder.xml"}));
 }
@@ -416,22 +422,22 @@ void TestLevelFile::file_faults_data() {
     QTest::newRow("save through a dangling link creates its target")
         << "dangling link" << "save" << "level.xml" << "no error" << "";
     QTest::newRow("save a name of 255 bytes") << "" << "save" << long_name << "no error" << "";
-    QTest::newRow("save a name of 256 bytes") << "" << "save" << "a" + long_name << "I/O error 36"
+    QTest::newRow("save a name of 256 bytes") << "" << "save" << "a" + long_name << "File name too long"
                                               << "The name is too long";
     QTest::newRow("save into a folder that does not exist")
         << "" << "save" << "nowhere/level.xml" << "File not found" << "The folder does not exist";
-    QTest::newRow("save onto a folder") << "folder" << "save" << "level.xml" << "I/O error 21"
+    QTest::newRow("save onto a folder") << "folder" << "save" << "level.xml" << "Is a folder"
                                         << "This is a folder, not a file";
-    QTest::newRow("open a folder") << "folder" << "open" << "level.xml" << "I/O error 21"
+    QTest::newRow("open a folder") << "folder" << "open" << "level.xml" << "Is a folder"
                                    << "This is a folder, not a file";
-    QTest::newRow("save below a file") << "" << "save" << "old.xml/level.xml" << "I/O error 20"
+    QTest::newRow("save below a file") << "" << "save" << "old.xml/level.xml" << "Path not found"
                                        << "A part of the path is not a folder";
-    QTest::newRow("save through a loop of links") << "link loop" << "save" << "level.xml" << "I/O error 40"
+    QTest::newRow("save through a loop of links") << "link loop" << "save" << "level.xml" << "Too many links"
                                                   << "Too many symbolic links";
-    QTest::newRow("open a loop of links") << "link loop" << "open" << "level.xml" << "I/O error 40"
+    QTest::newRow("open a loop of links") << "link loop" << "open" << "level.xml" << "Too many links"
                                           << "Too many symbolic links";
     QTest::newRow("save over a file-size limit keeps the old file")
-        << "size limit" << "save" << "old.xml" << "I/O error 27"
+        << "size limit" << "save" << "old.xml" << "File too large"
         << "File too large: a limit set for this program or this disk allows no file this big";
     QTest::newRow("save onto a read-only mount") << "read-only" << "save" << "old.xml" << "File access denied"
                                                  << "The disk is read-only";
@@ -598,7 +604,7 @@ void TestLevelFile::save_refuses_a_name_changed_meanwhile() {
     level_file_before_rename = change_meanwhile;
     const Failure failure = failure_of([&] { write_level_file(level.toStdString(), "new"); });
     level_file_before_rename = nullptr;
-    QCOMPARE(failure.text, QString("I/O error 16"));
+    QCOMPARE(failure.text, QString("File in use"));
     QCOMPARE(failure.reason, QString("Another program changed the file during the save"));
     QCOMPARE(file_bytes(level), change == "removed" ? QByteArray("<unreadable>") : QByteArray("another program's"));
     QStringList expected{"level.xml"};

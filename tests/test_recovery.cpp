@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int patience_ms = 120000;
@@ -31,7 +34,11 @@ private slots:
     void a_running_editors_copy_is_never_taken();
     void a_long_stroke_is_copied_before_it_ends();
     void a_copy_that_cannot_be_written_is_said_once();
-    void a_garbled_copy_is_left_alone();
+    void a_copy_that_does_not_read_back_whole_is_set_aside_data();
+    void a_copy_that_does_not_read_back_whole_is_set_aside();
+    void a_failed_write_keeps_the_copy_before();
+    void many_copies_are_read_one_at_a_time();
+    void adopting_a_copy_keeps_it_until_the_next_is_written();
 };
 
 void TestRecovery::a_copy_lasts_while_changes_are_unsaved_data() {
@@ -77,18 +84,22 @@ void TestRecovery::a_running_editors_copy_is_never_taken() {
         copy.wait();
         QVERIFY(QFile::exists(copy.level_path()));
         // Its editor runs: no other one may offer it.
-        QVERIFY(take_recovered(folder).empty());
+        QVERIFY(scan_recovered(folder).found.empty());
     } // as a crash ends it: the copy stays, its lock goes with the editor
 
-    std::vector<RecoveredLevel> found = take_recovered(folder);
+    RecoveryScan scan = scan_recovered(folder);
+    std::vector<RecoveredLevel> &found = scan.found;
     QCOMPARE(found.size(), std::size_t(1));
     QCOMPARE(found[0].file_name, own);
     QVERIFY(found[0].identity == identity);
-    QCOMPARE(found[0].level.columns, 10);
-    QCOMPARE(found[0].level.at(0, 0), 'w');
-    QCOMPARE(found[0].level.at(9, 9), 'c');
+    QString why;
+    const std::optional<Level> level = found[0].load(why);
+    QVERIFY2(level, qPrintable(why));
+    QCOMPARE(level->columns, 10);
+    QCOMPARE(level->at(0, 0), 'w');
+    QCOMPARE(level->at(9, 9), 'c');
     // Locked while offered: a second editor starting now finds nothing.
-    QVERIFY(take_recovered(folder).empty());
+    QVERIFY(scan_recovered(folder).found.empty());
     found[0].remove();
     QCOMPARE(copies(folder), QStringList());
 }
@@ -124,21 +135,180 @@ void TestRecovery::a_copy_that_cannot_be_written_is_said_once() {
         QCoreApplication::processEvents();
     }
     QCOMPARE(failed.size(), 1);
-    QVERIFY(failed.at(0).at(0).toString().contains(data.filePath("file/recovery")));
+    QCOMPARE(failed.at(0).at(0).toString(), QString("No recovery copy can be kept."));
+    QVERIFY(failed.at(0).at(1).toString().contains(data.filePath("file/recovery")));
     QVERIFY(document.is_modified()); // editing goes on
 }
 
-void TestRecovery::a_garbled_copy_is_left_alone() {
+void TestRecovery::a_copy_that_does_not_read_back_whole_is_set_aside_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("seen_at_scan");
+    QTest::newRow("cut short, as a full disk leaves it") << "cut" << "the copy is cut short" << true;
+    QTest::newRow("the same size, other bytes") << "garbled" << "the copy is not what was written" << false;
+    QTest::newRow("no description") << "no description" << "its description is missing or cannot be read" << true;
+    QTest::newRow("a description that is no JSON") << "bad description" << "its description is missing or cannot be read"
+                                                   << true;
+}
+
+void TestRecovery::a_copy_that_does_not_read_back_whole_is_set_aside() {
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QFETCH(bool, seen_at_scan);
     QTemporaryDir data;
-    QVERIFY(QDir().mkpath(data.filePath("recovery")));
-    for (const auto &[name, bytes] : {std::pair{"a.xml", QByteArray("not a level")}, {"a.json", QByteArray("{}")},
-                                      {"b.xml", QByteArray("<messagelist>\r\n")}, {"b.json", QByteArray("[1")}}) {
-        QFile file(data.filePath(QString("recovery/") + name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+    const QString folder = data.filePath("recovery");
+    QString level_file;
+    {
+        LevelDocument document;
+        RecoveryCopy copy(&document, folder);
+        for (int c = 0; c < 10; ++c) document.paint(QPoint(c, c), 'w');
+        copy.write_now();
+        copy.wait();
+        level_file = copy.level_path();
     }
-    QVERIFY(take_recovered(data.filePath("recovery")).empty());
-    QCOMPARE(copies(data.filePath("recovery")).size(), 4);
+    QFile file(level_file);
+    const QString description = QString(level_file).replace(".xml", ".json");
+    if (fault == "cut") {
+        QVERIFY(file.resize(file.size() * 6 / 10)); // 6 of the 10 columns
+    } else if (fault == "garbled") {
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(20));
+        QVERIFY(file.write("c") == 1);
+        file.close();
+    } else if (fault == "no description") {
+        QVERIFY(QFile::remove(description));
+    } else {
+        QFile meta(description);
+        QVERIFY(meta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        meta.write("[1");
+    }
+    RecoveryScan scan = scan_recovered(folder);
+    if (seen_at_scan) {
+        QVERIFY(scan.found.empty());
+    } else {
+        // The size is right: only reading it shows the fault, and nothing is restored.
+        QCOMPARE(scan.found.size(), std::size_t(1));
+        QString why;
+        QVERIFY(!scan.found[0].load(why));
+        QCOMPARE(why, reason);
+        set_aside(scan.found[0]);
+        scan.set_aside.push_back({scan.found[0].file_name, why});
+        scan.set_aside_folder = folder + "/set-aside";
+    }
+    QCOMPARE(scan.set_aside.size(), std::size_t(1));
+    QCOMPARE(scan.set_aside[0].reason, reason);
+    QCOMPARE(scan.set_aside_folder, folder + "/set-aside");
+    // Out of the way: kept for whoever wants to look, never read at start again.
+    QCOMPARE(copies(folder), QStringList());
+    QVERIFY(QFile::exists(folder + "/set-aside/" + QFileInfo(level_file).fileName()));
+    scan.offering.reset();
+    const RecoveryScan again = scan_recovered(folder);
+    QVERIFY(again.found.empty());
+    QVERIFY(again.set_aside.empty());
+}
+
+void TestRecovery::a_failed_write_keeps_the_copy_before() {
+    // Under a file-size limit the new copy cannot be written whole: the one
+    // before must stay, whole, and be the one offered.
+    QTemporaryDir data;
+    const QString folder = data.filePath("recovery");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &was) == 0);
+    {
+        LevelDocument document;
+        RecoveryCopy copy(&document, folder);
+        QSignalSpy failed(&copy, &RecoveryCopy::writeFailed);
+        document.paint(QPoint(3, 3), 'p');
+        copy.write_now();
+        copy.wait();
+        QCoreApplication::processEvents();
+        QCOMPARE(failed.size(), 0);
+        rlimit small = was;
+        small.rlim_cur = 800; // a 10 by 10 copy fits, a 20 by 20 one does not
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+        document.new_level(20);
+        copy.write_now();
+        copy.wait();
+        QCoreApplication::processEvents();
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &was) == 0);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed.at(0).at(1).toString().contains("File too large"), qPrintable(failed.at(0).at(1).toString()));
+    } // killed with the failed write as its last
+    RecoveryScan scan = scan_recovered(folder);
+    QCOMPARE(scan.found.size(), std::size_t(1));
+    QVERIFY(scan.set_aside.empty());
+    QString why;
+    const std::optional<Level> level = scan.found[0].load(why);
+    QVERIFY2(level, qPrintable(why));
+    QCOMPARE(level->columns, 10);
+    QCOMPARE(level->at(3, 3), 'p');
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".nibblor-"), QStringList());
+}
+
+void TestRecovery::many_copies_are_read_one_at_a_time() {
+    // Hundreds of copies left by crashed editors: one question for all, and no
+    // file held open for each while they are offered.
+    QTemporaryDir data;
+    const QString folder = data.filePath("recovery");
+    for (int i = 0; i < 300; ++i) {
+        LevelDocument document;
+        RecoveryCopy copy(&document, folder);
+        document.paint(QPoint(i % 10, i / 10 % 10), 'c');
+        copy.write_now();
+        copy.wait();
+    }
+    const auto open_files = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
+    const qsizetype before = open_files();
+    RecoveryScan scan = scan_recovered(folder);
+    QCOMPARE(scan.found.size(), std::size_t(300));
+    QVERIFY2(open_files() <= before + 1, qPrintable(QString::number(open_files() - before))); // the one offering lock
+    QVERIFY(scan_recovered(folder).found.empty()); // offered here already
+    for (const RecoveredLevel &copy : scan.found) copy.remove();
+    QCOMPARE(copies(folder), QStringList());
+}
+
+void TestRecovery::adopting_a_copy_keeps_it_until_the_next_is_written() {
+    // Restore, then a crash before this editor's own copy is on disk: the
+    // restored work is offered again, not lost.
+    QTemporaryDir data;
+    const QString folder = data.filePath("recovery");
+    {
+        LevelDocument document;
+        RecoveryCopy copy(&document, folder);
+        document.paint(QPoint(1, 2), 'b');
+        copy.write_now();
+        copy.wait();
+    }
+    for (int round = 0; round < 2; ++round) {
+        RecoveryScan scan = scan_recovered(folder);
+        QCOMPARE(scan.found.size(), std::size_t(1));
+        QString why;
+        std::optional<Level> level = scan.found[0].load(why);
+        QVERIFY2(level, qPrintable(why));
+        QCOMPARE(level->at(1, 2), 'b');
+        LevelDocument document;
+        RecoveryCopy copy(&document, folder);
+        QVERIFY(copy.adopt(scan.found[0]));
+        document.restore(std::move(*level), {}, {});
+        scan.offering.reset();
+        // Its editor runs now: nobody else offers it.
+        QVERIFY(scan_recovered(folder).found.empty());
+        QCOMPARE(copies(folder).size(), 2);
+        if (round == 1) {
+            document.paint(QPoint(5, 5), 'w');
+            copy.write_now();
+            copy.wait();
+        }
+    } // each round ends as a kill would
+    RecoveryScan scan = scan_recovered(folder);
+    QCOMPARE(scan.found.size(), std::size_t(1));
+    QString why;
+    const std::optional<Level> level = scan.found[0].load(why);
+    QVERIFY2(level, qPrintable(why));
+    QCOMPARE(level->at(1, 2), 'b');
+    QCOMPARE(level->at(5, 5), 'w'); // the adopted copy was replaced in place
 }
 
 QTEST_GUILESS_MAIN(TestRecovery)

@@ -1,0 +1,44 @@
+// The list of recovered levels.
+#include "recovery_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RecoveredDialog::RecoveredDialog(const QStringList &entries, QWidget *parent) : QDialog(parent) {
+    setWindowTitle(tr("Recovered levels"));
+    auto *layout = new QVBoxLayout(this);
+    auto *text = new QLabel(tr("Unsaved changes to %n levels were recovered. Restore the one chosen here; the others "
+                               "are offered again at the next start.",
+                               nullptr, int(entries.size())),
+                            this);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    list = new QListWidget(this);
+    list->addItems(entries);
+    list->setCurrentRow(0);
+    list->setAccessibleName(tr("Recovered levels"));
+    text->setBuddy(list);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(this);
+    restore_button = buttons->addButton(tr("&Restore"), QDialogButtonBox::AcceptRole);
+    discard_button = buttons->addButton(tr("&Discard all"), QDialogButtonBox::DestructiveRole);
+    later_button = buttons->addButton(tr("&Later"), QDialogButtonBox::RejectRole);
+    restore_button->setDefault(true);
+    layout->addWidget(buttons);
+    connect(restore_button, &QPushButton::clicked, this, [this] {
+        chosen_answer = restore;
+        accept();
+    });
+    connect(discard_button, &QPushButton::clicked, this, [this] {
+        chosen_answer = discard_all;
+        accept();
+    });
+    connect(later_button, &QPushButton::clicked, this, &QDialog::reject); // Escape too
+    connect(list, &QListWidget::itemActivated, restore_button, &QPushButton::click);
+    resize(std::max(width(), 420), height());
+}
+
+int RecoveredDialog::chosen() const { return list->currentRow(); }
