@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +71,9 @@ private slots:
     void check_json_is_one_document_for_a_script();
     void render_draws_the_level_data();
     void render_draws_the_level();
+    void pictures_are_written_whole_or_not_at_all_data();
+    void pictures_are_written_whole_or_not_at_all();
+    void names_are_taken_as_the_bytes_given();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
     void one_language_at_a_time_data();
@@ -295,7 +300,12 @@ void TestCommandLine::render_and_thumbnail_refuse_bad_input_data() {
         << QStringList{"--render", level, "/nowhere/level.png"} << 1 << "/nowhere/level.png: Cannot write the picture";
     QTest::newRow("no picture named") << QStringList{"--render", level} << 2 << "";
     QTest::newRow("a cell size out of range") << QStringList{"--render", level, "OUT", "--cell-size", "49"} << 2 << "";
-    QTest::newRow("a thumbnail size that is no number") << QStringList{"--thumbnail", "big", level, "OUT"} << 2 << "";
+    QTest::newRow("a thumbnail size that is no number") << QStringList{"--thumbnail", "big", level, "OUT"} << 2
+                                                        << "bad thumbnail size «big»";
+    QTest::newRow("a negative thumbnail size is a bad size, not an option")
+        << QStringList{"--thumbnail", "-1", level, "OUT"} << 2 << "bad thumbnail size «-1»: --thumbnail takes SIZE";
+    QTest::newRow("a picture onto a device") << QStringList{"--thumbnail", "256", level, "/dev/full"} << 1
+                                             << "/dev/full: Cannot write the picture: File access denied. Not a regular file.";
 }
 
 void TestCommandLine::render_and_thumbnail_refuse_bad_input() {
@@ -309,11 +319,93 @@ void TestCommandLine::render_and_thumbnail_refuse_bad_input() {
     if (status == 2) {
         QCOMPARE(result.err.size(), 1);
         QVERIFY(result.err.constFirst().startsWith("nibblor-editor: "));
+        QVERIFY2(result.err.constFirst().contains(said), qPrintable(result.err.constFirst()));
     } else {
         QCOMPARE(result.out.size(), 1);
         QVERIFY2(result.out.constFirst().startsWith(said), qPrintable(result.out.constFirst()));
     }
     QVERIFY(!QFile::exists(dir.filePath("out.png")));
+}
+
+void TestCommandLine::pictures_are_written_whole_or_not_at_all_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("--thumbnail over a picture, under a file-size limit") << "--thumbnail" << "limit";
+    QTest::newRow("--render over a picture, under a file-size limit") << "--render" << "limit";
+    QTest::newRow("--render into a pipe nobody reads: refused at once") << "--render" << "fifo";
+    QTest::newRow("--thumbnail into a pipe nobody reads: refused at once") << "--thumbnail" << "fifo";
+}
+
+void TestCommandLine::pictures_are_written_whole_or_not_at_all() {
+    QFETCH(QString, mode);
+    QFETCH(QString, out);
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("level.png");
+    const QByteArray old("an older picture");
+    if (out == "fifo") {
+        QVERIFY(::mkfifo(QFile::encodeName(picture).constData(), 0600) == 0);
+    } else {
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    QStringList arguments{mode};
+    if (mode == "--thumbnail") arguments << "256";
+    arguments << data("line255.xml") << picture;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(name);
+    environment.insert("LANG", "en_US.UTF-8");
+    process.setProcessEnvironment(environment);
+    // Room for the program, not for the picture: a full disk does the same.
+    if (out == "limit") process.setChildProcessModifier([] {
+            rlimit limit{64, 64};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    process.start(QStringLiteral(NIBBLOR_EDITOR), arguments);
+    QVERIFY2(process.waitForFinished(120000), "the picture's writer hung");
+    const QString said = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY2(said.startsWith(picture + ": Cannot write the picture: "), qPrintable(said));
+    QVERIFY2(said.contains(out == "fifo" ? "Not a regular file." : "File too large."), qPrintable(said));
+    if (out == "limit") {
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old); // as it was: a file manager never caches a broken picture
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{"level.png"}); // no temporary file left
+}
+
+void TestCommandLine::names_are_taken_as_the_bytes_given() {
+    // A name that is not UTF-8, as a file from an old archive may have.
+    QTemporaryDir dir;
+    const QByteArray level = QFile::encodeName(dir.path()) + "/lev\xff.xml";
+    QFile source(data("wwc_pb.xml"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    FILE *file = std::fopen(level.constData(), "wb");
+    QVERIFY(file);
+    QCOMPARE(std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), file), std::size_t(bytes.size()));
+    std::fclose(file);
+    const QByteArray picture = QFile::encodeName(dir.path()) + "/pic\xfe.png";
+    for (const QString &mode : {QString("--render"), QString("--thumbnail")}) {
+        QProcess process;
+        // Through a shell: QProcess would pass the names as UTF-8.
+        process.start("/bin/sh", {"-c", QString("exec \"$0\" %1 \"$(printf '%2')\" \"$(printf '%3')\"")
+                                            .arg(mode == "--render" ? "--render" : "--thumbnail 64",
+                                                 QString::fromLatin1(QByteArray(level).replace("\xff", "\\377")),
+                                                 QString::fromLatin1(QByteArray(picture).replace("\xfe", "\\376"))),
+                                  QStringLiteral(NIBBLOR_EDITOR)});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitCode(), 0);
+        struct stat st {};
+        QVERIFY2(::stat(picture.constData(), &st) == 0 && st.st_size > 0, qPrintable(mode));
+        ::unlink(picture.constData());
+    }
+    ::unlink(level.constData()); // a name Qt's own cleanup cannot spell
 }
 
 void TestCommandLine::one_language_at_a_time_data() {
