@@ -381,6 +381,9 @@ void TFormMain::watch_file() {
     });
     connect(watch, &FileWatch::changed, change_bar,
             [this] { change_bar->say(tr("The file was changed by another program."), true); });
+    connect(watch, &FileWatch::emptied, change_bar, [this] {
+        change_bar->say(tr("Another program emptied the file or cut it short. Reload it, or keep your level."), true);
+    });
     connect(watch, &FileWatch::gone, change_bar, [this] {
         change_bar->say(tr("The file was deleted or moved away by another program. Save to keep the level."), false);
     });

@@ -3,6 +3,7 @@
 #include "file_name.h"
 
 #include "level_document.h"
+#include "level_check.h"
 #include "level_text.h"
 
 #include <QFile>
@@ -42,6 +43,22 @@ void FileWatch::arm() {
     }
 }
 
+namespace {
+
+// Whether reading the file would lose most of the level: no message line, or
+// a file only opened with its shape's problems.
+bool would_lose_level(const QString &name) {
+    FileLayout layout;
+    try {
+        read_level_file(name_to_bytes(name), nullptr, &layout);
+    } catch (const LevelFileError &) {
+        return false; // the reload says why it cannot be read
+    }
+    return layout.lines.empty() || !file_problems(layout).empty();
+}
+
+} // namespace
+
 void FileWatch::settled() {
     arm();
     const QString &name = document->file_name();
@@ -55,6 +72,11 @@ void FileWatch::settled() {
         emit gone();
     } else if (document->is_modified()) {
         emit changed();
+    } else if (would_lose_level(name)) {
+        // Taken silently, an emptied file would empty the level too, and
+        // closing would not ask: the user decides, as over unsaved changes.
+        document->mark_changed();
+        emit emptied();
     } else if (reload()) {
         emit reloaded(name);
     }

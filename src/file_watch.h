@@ -31,6 +31,9 @@ signals:
     void reloaded(const QString &name);
     // The file was changed while the level holds changes of its own.
     void changed();
+    // The file now holds little or none of a level (emptied, no message line,
+    // lines cut short): the level is kept and marked changed, as over unsaved changes.
+    void emptied();
     // The file was deleted or moved away; the level is marked changed.
     void gone();
     // The file was changed and cannot be read: text says why.

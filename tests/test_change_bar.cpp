@@ -3,6 +3,7 @@
 // its two buttons, a removed file.
 #include "change_bar.h"
 #include "editor_fixture.h"
+#include "level_file.h"
 #include "level_files.h"
 
 #include <QPushButton>
@@ -21,6 +22,8 @@ private slots:
     void a_change_from_outside_data();
     void a_change_from_outside();
     void a_removed_file_is_said_and_closing_asks();
+    void an_emptied_file_never_empties_a_clean_level_data();
+    void an_emptied_file_never_empties_a_clean_level();
 };
 
 void TestChangeBar::a_change_from_outside_data() {
@@ -81,6 +84,61 @@ void TestChangeBar::a_removed_file_is_said_and_closing_asks() {
     QVERIFY(!FormMain->close());
     QVERIFY(question.asked());
     QCOMPARE(grid_text(), QByteArray("w.|w.|"));
+}
+
+void TestChangeBar::an_emptied_file_never_empties_a_clean_level_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("truncated to nothing, then closed: closing asks") << QByteArray() << "";
+    QTest::newRow("truncated to nothing, Keep mine: still marked changed") << QByteArray() << "Keep mine";
+    QTest::newRow("truncated to nothing, Reload: the user's choice") << QByteArray() << "Reload";
+    QTest::newRow("the tags and no message line") << QByteArray("<messagelist>\r\n</messagelist>\r\n") << "";
+    QTest::newRow("a column cut short") << QByteArray("<messagelist>\r\n<message>w</message>\r\n<message>c.</message>\r\n")
+                                        << "Keep mine";
+}
+
+void TestChangeBar::an_emptied_file_never_empties_a_clean_level() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, answer);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put(path, level_file("ww", "c.")));
+    FormMain->open_level(path);
+    QVERIFY(!shown_title().endsWith('*'));
+    QVERIFY(put(path, bytes)); // as truncate -s 0 does
+    QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible(), patience_ms);
+    QVERIFY2(bar()->text().contains("emptied the file or cut it short"), qPrintable(bar()->text()));
+    QVERIFY(bar()->reload_button->isVisible());
+    QCOMPARE(grid_text(), QByteArray("wc|w.|"));
+    QVERIFY(shown_title().endsWith('*'));
+    if (answer.isEmpty()) {
+        WhenAskedToSave question(QMessageBox::Cancel);
+        QVERIFY(!FormMain->close());
+        QVERIFY(question.asked());
+        QCOMPARE(grid_text(), QByteArray("wc|w.|"));
+        return;
+    }
+    QTest::mouseClick(answer == "Reload" ? bar()->reload_button : bar()->keep_button, Qt::LeftButton);
+    QVERIFY(!bar()->isVisible());
+    if (answer == "Reload") {
+        QVERIFY(grid_text() != QByteArray("wc|w.|"));
+        QVERIFY(!shown_title().endsWith('*'));
+        // The level it replaced is one Ctrl+Z away.
+        QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(grid_text(), QByteArray("wc|w.|"));
+    } else {
+        QCOMPARE(grid_text(), QByteArray("wc|w.|"));
+        QVERIFY(shown_title().endsWith('*'));
+        // A save puts the level back into the file, once the user agrees to
+        // replace what the other program left.
+        WhenModal<QMessageBox> replace([](QMessageBox *b) { QTest::mouseClick(replace_button(b), Qt::LeftButton); },
+                                       is_replace_question);
+        WhenModal<QFileDialog> save([&](QFileDialog *d) { type_name_and_accept(d, "a.xml"); });
+        QTest::keyClick(FormMain->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(save.ran());
+        QVERIFY(replace.ran());
+        QCOMPARE(read_level_file(QFile::encodeName(path).toStdString()).cells, std::string("wwc."));
+    }
 }
 
 QTEST_MAIN(TestChangeBar)
