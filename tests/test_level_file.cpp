@@ -1,6 +1,7 @@
 // The level file format: exact bytes out and back in, invalid files refused, and the file I/O.
 #include "level_file.h"
 #include "level_text.h"
+#include "file_name.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -115,6 +117,8 @@ private slots:
     void file_faults();
     void save_keeps_extended_attributes_and_acl();
     void save_keeps_owner_and_applies_umask();
+    void a_save_removes_killed_saves_leftovers();
+    void names_that_are_not_utf8_survive_as_text();
     void save_refuses_a_name_changed_meanwhile_data();
     void save_refuses_a_name_changed_meanwhile();
 };
@@ -611,6 +615,44 @@ void TestLevelFile::save_refuses_a_name_changed_meanwhile() {
     if (change == "removed") expected = QStringList{};
     if (change != "replaced") expected << "other.xml";
     QCOMPARE(entries(dir.path()), expected);
+}
+
+void TestLevelFile::a_save_removes_killed_saves_leftovers() {
+    // A save killed between making its temporary file and renaming it leaves
+    // the file; the next save into the folder removes such files, and only those.
+    QTemporaryDir dir;
+    const auto make = [&](const char *name, int minutes_old) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) return -1;
+        static_cast<void>(::write(fd, "<messagelist>", 13));
+        const timespec when[2] = {{std::time(nullptr) - minutes_old * 60, 0}, {std::time(nullptr) - minutes_old * 60, 0}};
+        ::futimens(fd, when);
+        return fd;
+    };
+    const int killed = make(".nibblor-0123abcd", 5);
+    const int running = make(".nibblor-89abcdef", 5); // held by a save that still runs
+    const int fresh = make(".nibblor-00000001", 0);  // just made: its save may not hold it yet
+    const int other = make(".nibblor-notours1", 5);   // another program's name
+    const int user = make("mine.xml", 5);
+    for (const int fd : {killed, running, fresh, other, user}) QVERIFY(fd >= 0);
+    QVERIFY(::flock(running, LOCK_EX) == 0);
+    ::close(killed);
+    write_level_file(dir.filePath("level.xml").toStdString(), write_level(empty_level(10, 10)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{".nibblor-00000001", ".nibblor-89abcdef", ".nibblor-notours1", "level.xml", "mine.xml"}));
+    for (const int fd : {running, fresh, other, user}) ::close(fd);
+}
+
+void TestLevelFile::names_that_are_not_utf8_survive_as_text() {
+    for (const std::string bytes : {std::string("plain.xml"), std::string("уровень.xml"), std::string("lev\xff.xml"),
+                                    std::string("\xc3(\xe2\x82.xml"), std::string("\xed\xb2\x80.xml"),
+                                    std::string("\xf0\x9f\x8e\xae.xml")}) {
+        const QString text = name_from_bytes(bytes);
+        QCOMPARE(QByteArray::fromStdString(name_to_bytes(text)), QByteArray::fromStdString(bytes));
+    }
+    QCOMPARE(name_from_bytes("уровень.xml"), QString("уровень.xml"));
+    QCOMPARE(name_from_bytes("\xf0\x9f\x8e\xae"), QString::fromUtf8("\xf0\x9f\x8e\xae")); // a pair kept as one character
 }
 
 QTEST_GUILESS_MAIN(TestLevelFile)
