@@ -215,18 +215,11 @@ int main(int argc, char *argv[]) {
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
     // The file named here is taken as the bytes given, and from the folder the
-    // editor was started in. It opens once the recovery question is answered,
-    // asking as Open does when a level was restored.
+    // editor was started in.
     const QStringList files = parser.positionalArguments();
     const QString at_start =
         files.isEmpty() ? QString() : QFileInfo(name_from_bytes(name_bytes(files, argc, argv).front())).absoluteFilePath();
-    QMetaObject::invokeMethod(
-        FormMain,
-        [at_start] {
-            FormMain->offer_recovered();
-            if (!at_start.isEmpty()) FormMain->open_named(at_start);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FormMain, [at_start] { FormMain->start_with(at_start); }, Qt::QueuedConnection);
     application.exec();
     delete FormMain;
     return 0;

@@ -464,6 +464,11 @@ std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
     return chosen;
 }
 
+void TFormMain::start_with(const QString &path) {
+    offer_recovered();
+    if (!path.isEmpty()) open_named(path);
+}
+
 void TFormMain::offer_recovered() {
     RecoveryScan scan = scan_recovered(recovery->folder_path());
     const auto name_of = [this](const QString &file) {

@@ -54,9 +54,12 @@ public:
     // Open command does, once the window is up; the Open dialog then offers it.
     void open_at_start(const QString &path);
     void open_named(const QString &path);
-    // Offers, one by one, the levels that editors which no longer run left
-    // unsaved; stops at the first one restored.
+    // Offers the levels that editors which no longer run left unsaved, in one
+    // question; one of them can be restored into this window.
     void offer_recovered();
+    // Once the window is up: the recovery question first, then the file named
+    // at start (when one is), asking as Open does when a level was restored.
+    void start_with(const QString &path);
 
     // The window's parts, by the names the team calls them.
     QWidget *ToolBar1;

@@ -3,6 +3,9 @@
 #include "editor_fixture.h"
 #include "level_file.h"
 #include "recovery.h"
+#include "recovery_dialog.h"
+#include "file_name.h"
+#include "level_document.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,7 +21,10 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <csignal>
 #include <grp.h>
+#include <QListWidget>
+#include <sys/resource.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -125,6 +131,18 @@ struct Unprivileged {
     std::vector<gid_t> groups;
 };
 
+// Leaves a copy in the editors' recovery folder as an editor that was killed
+// does; its level has code at (col, col).
+void leave_copy(const QString &folder, int col, char code) {
+    LevelDocument document;
+    RecoveryCopy copy(&document, folder);
+    document.paint(QPoint(col, col), code);
+    copy.write_now();
+    copy.wait();
+}
+
+QStringList copies_in(const QString &folder) { return QDir(folder).entryList({"*.xml"}, QDir::Files); }
+
 // Paints a recognisable level: a wall at (3, 0), the hero at (0, 2), a coin at (9, 9).
 void paint_sample() {
     click_cell(3, 0);
@@ -174,6 +192,11 @@ private slots:
     void export_writes_the_level_as_shown();
     void unsaved_changes_survive_a_crash_data();
     void unsaved_changes_survive_a_crash();
+    void a_restored_level_survives_a_kill_before_its_copy_is_written();
+    void several_recovered_levels_come_in_one_question_data();
+    void several_recovered_levels_come_in_one_question();
+    void the_recovery_question_comes_before_the_file_named_at_start();
+    void a_file_whose_name_is_not_utf8_opens_and_saves_under_it();
 };
 
 void TestUnit1::state_at_start() {
@@ -831,6 +854,119 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
     QCOMPARE(read_level_file(QFile::encodeName(path).toStdString()).cells, level);
     QVERIFY(!shown_title().endsWith('*'));
     QCOMPARE(folder.entryList({"*.xml", "*.json"}, QDir::Files), QStringList());
+}
+
+void TestUnit1::a_restored_level_survives_a_kill_before_its_copy_is_written() {
+    // Restore, then this editor cannot write its own copy (a full disk, a
+    // size limit) and is killed: the restored work must come back again.
+    const QString folder = FormMain->recovery->folder_path();
+    leave_copy(folder, 7, 'p');
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &was) == 0);
+    rlimit none = was;
+    none.rlim_cur = 0;
+    {
+        WhenModal<QMessageBox> question([](QMessageBox *b) { QTest::mouseClick(replace_button(b), Qt::LeftButton); });
+        FormMain->offer_recovered();
+        QVERIFY(question.ran());
+    }
+    QCOMPARE(grid()->cell(7, 7), 'p');
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
+    click_cell(2, 2);
+    FormMain->recovery->write_now();
+    FormMain->recovery->wait();
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &was) == 0);
+    editor->crash();
+    editor.reset();
+    editor = std::make_unique<Editor>();
+    QVERIFY2(editor->shown, "the second editor window never showed");
+    WhenModal<QMessageBox> again([](QMessageBox *b) { QTest::mouseClick(replace_button(b), Qt::LeftButton); });
+    FormMain->offer_recovered();
+    QVERIFY2(again.ran(), "the restored level was lost with the editor that restored it");
+    QCOMPARE(grid()->cell(7, 7), 'p');
+    QVERIFY(shown_title().endsWith('*'));
+    FormMain->recovery->discard();
+}
+
+void TestUnit1::several_recovered_levels_come_in_one_question_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Restore the one chosen; the others wait for the next start") << "restore";
+    QTest::newRow("Discard all") << "discard";
+    QTest::newRow("Later (Escape): every copy stays") << "later";
+}
+
+void TestUnit1::several_recovered_levels_come_in_one_question() {
+    QFETCH(QString, answer);
+    const QString folder = FormMain->recovery->folder_path();
+    for (int i = 0; i < 3; ++i) leave_copy(folder, i + 1, 'c');
+    QStringList entries;
+    WhenModal<RecoveredDialog> question([&](RecoveredDialog *d) {
+        for (int i = 0; i < d->list->count(); ++i) entries << d->list->item(i)->text();
+        if (answer == "restore") {
+            d->list->setCurrentRow(1);
+            QTest::mouseClick(d->restore_button, Qt::LeftButton);
+        } else if (answer == "discard") {
+            QTest::mouseClick(d->discard_button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(d, Qt::Key_Escape);
+        }
+    });
+    FormMain->offer_recovered();
+    QVERIFY2(question.ran(), "the recovered levels were not offered");
+    QCOMPARE(entries.size(), 3);
+    for (const QString &entry : std::as_const(entries)) QVERIFY2(entry.startsWith("«untitled level» from «"), qPrintable(entry));
+    if (answer == "restore") {
+        // The newest first: the second is the one painted second.
+        QCOMPARE(grid()->cell(2, 2), 'c');
+        QCOMPARE(grid()->cell(1, 1), '.');
+        QVERIFY(shown_title().endsWith('*'));
+        QCOMPARE(copies_in(folder).size(), 3); // the restored one is this editor's own now
+        FormMain->recovery->discard();
+        QCOMPARE(copies_in(folder).size(), 2);
+    } else {
+        QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+        QCOMPARE(copies_in(folder).size(), answer == "discard" ? 0 : 3);
+    }
+    for (const QString &name : copies_in(folder)) {
+        QFile::remove(folder + "/" + name);
+        QFile::remove(folder + "/" + QString(name).replace(".xml", ".json"));
+    }
+}
+
+void TestUnit1::the_recovery_question_comes_before_the_file_named_at_start() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(write_file(path, level_file(QList<QByteArray>(10, "wwwwwwwwww"))));
+    leave_copy(FormMain->recovery->folder_path(), 4, 'b');
+    QString shown_under_question;
+    WhenAskedToSave asked(QMessageBox::Discard);
+    WhenModal<QMessageBox> question([&](QMessageBox *b) {
+        shown_under_question = FormMain->document->file_name();
+        QTest::mouseClick(replace_button(b), Qt::LeftButton);
+    }, [](QMessageBox *b) { return b->text().contains("were recovered"); });
+    FormMain->start_with(path);
+    QVERIFY(question.ran());
+    QCOMPARE(shown_under_question, QString()); // the file was not yet open under it
+    QVERIFY2(asked.asked(), "the file replaced the restored level without a word");
+    QCOMPARE(FormMain->document->file_name(), path);
+    QCOMPARE(grid()->cell(4, 4), 'w');
+}
+
+void TestUnit1::a_file_whose_name_is_not_utf8_opens_and_saves_under_it() {
+    QTemporaryDir dir;
+    const std::string bytes = name_to_bytes(dir.path()) + "/lev\xff.xml";
+    const QByteArray content = level_file(QList<QByteArray>(10, "cccccccccc"));
+    write_level_file(bytes, std::string_view(content.constData(), std::size_t(content.size())));
+    FormMain->open_named(QFileInfo(name_from_bytes(bytes)).absoluteFilePath());
+    QCOMPARE(grid()->cell(0, 0), 'c');
+    click_cell(1, 1);
+    WhenModal<QFileDialog> save([](QFileDialog *d) { QTest::keyClick(d->windowHandle(), Qt::Key_Return); });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(save.ran());
+    QVERIFY(!shown_title().endsWith('*'));
+    QCOMPARE(read_level_file(bytes).at(1, 1), 'w');
+    ::unlink(bytes.c_str()); // a name Qt's own cleanup cannot spell
 }
 
 QTEST_MAIN(TestUnit1)
