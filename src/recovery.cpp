@@ -205,8 +205,8 @@ std::optional<Level> RecoveredLevel::load(QString &why) {
     const CopySum sum = sum_of(bytes);
     loaded = sum;
     if (sum != level && sum != earlier) {
-        why = sum.size < level.size && sum.size < earlier.size ? say("the copy is cut short")
-                                                               : say("the copy is not what was written");
+        why = sum.size < level.size && sum.size < earlier.size ? say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is cut short"))
+                                                               : say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is not what was written"));
         return {};
     }
     try {
@@ -252,10 +252,10 @@ RecoveryScan scan_recovered(const QString &folder) {
         if (!try_lock(level.base + lock_suffix)) continue;
         QString why;
         if (!read_description(level.base + meta_suffix, level))
-            why = say("its description is missing or cannot be read");
+            why = say(QT_TRANSLATE_NOOP("RecoveryCopy", "its description is missing or cannot be read"));
         else if (copy.size() != level.level.size && copy.size() != level.earlier.size)
-            why = copy.size() < std::max(level.level.size, level.earlier.size) ? say("the copy is cut short")
-                                                                              : say("the copy is not what was written");
+            why = copy.size() < std::max(level.level.size, level.earlier.size) ? say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is cut short"))
+                                                                              : say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is not what was written"));
         if (!why.isEmpty()) {
             scan.set_aside_folder = set_aside(level);
             scan.set_aside.push_back({level.file_name, why});

@@ -104,6 +104,21 @@ ru_of_en = {
         'не удаётся открыть дисплей (%1); --check, --render и --thumbnail работают без него',
     'no X server answers at DISPLAY=%1': 'X-сервер не отвечает на DISPLAY=%1',
     'Tools': 'Инструменты', 'Status': 'Состояние',
+    'Is a folder': 'Это папка', 'File too large': 'Файл слишком велик', 'File name too long': 'Имя файла слишком длинное',
+    'Too many links': 'Слишком много ссылок', 'Path not found': 'Путь не найден', 'Disk error': 'Ошибка диска',
+    'File in use': 'Файл занят', 'Too many open files': 'Открыто слишком много файлов',
+    'Recovered levels': 'Восстановленные уровни', '&Discard all': '&Удалить все', '&Later': '&Позже',
+    'No recovery copy can be kept.': 'Резервную копию сохранить нельзя.',
+    'No recovery copy can be kept in %1: %2': 'Резервную копию нельзя хранить в %1: %2',
+    'Another program emptied the file or cut it short. Reload it, or keep your level.':
+        'Другая программа опустошила или обрезала файл. Перечитайте его или оставьте свой уровень.',
+    'The recovery copy of «%1» cannot be used (%2) and was set aside in %3.':
+        'Резервную копию «%1» нельзя использовать (%2), она отложена в %3.',
+    '«%1» from «%2»': '«%1» от «%2»',
+    'bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT':
+        'неверный размер миниатюры «%1»: --thumbnail принимает SIZE (1 пиксель или больше), LEVEL и OUT',
+    'the copy is cut short': 'копия обрезана', 'the copy is not what was written': 'копия не совпадает с записанной',
+    'its description is missing or cannot be read': 'её описание отсутствует или не читается',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 # The undo steps' names, as they follow "Отменить" and "Повторить".
@@ -120,6 +135,24 @@ en_of_ru = {
     'Стена': 'Wall', 'Плохой': 'Bad guy', 'Монета': 'Coin', 'Ластик': 'Eraser',
     'Сохранить изменения уровня?': 'Save the changes to the level?',
     'Ширина и высота уровня': 'Width and height of the level',
+}
+
+# Texts with a count: the forms of each language, in Qt's order for it.
+numerus = {
+    'Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.': {
+        'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',
+               'Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',
+               'Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.'],
+        'en': ['Unsaved changes to %n level were recovered. Restore the one chosen here; the others are offered again at the next start.',
+               'Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.'],
+    },
+    '%n recovery copies cannot be used and were set aside in %1.': {
+        'ru': ['%n резервную копию нельзя использовать, она отложена в %1.',
+               '%n резервные копии нельзя использовать, они отложены в %1.',
+               '%n резервных копий нельзя использовать, они отложены в %1.'],
+        'en': ['%n recovery copy cannot be used and was set aside in %1.',
+               '%n recovery copies cannot be used and were set aside in %1.'],
+    },
 }
 
 # Names, the same in every language.
@@ -147,6 +180,18 @@ def fill(path, language):
             translation = message.find('translation')
             if translation is None:
                 translation = ET.SubElement(message, 'translation')
+            if message.get('numerus') == 'yes':
+                forms = numerus.get(source, {}).get(language)
+                if forms is None:
+                    missing.append(source)
+                    continue
+                for child in list(translation):
+                    translation.remove(child)
+                translation.text = None
+                for form in forms:
+                    ET.SubElement(translation, 'numerusform').text = form
+                translation.attrib.pop('type', None)
+                continue
             text = translated(source, language, steps)
             if text is None:
                 missing.append(source)

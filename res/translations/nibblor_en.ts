@@ -206,6 +206,38 @@
         <source>Another program changed the file during the save</source>
         <translation>Another program changed the file during the save</translation>
     </message>
+    <message>
+        <source>Is a folder</source>
+        <translation>Is a folder</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>Too many links</source>
+        <translation>Too many links</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Path not found</translation>
+    </message>
+    <message>
+        <source>Disk error</source>
+        <translation>Disk error</translation>
+    </message>
+    <message>
+        <source>File in use</source>
+        <translation>File in use</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Too many open files</translation>
+    </message>
 </context>
 <context>
     <name>LevelPicture</name>
@@ -265,6 +297,29 @@
     </message>
 </context>
 <context>
+    <name>RecoveredDialog</name>
+    <message>
+        <source>Recovered levels</source>
+        <translation>Recovered levels</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.</source>
+        <translation><numerusform>Unsaved changes to %n level were recovered. Restore the one chosen here; the others are offered again at the next start.</numerusform><numerusform>Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.</numerusform></translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Discard all</source>
+        <translation>&amp;Discard all</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Later</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryCopy</name>
     <message>
         <source>the folder cannot be made</source>
@@ -275,8 +330,24 @@
         <translation>the copy cannot be locked</translation>
     </message>
     <message>
-        <source>No recovery copy can be kept in %1: %2.</source>
-        <translation>No recovery copy can be kept in %1: %2.</translation>
+        <source>No recovery copy can be kept.</source>
+        <translation>No recovery copy can be kept.</translation>
+    </message>
+    <message>
+        <source>No recovery copy can be kept in %1: %2</source>
+        <translation>No recovery copy can be kept in %1: %2</translation>
+    </message>
+    <message>
+        <source>the copy is cut short</source>
+        <translation>the copy is cut short</translation>
+    </message>
+    <message>
+        <source>the copy is not what was written</source>
+        <translation>the copy is not what was written</translation>
+    </message>
+    <message>
+        <source>its description is missing or cannot be read</source>
+        <translation>its description is missing or cannot be read</translation>
     </message>
 </context>
 <context>
@@ -485,10 +556,6 @@
         <translation>PNG picture (*.png)</translation>
     </message>
     <message>
-        <source>Cannot write the picture: %1</source>
-        <translation>Cannot write the picture: %1</translation>
-    </message>
-    <message>
         <source>Recent levels</source>
         <translation>Recent levels</translation>
     </message>
@@ -511,6 +578,22 @@
     <message>
         <source>Status</source>
         <translation>Status</translation>
+    </message>
+    <message>
+        <source>Another program emptied the file or cut it short. Reload it, or keep your level.</source>
+        <translation>Another program emptied the file or cut it short. Reload it, or keep your level.</translation>
+    </message>
+    <message>
+        <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
+        <translation>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recovery copies cannot be used and were set aside in %1.</source>
+        <translation><numerusform>%n recovery copy cannot be used and was set aside in %1.</numerusform><numerusform>%n recovery copies cannot be used and were set aside in %1.</numerusform></translation>
+    </message>
+    <message>
+        <source>«%1» from «%2»</source>
+        <translation>«%1» from «%2»</translation>
     </message>
 </context>
 <context>
@@ -672,6 +755,10 @@
     <message>
         <source>cannot open the display (%1); --check, --render and --thumbnail need none</source>
         <translation>cannot open the display (%1); --check, --render and --thumbnail need none</translation>
+    </message>
+    <message>
+        <source>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</source>
+        <translation>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</translation>
     </message>
 </context>
 </TS>

@@ -206,6 +206,38 @@
         <source>Another program changed the file during the save</source>
         <translation>Другая программа изменила файл во время сохранения</translation>
     </message>
+    <message>
+        <source>Is a folder</source>
+        <translation>Это папка</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Файл слишком велик</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>Имя файла слишком длинное</translation>
+    </message>
+    <message>
+        <source>Too many links</source>
+        <translation>Слишком много ссылок</translation>
+    </message>
+    <message>
+        <source>Path not found</source>
+        <translation>Путь не найден</translation>
+    </message>
+    <message>
+        <source>Disk error</source>
+        <translation>Ошибка диска</translation>
+    </message>
+    <message>
+        <source>File in use</source>
+        <translation>Файл занят</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>Открыто слишком много файлов</translation>
+    </message>
 </context>
 <context>
     <name>LevelPicture</name>
@@ -265,6 +297,29 @@
     </message>
 </context>
 <context>
+    <name>RecoveredDialog</name>
+    <message>
+        <source>Recovered levels</source>
+        <translation>Восстановленные уровни</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.</source>
+        <translation><numerusform>Восстановлены несохранённые изменения %n уровня. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.</numerusform></translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Discard all</source>
+        <translation>&amp;Удалить все</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Позже</translation>
+    </message>
+</context>
+<context>
     <name>RecoveryCopy</name>
     <message>
         <source>the folder cannot be made</source>
@@ -275,8 +330,24 @@
         <translation>копию нельзя заблокировать</translation>
     </message>
     <message>
-        <source>No recovery copy can be kept in %1: %2.</source>
-        <translation>Резервную копию нельзя хранить в %1: %2.</translation>
+        <source>No recovery copy can be kept.</source>
+        <translation>Резервную копию сохранить нельзя.</translation>
+    </message>
+    <message>
+        <source>No recovery copy can be kept in %1: %2</source>
+        <translation>Резервную копию нельзя хранить в %1: %2</translation>
+    </message>
+    <message>
+        <source>the copy is cut short</source>
+        <translation>копия обрезана</translation>
+    </message>
+    <message>
+        <source>the copy is not what was written</source>
+        <translation>копия не совпадает с записанной</translation>
+    </message>
+    <message>
+        <source>its description is missing or cannot be read</source>
+        <translation>её описание отсутствует или не читается</translation>
     </message>
 </context>
 <context>
@@ -485,10 +556,6 @@
         <translation>Картинка PNG (*.png)</translation>
     </message>
     <message>
-        <source>Cannot write the picture: %1</source>
-        <translation>Не удалось записать картинку: %1</translation>
-    </message>
-    <message>
         <source>Recent levels</source>
         <translation>Недавние уровни</translation>
     </message>
@@ -511,6 +578,22 @@
     <message>
         <source>Status</source>
         <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Another program emptied the file or cut it short. Reload it, or keep your level.</source>
+        <translation>Другая программа опустошила или обрезала файл. Перечитайте его или оставьте свой уровень.</translation>
+    </message>
+    <message>
+        <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
+        <translation>Резервную копию «%1» нельзя использовать (%2), она отложена в %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recovery copies cannot be used and were set aside in %1.</source>
+        <translation><numerusform>%n резервную копию нельзя использовать, она отложена в %1.</numerusform><numerusform>%n резервные копии нельзя использовать, они отложены в %1.</numerusform><numerusform>%n резервных копий нельзя использовать, они отложены в %1.</numerusform></translation>
+    </message>
+    <message>
+        <source>«%1» from «%2»</source>
+        <translation>«%1» от «%2»</translation>
     </message>
 </context>
 <context>
@@ -672,6 +755,10 @@
     <message>
         <source>cannot open the display (%1); --check, --render and --thumbnail need none</source>
         <translation>не удаётся открыть дисплей (%1); --check, --render и --thumbnail работают без него</translation>
+    </message>
+    <message>
+        <source>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</source>
+        <translation>неверный размер миниатюры «%1»: --thumbnail принимает SIZE (1 пиксель или больше), LEVEL и OUT</translation>
     </message>
 </context>
 </TS>
