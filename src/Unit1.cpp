@@ -237,6 +237,11 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         addAction(action);
     }
     connect(document, &LevelDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(document, &LevelDocument::historyTrimmed, this, [this] {
+        StatusLine1->showMessage(tr("The oldest undo steps were dropped to keep the history under %1 MB.")
+                                     .arg(LevelDocument::default_history_budget >> 20),
+                                 message_ms);
+    });
 
     // Tab reaches the tool bar; Space presses the button that has the focus.
     // Every button's description names its key.

@@ -130,5 +130,7 @@ CellArea flood_fill(Level &level, CellPoint start, char code);
 
 enum class Transform { transpose, mirror_left_right, mirror_top_bottom, rotate_clockwise };
 Level transformed(const Level &level, Transform how);
+// The level that transformed() turned into after.
+Level untransformed(const Level &after, Transform how);
 // Where a cell of a level of that size goes (or, inverse, comes from).
 CellPoint transformed(CellPoint cell, int columns, int rows, Transform how, bool inverse = false);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
     code_counts = count_codes(current.cells);
@@ -20,6 +21,48 @@ LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
 LevelDocument::~LevelDocument() {
     blockSignals(true);
     undo.clear();
+}
+
+void LevelDocument::push(LevelStep *step) {
+    if (undo.count() == 0) held = 0; // cleared from outside
+    // Steps past the current one go when a new one comes.
+    for (int i = undo.index(); i < undo.count(); ++i)
+        held -= std::min(held, static_cast<const LevelStep *>(undo.command(i))->bytes());
+    held += step->bytes();
+    undo.push(step); // a paint that joins a stroke becomes part of the step before
+    if (held > history_budget) trim_history();
+}
+
+// QUndoStack drops no step but by clearing: the steps kept are copied into a
+// new history that stands where the old one stood, clean state included.
+void LevelDocument::trim_history() {
+    const int count = undo.count(), index = undo.index(), clean = undo.cleanIndex();
+    std::size_t total = 0;
+    std::vector<std::size_t> sizes;
+    for (int i = 0; i < count; ++i) total += sizes.emplace_back(static_cast<const LevelStep *>(undo.command(i))->bytes());
+    int dropped = 0;
+    while (total > history_budget && dropped < index - 1) total -= sizes[std::size_t(dropped++)];
+    held = total;
+    if (dropped == 0) return;
+    std::vector<LevelStep *> kept;
+    for (int i = dropped; i < count; ++i) kept.push_back(static_cast<const LevelStep *>(undo.command(i))->clone());
+    {
+        const QSignalBlocker quiet(&undo); // the window sees the same steps, texts and state
+        rebuilding = true;
+        undo.clear();
+        undo.resetClean();
+        for (int i = 0; i < int(kept.size()); ++i) {
+            if (dropped + i == clean) undo.setClean();
+            undo.push(kept[std::size_t(i)]);
+        }
+        if (clean == count) undo.setClean();
+        undo.setIndex(index - dropped);
+        rebuilding = false;
+    }
+    if (!trimmed_said) {
+        trimmed_said = true;
+        emit historyTrimmed();
+    }
 }
 
 void LevelDocument::set_cell(int col, int row, char code) {
@@ -95,14 +138,14 @@ void LevelDocument::set_file_name(const QString &file) {
 void LevelDocument::paint(QPoint cell, char code, bool continues) {
     const char before = current.at(cell.x(), cell.y());
     if (before == code) return; // no change, no undo step
-    undo.push(new PaintCell(this, cell.x(), cell.y(), before, code, continues));
+    push(new PaintCell(this, cell.x(), cell.y(), before, code, continues));
 }
 
 void LevelDocument::change_cells(CellArea area, const Level &after, const QString &step_text) {
     if (area.empty()) return;
     std::string was = cells_in(current, area), now = cells_in(after, area);
     if (was == now) return; // no change, no undo step
-    undo.push(new ChangeCells(this, to_rect(area), std::move(was), std::move(now), step_text));
+    push(new ChangeCells(this, to_rect(area), std::move(was), std::move(now), step_text));
 }
 
 void LevelDocument::fill(QRect area, char code, const QString &step_text) {
@@ -110,7 +153,7 @@ void LevelDocument::fill(QRect area, char code, const QString &step_text) {
     std::string was = cells_in(current, cells);
     std::string now(was.size(), code);
     if (was == now) return;
-    undo.push(new ChangeCells(this, area, std::move(was), std::move(now), step_text));
+    push(new ChangeCells(this, area, std::move(was), std::move(now), step_text));
 }
 
 void LevelDocument::flood(QPoint start, char code) {
@@ -126,17 +169,17 @@ void LevelDocument::paste(QPoint at, const QString &text) {
     change_cells(::paste(after, to_cell(at), lines), after, QCoreApplication::translate("UndoStep", "Paste"));
 }
 
-void LevelDocument::transform(Transform how) { undo.push(new TransformLevel(this, how)); }
+void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how)); }
 
 void LevelDocument::new_level(int side) {
-    undo.push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level")));
+    push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level")));
 }
 
 void LevelDocument::read_in(const QString &path, const QString &step_text) {
     FileIdentity read;
     FileLayout layout;
     Level level = read_level_file(name_to_bytes(path), &read, &layout);
-    undo.push(new ReplaceLevel(this, std::move(level), path, step_text));
+    push(new ReplaceLevel(this, std::move(level), path, step_text));
     set_file_issues(file_problems(layout));
     identity = read;
     undo.setClean();
@@ -148,7 +191,7 @@ void LevelDocument::open(const QString &path) { read_in(path, QCoreApplication::
 void LevelDocument::reload() { read_in(name, QCoreApplication::translate("UndoStep", "Reload")); }
 
 void LevelDocument::restore(Level level, const QString &file, const FileIdentity &file_was) {
-    undo.push(new ReplaceLevel(this, std::move(level), file, QCoreApplication::translate("UndoStep", "Restore")));
+    push(new ReplaceLevel(this, std::move(level), file, QCoreApplication::translate("UndoStep", "Restore")));
     identity = file_was;
     undo.resetClean();
     emit identityChanged();

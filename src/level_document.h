@@ -67,6 +67,15 @@ public:
     // Reads the level's own file again as one undo step, so Ctrl+Z shows what
     // was there before; the level is then unchanged. Throws LevelFileError.
     void reload();
+    // The undo history is kept under this many bytes by dropping its oldest
+    // steps; the newest step always stays.
+    static constexpr std::size_t default_history_budget = std::size_t(64) << 20;
+    void set_history_budget(std::size_t bytes) { history_budget = bytes; }
+    // About what the steps hold now.
+    std::size_t history_bytes() const { return held; }
+    // Set while the history is rebuilt: the steps then change nothing.
+    bool replaying() const { return rebuilding; }
+
     // The level no longer matches any file on disk (its file was removed):
     // closing must ask.
     void mark_changed() { undo.resetClean(); }
@@ -98,8 +107,13 @@ signals:
     // The problems changed; cells holds those whose problem came or went
     // (empty when only the list changed).
     void problemsChanged(QRect cells);
+    // The history reached its budget and lost its oldest steps; said once.
+    void historyTrimmed();
 
 private:
+    // Every step goes on the stack through here, so that the budget holds.
+    void push(class LevelStep *step);
+    void trim_history();
     void change_cells(CellArea area, const Level &after, const QString &step_text);
     void set_file_issues(std::vector<Problem> issues);
     // Open's and reload's work: the file read whole, then one undo step.
@@ -115,4 +129,8 @@ private:
     std::vector<Problem> file_issues; // of the file as opened, until it is saved
     mutable std::vector<Problem> all_problems;
     mutable bool problems_listed = false;
+    std::size_t history_budget = default_history_budget;
+    std::size_t held = 0; // bytes the stack's steps hold
+    bool rebuilding = false;
+    bool trimmed_said = false;
 };

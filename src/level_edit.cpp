@@ -6,9 +6,19 @@
 #include <QCoreApplication>
 #include <QObject>
 
+namespace {
+
+// What Qt keeps for any command beside the command itself: its private part
+// and the texts.
+constexpr std::size_t command_overhead = 128;
+
+std::size_t bytes_of(const QString &text) { return std::size_t(text.capacity()) * sizeof(QChar); }
+
+} // namespace
+
 PaintCell::PaintCell(LevelDocument *document, int col, int row, char before, char after, bool continues,
                      QUndoCommand *stroke)
-    : QUndoCommand(QCoreApplication::translate("UndoStep", "Paint"), stroke), document(document), col(short(col)), row(short(row)),
+    : LevelStep(QCoreApplication::translate("UndoStep", "Paint"), stroke), document(document), col(short(col)), row(short(row)),
       before(before), after(after), continues(continues) {}
 
 bool PaintCell::mergeWith(const QUndoCommand *other) {
@@ -21,6 +31,7 @@ bool PaintCell::mergeWith(const QUndoCommand *other) {
 // Shown first, so the cell is repainted where it then stands; a stroke is
 // taken back from its last cell to its first.
 void PaintCell::undo() {
+    if (document->replaying()) return;
     for (int i = childCount() - 1; i >= 0; --i) {
         const auto *cell = static_cast<const PaintCell *>(child(i));
         document->set_cell(cell->col, cell->row, cell->before);
@@ -30,6 +41,7 @@ void PaintCell::undo() {
 }
 
 void PaintCell::redo() {
+    if (document->replaying()) return;
     if (pushed) document->show_step(QPoint(col, row));
     pushed = true;
     document->set_cell(col, row, after);
@@ -39,26 +51,99 @@ void PaintCell::redo() {
     }
 }
 
+std::size_t PaintCell::bytes() const {
+    return std::size_t(childCount() + 1) * (sizeof(PaintCell) + command_overhead) + bytes_of(text());
+}
+
+LevelStep *PaintCell::clone() const {
+    auto *copy = new PaintCell(document, col, row, before, after);
+    copy->pushed = true;
+    for (int i = 0; i < childCount(); ++i) {
+        const auto *cell = static_cast<const PaintCell *>(child(i));
+        new PaintCell(document, cell->col, cell->row, cell->before, cell->after, false, copy);
+    }
+    return copy;
+}
+
 ReplaceLevel::ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text)
-    : QUndoCommand(text), document(document), before(document->level()), after(std::move(after)),
-      before_name(document->file_name()), after_name(std::move(after_name)) {}
+    : LevelStep(text) {
+    const Level &before = document->level();
+    sides.document = document;
+    sides.before_columns = before.columns;
+    sides.before_rows = before.rows;
+    sides.after_columns = after.columns;
+    sides.after_rows = after.rows;
+    sides.before_name = document->file_name();
+    sides.after_name = std::move(after_name);
+    if (after.cells.empty()) after.cells.assign(std::size_t(after.columns) * std::size_t(after.rows), '.');
+    if (before.columns == after.columns && before.rows == after.rows) {
+        // Six bytes a cell that differs; past a third of the level, whole levels are smaller.
+        const std::size_t limit = before.cells.size() / 3;
+        for (std::size_t i = 0; i < before.cells.size() && sides.changed.size() <= limit; ++i)
+            if (before.cells[i] != after.cells[i]) {
+                sides.changed.push_back(std::uint32_t(i));
+                sides.was += before.cells[i];
+                sides.now += after.cells[i];
+            }
+        if (sides.changed.size() <= limit) return;
+        std::vector<std::uint32_t>().swap(sides.changed);
+        std::string().swap(sides.was);
+        std::string().swap(sides.now);
+    }
+    sides.whole = true;
+    sides.before_cells = before.cells;
+    if (after.cells.find_first_not_of('.') != std::string::npos) sides.after_cells = std::move(after.cells);
+}
+
+Level ReplaceLevel::other_side(bool undoing) const {
+    const Sides &s = sides;
+    if (s.whole) {
+        Level level{undoing ? s.before_columns : s.after_columns, undoing ? s.before_rows : s.after_rows,
+                    undoing ? s.before_cells : s.after_cells};
+        return level; // empty cells: the document makes them empty floor
+    }
+    Level level = s.document->level();
+    const std::string &to = undoing ? s.was : s.now;
+    for (std::size_t i = 0; i < s.changed.size(); ++i) level.cells[s.changed[i]] = to[i];
+    return level;
+}
 
 void ReplaceLevel::undo() {
-    document->replace(before);
-    document->set_file_name(before_name);
+    if (sides.document->replaying()) return;
+    sides.document->replace(other_side(true));
+    sides.document->set_file_name(sides.before_name);
 }
 
 void ReplaceLevel::redo() {
-    document->replace(after); // no cells: all empty floor
-    document->set_file_name(after_name);
+    if (sides.document->replaying()) return;
+    sides.document->replace(other_side(false));
+    sides.document->set_file_name(sides.after_name);
 }
+
+std::size_t ReplaceLevel::bytes() const {
+    return sizeof(ReplaceLevel) + command_overhead + bytes_of(text()) + sides.changed.capacity() * sizeof(std::uint32_t) +
+           sides.was.capacity() + sides.now.capacity() + sides.before_cells.capacity() + sides.after_cells.capacity() +
+           bytes_of(sides.before_name) + bytes_of(sides.after_name);
+}
+
+LevelStep *ReplaceLevel::clone() const { return new ReplaceLevel(text(), sides); }
 
 ChangeCells::ChangeCells(LevelDocument *document, QRect area, std::string before, std::string after,
                          const QString &text)
-    : QUndoCommand(text), document(document), area(area), before(std::move(before)), after(std::move(after)) {}
+    : LevelStep(text), document(document), area(area), before(std::move(before)), after(std::move(after)) {}
 
-void ChangeCells::undo() { document->set_cells(area, before); }
-void ChangeCells::redo() { document->set_cells(area, after); }
+void ChangeCells::undo() {
+    if (!document->replaying()) document->set_cells(area, before);
+}
+void ChangeCells::redo() {
+    if (!document->replaying()) document->set_cells(area, after);
+}
+
+std::size_t ChangeCells::bytes() const {
+    return sizeof(ChangeCells) + command_overhead + bytes_of(text()) + before.capacity() + after.capacity();
+}
+
+LevelStep *ChangeCells::clone() const { return new ChangeCells(document, area, before, after, text()); }
 
 namespace {
 
@@ -75,14 +160,20 @@ QString transform_text(Transform how) {
 } // namespace
 
 TransformLevel::TransformLevel(LevelDocument *document, Transform how)
-    : QUndoCommand(transform_text(how)), document(document), how(how), before(document->level()) {}
+    : LevelStep(transform_text(how)), document(document), how(how) {}
 
 void TransformLevel::redo() {
+    if (document->replaying()) return;
     document->announce_transform(how, false);
-    document->replace(transformed(before, how));
+    document->replace(transformed(document->level(), how));
 }
 
 void TransformLevel::undo() {
+    if (document->replaying()) return;
     document->announce_transform(how, true);
-    document->replace(before);
+    document->replace(untransformed(document->level(), how));
 }
+
+std::size_t TransformLevel::bytes() const { return sizeof(TransformLevel) + command_overhead + bytes_of(text()); }
+
+LevelStep *TransformLevel::clone() const { return new TransformLevel(document, how); }

@@ -8,16 +8,31 @@
 #include <QRect>
 #include <QString>
 #include <QUndoCommand>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class LevelDocument;
 
+// What every step can say of itself, so that the history can be kept under
+// a budget: the bytes it holds, and a copy of it to carry into a new history.
+class LevelStep : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+    // About what the step costs in memory, its children's included.
+    virtual std::size_t bytes() const = 0;
+    // The same step, already done or undone as this one is.
+    virtual LevelStep *clone() const = 0;
+};
+
 // Cells of one area changed (fill, clear, paste, flood): the area's cells before and after.
-class ChangeCells : public QUndoCommand {
+class ChangeCells : public LevelStep {
 public:
     ChangeCells(LevelDocument *document, QRect area, std::string before, std::string after, const QString &text);
     void undo() override;
     void redo() override;
+    std::size_t bytes() const override;
+    LevelStep *clone() const override;
 
 private:
     LevelDocument *document;
@@ -25,22 +40,23 @@ private:
     std::string before, after;
 };
 
-// The level transposed, mirrored or turned: the level before is kept.
-class TransformLevel : public QUndoCommand {
+// The level transposed, mirrored or turned: nothing is kept, undo turns it back.
+class TransformLevel : public LevelStep {
 public:
     TransformLevel(LevelDocument *document, Transform how);
     void undo() override;
     void redo() override;
+    std::size_t bytes() const override;
+    LevelStep *clone() const override;
 
 private:
     LevelDocument *document;
     Transform how;
-    Level before;
 };
 
 // One cell painted: the cell and its codes before and after, a few bytes. A
 // paint that continues a stroke (a held arrow key) joins the step before it.
-class PaintCell : public QUndoCommand {
+class PaintCell : public LevelStep {
 public:
     // A stroke's later cells are kept as the first one's children, so a lone
     // paint stays a few bytes.
@@ -50,6 +66,8 @@ public:
     void redo() override;
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand *other) override;
+    std::size_t bytes() const override;
+    LevelStep *clone() const override;
 
 private:
     LevelDocument *document;
@@ -59,17 +77,33 @@ private:
     bool pushed = false; // the first redo paints the cell the user is on: nothing to show
 };
 
-// The level replaced by another (New, Open): the one replaced is kept whole, and
-// the file name the level goes by is brought along. An empty after.cells stands
-// for a level of empty floor, so a New keeps only the level it replaced.
-class ReplaceLevel : public QUndoCommand {
+// The level replaced by another (New, Open, Reload, Restore), with the file
+// name it goes by. A level of the same size keeps only the cells that differ;
+// another size keeps the level replaced whole, and the new one unless it is
+// all empty floor.
+class ReplaceLevel : public LevelStep {
 public:
     ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text);
     void undo() override;
     void redo() override;
+    std::size_t bytes() const override;
+    LevelStep *clone() const override;
 
 private:
-    LevelDocument *document;
-    Level before, after;
-    QString before_name, after_name;
+    struct Sides {
+        LevelDocument *document;
+        int before_columns, before_rows, after_columns, after_rows;
+        // Same size: where the cells differ, and what they were and become.
+        std::vector<std::uint32_t> changed;
+        std::string was, now;
+        // Another size, or so many cells differ that whole levels are smaller.
+        bool whole = false;
+        std::string before_cells, after_cells; // after_cells empty: all empty floor
+        QString before_name, after_name;
+    };
+    ReplaceLevel(const QString &text, Sides sides) : LevelStep(text), sides(std::move(sides)) {}
+    // The level on the other side of the step from the one the document holds.
+    Level other_side(bool undoing) const;
+
+    Sides sides;
 };

@@ -8,7 +8,35 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(Level)
+
+#include <random>
 #include <sys/stat.h>
+
+#include "level_file.h"
+
+namespace {
+
+// A level of the given side whose cells are random elements, or floor with count cells changed.
+Level level_of(int side, unsigned seed, int count = -1) {
+    Level level = empty_level(side, side);
+    std::mt19937 random(seed);
+    const char codes[] = "wpbc.";
+    if (count < 0)
+        for (char &cell : level.cells) cell = codes[random() % 5];
+    else
+        for (int i = 0; i < count; ++i) level.cells[random() % level.cells.size()] = 'w';
+    return level;
+}
+
+bool put_level(const QString &path, const Level &level) {
+    QFile file(path);
+    const std::string bytes = write_level(level);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+} // namespace
 
 class TestLevelDocument : public QObject {
     Q_OBJECT
@@ -18,6 +46,10 @@ private slots:
     void edits_signal_their_cells();
     void open_and_save();
     void failed_save_keeps_the_changed_mark();
+    void a_replaced_level_keeps_only_what_changed_data();
+    void a_replaced_level_keeps_only_what_changed();
+    void the_history_stays_under_its_budget_data();
+    void the_history_stays_under_its_budget();
     void render_data();
     void render();
     void fractional_scales_keep_every_cell_alike();
@@ -169,6 +201,92 @@ void TestLevelDocument::fractional_scales_keep_every_cell_alike() {
     QString expected;
     for (int c = 0; c < 7; ++c) expected += QString(30, ' ') + "||";
     QCOMPARE(lines, expected);
+}
+
+void TestLevelDocument::a_replaced_level_keeps_only_what_changed_data() {
+    QTest::addColumn<Level>("before");
+    QTest::addColumn<Level>("after");
+    QTest::addColumn<int>("most_bytes");
+    QTest::addColumn<int>("least_bytes");
+    QTest::newRow("a reload of a 255 level with 3 cells changed: a few bytes")
+        << level_of(255, 1, 3) << level_of(255, 2, 3) << 1024 << 0;
+    QTest::newRow("a 255 level over another all different: both whole")
+        << level_of(255, 1) << level_of(255, 2) << 2 * 65025 + 1024 << 2 * 65025;
+    QTest::newRow("another size: both whole") << level_of(10, 1) << level_of(255, 2) << 65025 + 100 + 1024 << 65025;
+    QTest::newRow("an empty level over a 255 level: only the level replaced")
+        << level_of(255, 1) << empty_level(20, 20) << 65025 + 1024 << 65025;
+}
+
+void TestLevelDocument::a_replaced_level_keeps_only_what_changed() {
+    QFETCH(Level, before);
+    QFETCH(Level, after);
+    QFETCH(int, most_bytes);
+    QFETCH(int, least_bytes);
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.xml"), b = dir.filePath("b.xml");
+    QVERIFY(put_level(a, before) && put_level(b, after));
+    LevelDocument document;
+    document.open(a);
+    const std::size_t held = document.history_bytes();
+    document.open(b);
+    const auto step = qsizetype(document.history_bytes() - held);
+    QVERIFY2(step <= most_bytes && step >= least_bytes, qPrintable(QString::number(step)));
+    // Undo and redo give each level back cell for cell, under its own name.
+    document.undo_stack()->undo();
+    QCOMPARE(QByteArray::fromStdString(document.level().cells), QByteArray::fromStdString(before.cells));
+    QCOMPARE(document.file_name(), a);
+    QVERIFY(document.is_modified());
+    document.undo_stack()->redo();
+    QCOMPARE(QByteArray::fromStdString(document.level().cells), QByteArray::fromStdString(after.cells));
+    QCOMPARE(document.columns(), after.columns);
+    QVERIFY(!document.is_modified());
+}
+
+void TestLevelDocument::the_history_stays_under_its_budget_data() {
+    QTest::addColumn<int>("saved_at"); // the fill after which the level is saved; -1: only opened
+    QTest::addColumn<int>("undone");   // undos after the last fill
+    QTest::newRow("saved long ago: that step is dropped, no state is clean") << -1 << 0;
+    QTest::newRow("saved lately: the clean state stays where it was") << 26 << 0;
+    QTest::newRow("saved, then undone: the clean state is a step to redo") << 29 << 1;
+}
+
+void TestLevelDocument::the_history_stays_under_its_budget() {
+    // Each fill of a whole 255 level holds its cells before and after; many of
+    // them must not grow the history past its budget.
+    QFETCH(int, saved_at);
+    QFETCH(int, undone);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    QVERIFY(put_level(path, level_of(255, 1)));
+    LevelDocument document;
+    constexpr std::size_t budget = 1 << 20;
+    document.set_history_budget(budget);
+    QSignalSpy trimmed(&document, &LevelDocument::historyTrimmed);
+    document.open(path);
+    const char codes[] = "wcbp";
+    for (int i = 0; i < 30; ++i) {
+        document.fill(QRect(0, 0, 255, 255), codes[i % 4], "Fill");
+        if (i == saved_at) document.save(path);
+    }
+    for (int i = 0; i < undone; ++i) document.undo_stack()->undo();
+    QVERIFY2(document.history_bytes() <= budget, qPrintable(QString::number(document.history_bytes())));
+    QCOMPARE(trimmed.size(), 1); // said once, however often it trims
+    QUndoStack &undo = *document.undo_stack();
+    QVERIFY(undo.count() < 31);
+    QVERIFY(undo.count() >= 2);
+    // The steps kept still take the level back, each to what it was, and
+    // only the saved state shows as unchanged.
+    const int last = 29 - undone;
+    for (int k = 0; undo.index() > 0; ++k) {
+        QCOMPARE(document.cell(100, 100), codes[(last - k) % 4]);
+        QCOMPARE(document.cell(254, 0), codes[(last - k) % 4]);
+        QCOMPARE(document.is_modified(), last - k != saved_at);
+        undo.undo();
+    }
+    QVERIFY(document.is_modified()); // the oldest state kept was never saved
+    if (saved_at < 0) QCOMPARE(undo.cleanIndex(), -1);
+    undo.setIndex(undo.count());
+    QCOMPARE(document.is_modified(), saved_at != 29);
 }
 
 QTEST_MAIN(TestLevelDocument)

@@ -119,6 +119,8 @@ ru_of_en = {
         'неверный размер миниатюры «%1»: --thumbnail принимает SIZE (1 пиксель или больше), LEVEL и OUT',
     'the copy is cut short': 'копия обрезана', 'the copy is not what was written': 'копия не совпадает с записанной',
     'its description is missing or cannot be read': 'её описание отсутствует или не читается',
+    'The oldest undo steps were dropped to keep the history under %1 MB.':
+        'Самые старые шаги отмены удалены, чтобы история занимала меньше %1 МБ.',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 # The undo steps' names, as they follow "Отменить" and "Повторить".

@@ -595,6 +595,10 @@
         <source>«%1» from «%2»</source>
         <translation>«%1» from «%2»</translation>
     </message>
+    <message>
+        <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
+        <translation>The oldest undo steps were dropped to keep the history under %1 MB.</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
