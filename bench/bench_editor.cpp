@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -442,6 +443,75 @@ void BM_paste_255(benchmark::State &state) {
     });
 }
 
+// The bytes each kind of undo step holds on a 255 level, as counters.
+void BM_history_bytes_per_step(benchmark::State &state) {
+    const QString a = folder->filePath("history_a.xml"), b = folder->filePath("history_b.xml");
+    std::string cells(255 * 255, 'w');
+    for (std::size_t i = 0; i < cells.size(); i += 3) cells[i] = 'c';
+    write_level_file(a.toStdString(), write_level(Level{255, 255, cells}));
+    std::string few = cells;
+    few[100] = 'p', few[5000] = 'b', few[60000] = '.';
+    write_level_file(b.toStdString(), write_level(Level{255, 255, few}));
+    std::map<std::string, double> bytes;
+    for (auto _ : state) {
+        LevelDocument document;
+        const auto step = [&](const char *kind, const std::function<void()> &edit) {
+            const std::size_t before = document.history_bytes();
+            edit();
+            bytes[kind] = double(document.history_bytes() - before);
+        };
+        step("open_over_10", [&] { document.open(a); });
+        step("reload_3_cells", [&] { document.open(b); });
+        step("paint", [&] { document.paint(QPoint(7, 7), 'p'); });
+        step("stroke_cell", [&] { document.paint(QPoint(8, 7), 'p', true); });
+        step("fill_255", [&] { document.fill(QRect(0, 0, 255, 255), 'b', "Fill"); });
+        step("transform", [&] { document.transform(Transform::rotate_clockwise); });
+        step("new_255", [&] { document.new_level(255); });
+        step("open_all_differ", [&] { document.open(a); });
+        benchmark::DoNotOptimize(document.history_bytes());
+    }
+    for (const auto &[kind, value] : bytes) state.counters[kind] = value;
+}
+
+// What a start spends on the recovery folder: a clean one, 3,000 copies
+// that cannot be read (set aside at the first start, so never again), and
+// 3,000 valid ones offered at every start. Beside it, the window's own start.
+void BM_start_window(benchmark::State &state) {
+    for (auto _ : state) {
+        auto *window = new TFormMain;
+        window->show();
+        static_cast<void>(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        delete window;
+    }
+    FormMain = nullptr;
+}
+
+void BM_start_recovery_scan(benchmark::State &state) {
+    const int kind = int(state.range(0)); // 0 empty, 1 unreadable, 2 valid
+    QTemporaryDir data;
+    const QString recovery = data.filePath("recovery");
+    QDir().mkpath(recovery);
+    for (int i = 0; i < 3000 && kind != 0; ++i) {
+        if (kind == 1) {
+            QFile bad(recovery + QStringLiteral("/%1.xml").arg(i));
+            bad.open(QIODevice::WriteOnly);
+            bad.write("<messagelist>\r\n<mess");
+        } else {
+            LevelDocument document;
+            RecoveryCopy copy(&document, recovery);
+            document.paint(QPoint(i % 10, i / 10 % 10), 'c');
+            copy.write_now();
+            copy.wait();
+        }
+    }
+    if (kind == 1) static_cast<void>(scan_recovered(recovery)); // the first start sets them aside
+    for (auto _ : state) {
+        RecoveryScan scan = scan_recovered(recovery);
+        benchmark::DoNotOptimize(scan.found.size());
+    }
+}
+
 void window_sizes(benchmark::internal::Benchmark *b) {
     b->Args({479, 384})->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
 }
@@ -477,6 +547,9 @@ BENCHMARK(BM_reload_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_export_picture_255)->Arg(0)->Arg(1)->ArgName("pictures")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_thumbnail_process_255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_recovery_copy_255)->Arg(0)->Arg(1)->ArgName("with_write")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_history_bytes_per_step)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_start_window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_start_recovery_scan)->Arg(0)->Arg(1)->Arg(2)->ArgName("copies")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));

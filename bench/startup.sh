@@ -40,3 +40,23 @@ echo "tool window:   $(($1 / 1000)).$(( ($1 % 1000) / 100 )) ms to first paint, 
 echo "editor:        $(($3 / 1000)).$(( ($3 % 1000) / 100 )) ms to first paint, peak RSS $(($4 / 1024)) MiB"
 awk -v a="$1" -v b="$3" -v c="$2" -v d="$4" \
     'BEGIN { printf "ratio:         %.2f x the time, %.2f x the memory (goal: at most 1 and 1)\n", b / a, d / c }'
+
+# The editor again with 3,000 recovery copies left by killed editors: valid
+# ones (offered at every start) and unreadable ones (set aside at the first).
+clean=$3
+for kind in valid unreadable; do
+    data=$(mktemp -d)
+    XDG_DATA_HOME=$data "$build/bench/startup_editor" --make-copies 3000 $([ $kind = unreadable ] && echo bad)
+    XDG_DATA_HOME=$data "$build/bench/startup_editor" >/dev/null # the first start sets the unreadable aside
+    times=""
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        set -- $(XDG_DATA_HOME=$data one startup_editor)
+        times="$times $1"
+        i=$((i + 1))
+    done
+    t=$(printf '%s\n' $times | median)
+    awk -v t="$t" -v c="$clean" -v k="$kind" \
+        'BEGIN { printf "3,000 %s copies: %.1f ms to first paint and the scan, %.2f x a clean start (goal: at most 2)\n", k, t / 1000, t / c }'
+    rm -rf "$data"
+done

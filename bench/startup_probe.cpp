@@ -16,7 +16,13 @@
 
 #if defined(STARTUP_EDITOR)
 #include "Unit1.h"
+#include "level_document.h"
 #include "level_grid.h"
+#include "recovery.h"
+#include <QDir>
+#include <QFile>
+#include <cstdlib>
+#include <cstring>
 #endif
 
 namespace {
@@ -28,6 +34,10 @@ protected:
             seen = true;
             // After this paint has been handed to the window system.
             QMetaObject::invokeMethod(qApp, [] {
+#if defined(STARTUP_EDITOR)
+                // As the start looks for recovered levels before asking about them.
+                static_cast<void>(scan_recovered(RecoveryCopy::default_folder()));
+#endif
                 timespec now{};
                 clock_gettime(CLOCK_REALTIME, &now);
                 rusage usage{};
@@ -49,6 +59,24 @@ int main(int argc, char *argv[]) {
     FirstPaint probe;
 #if defined(STARTUP_EDITOR)
     QApplication::setApplicationName(QStringLiteral("nibblor-editor"));
+    // --make-copies N [unreadable]: leaves N copies as killed editors do, for the timing.
+    if (argc >= 3 && !std::strcmp(argv[1], "--make-copies")) {
+        const QString folder = RecoveryCopy::default_folder();
+        QDir().mkpath(folder);
+        for (int i = 0, n = std::atoi(argv[2]); i < n; ++i) {
+            if (argc >= 4) {
+                QFile bad(folder + QStringLiteral("/bad-%1.xml").arg(i));
+                if (bad.open(QIODevice::WriteOnly)) bad.write("<messagelist>\r\n<mess");
+                continue;
+            }
+            LevelDocument document;
+            RecoveryCopy copy(&document, folder);
+            document.paint(QPoint(i % 10, i / 10 % 10), 'c');
+            copy.write_now();
+            copy.wait();
+        }
+        return 0;
+    }
     FormMain = new TFormMain;
     FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
     FormMain->StringGrid->viewport()->installEventFilter(&probe);

@@ -1,6 +1,7 @@
 // Start-up: the command line, then either the level checker, with no display,
 // or the application, the editor window and the event loop.
 #include "Unit1.h"
+#include "level_grid.h"
 #include "file_name.h"
 #include "language.h"
 #include "level_check.h"
@@ -11,11 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <iostream>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -169,6 +173,29 @@ QString display_problem(int argc, char *argv[]) {
     return {};
 }
 
+// Runs work once, from the event loop, after the watched widget's first paint.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(std::function<void()> work, QObject *parent) : QObject(parent), work(std::move(work)) {
+        // Should no paint come (a window kept hidden), the work still runs.
+        QTimer::singleShot(2000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run() {
+        if (!work) return;
+        const std::function<void()> once = std::exchange(work, nullptr);
+        once();
+    }
+    std::function<void()> work;
+};
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -219,7 +246,10 @@ int main(int argc, char *argv[]) {
     const QStringList files = parser.positionalArguments();
     const QString at_start =
         files.isEmpty() ? QString() : QFileInfo(name_from_bytes(name_bytes(files, argc, argv).front())).absoluteFilePath();
-    QMetaObject::invokeMethod(FormMain, [at_start] { FormMain->start_with(at_start); }, Qt::QueuedConnection);
+    // After the window's first paint: a folder of thousands of recovery copies
+    // takes a moment to look through, and the window is up meanwhile.
+    auto *first_paint = new AfterFirstPaint([at_start] { FormMain->start_with(at_start); }, FormMain);
+    FormMain->StringGrid->viewport()->installEventFilter(first_paint);
     application.exec();
     delete FormMain;
     return 0;

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <set>
 #include <vector>
 
 #include <dirent.h>
@@ -156,10 +158,19 @@ bool is_temporary_name(std::string_view name) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Removes the temporary files that saves killed part-way left in the folder.
+// Removes the temporary files that saves killed part-way left in the folder,
+// at the first save into it.
 // A save holds a lock on its temporary file from the moment it makes it, and
 // a file touched in the last minute is left too, so no running save loses its file.
-void sweep_leftovers(int dir) {
+void sweep_leftovers(int dir, const std::string &folder_path) {
+    // Once a folder a run: a folder of thousands of recovery copies or levels
+    // is not listed at every save.
+    static std::mutex guard;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard lock(guard);
+        if (!swept.insert(folder_path).second) return;
+    }
     const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
     DIR *folder = ::fdopendir(listing);
@@ -397,7 +408,7 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
     // The rename is durable only once the folder is on disk.
     if (const Fd sync(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); sync.get() >= 0)
         ::fsync(sync.get());
-    sweep_leftovers(dir.get());
+    sweep_leftovers(dir.get(), directory_of(target));
 }
 
 FileIdentity file_identity(const std::string &path) {

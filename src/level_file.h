@@ -43,9 +43,9 @@ std::string level_path(std::string chosen);
 // Replaces the regular file at path (or the file a link there points to) with
 // bytes atomically: a failed write leaves the old file as it was and no
 // temporary file behind. Refuses a name that is not a regular file. Pictures
-// and recovery copies are written the same way. Afterwards the folder's
-// temporary files that killed saves left (a minute old and held by no save)
-// are removed. The file written is described in written, when given.
+// and recovery copies are written the same way. After the first save into a
+// folder, the temporary files that killed saves left there (a minute old and
+// held by no save) are removed. The file written is described in written, when given.
 void write_level_file(const std::string &path, std::string_view bytes, FileIdentity *written = nullptr);
 
 // Called, when set, between writing a save's temporary file and the last check

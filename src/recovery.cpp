@@ -15,7 +15,13 @@
 #include <QUuid>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,17 @@ std::unique_ptr<QLockFile> try_lock(const QString &path) {
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) return nullptr;
     return lock;
+}
+
+// Whether an editor holds the lock: a running one keeps a lock on the file
+// (QLockFile's own), which ends with its process. Looking writes nothing, so
+// thousands of copies cost a read each.
+bool editor_holds(const QString &lock_path) {
+    const int fd = ::open(name_to_bytes(lock_path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno != ENOENT; // no lock: its editor ended; one that cannot be looked at is left alone
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 CopySum sum_of(std::string_view bytes) {
@@ -81,9 +98,14 @@ CopySum read_sum(const QJsonObject &meta, const QString &prefix) {
 }
 
 bool read_description(const QString &path, RecoveredLevel &copy) {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    const QJsonDocument document = QJsonDocument::fromJson(in.read(1 << 16));
+    // A description is small: one read, no more, as thousands may wait.
+    char bytes[4096];
+    const int fd = ::open(name_to_bytes(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    if (n <= 0 || std::size_t(n) == sizeof bytes) return false;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromRawData(bytes, qsizetype(n)));
     if (!document.isObject()) return false;
     const QJsonObject meta = document.object();
     bool ok[4] = {};
@@ -95,6 +117,38 @@ bool read_description(const QString &path, RecoveredLevel &copy) {
     copy.level = read_sum(meta, QStringLiteral("level"));
     copy.earlier = read_sum(meta, QStringLiteral("earlier"));
     return ok[0] && ok[1] && ok[2] && ok[3] && copy.level.size >= 0;
+}
+
+// The level files in the folder, newest first, with their sizes: one look at each.
+struct Listed {
+    QString base;
+    long long size, modified_ns;
+    bool locked; // a lock file stands beside it
+};
+
+std::vector<Listed> list_copies(const QString &folder) {
+    std::vector<Listed> listed;
+    const std::string path = name_to_bytes(folder);
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir) return listed;
+    std::vector<std::string> locks;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() > 5 && name.ends_with(".lock")) locks.emplace_back(name.substr(0, name.size() - 5));
+        if (name.size() <= 4 || !name.ends_with(".xml")) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        listed.push_back({name_from_bytes(name.substr(0, name.size() - 4)), static_cast<long long>(st.st_size),
+                          static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, false});
+    }
+    ::closedir(dir);
+    std::sort(locks.begin(), locks.end());
+    for (Listed &copy : listed) {
+        copy.locked = std::binary_search(locks.begin(), locks.end(), name_to_bytes(copy.base));
+        copy.base = folder + QLatin1Char('/') + copy.base;
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) { return a.modified_ns > b.modified_ns; });
+    return listed;
 }
 
 QString say(const char *text) { return QCoreApplication::translate("RecoveryCopy", text); }
@@ -242,26 +296,24 @@ RecoveryScan scan_recovered(const QString &folder) {
     RecoveryScan scan;
     if (!QFileInfo(folder).isDir()) return scan;
     if (!(scan.offering = try_lock(folder + QStringLiteral("/offering.lock")))) return scan;
-    const QFileInfoList copies =
-        QDir(folder).entryInfoList({QLatin1Char('*') + level_suffix}, QDir::Files, QDir::Time);
-    for (const QFileInfo &copy : copies) {
+    for (const Listed &copy : list_copies(folder)) {
         RecoveredLevel level;
-        level.base = copy.absolutePath() + QLatin1Char('/') + copy.completeBaseName();
-        // Its editor still runs: its copy is its own. The lock is given back at
-        // once, so thousands of copies hold no file open.
-        if (!try_lock(level.base + lock_suffix)) continue;
+        level.base = copy.base;
+        // Its editor still runs: its copy is its own.
+        if (copy.locked && editor_holds(level.base + lock_suffix)) continue;
         QString why;
         if (!read_description(level.base + meta_suffix, level))
             why = say(QT_TRANSLATE_NOOP("RecoveryCopy", "its description is missing or cannot be read"));
-        else if (copy.size() != level.level.size && copy.size() != level.earlier.size)
-            why = copy.size() < std::max(level.level.size, level.earlier.size) ? say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is cut short"))
-                                                                              : say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is not what was written"));
+        else if (copy.size != level.level.size && copy.size != level.earlier.size)
+            why = copy.size < std::max(level.level.size, level.earlier.size)
+                      ? say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is cut short"))
+                      : say(QT_TRANSLATE_NOOP("RecoveryCopy", "the copy is not what was written"));
         if (!why.isEmpty()) {
             scan.set_aside_folder = set_aside(level);
             scan.set_aside.push_back({level.file_name, why});
             continue;
         }
-        level.written = copy.lastModified();
+        level.written = QDateTime::fromMSecsSinceEpoch(copy.modified_ns / 1000000);
         scan.found.push_back(std::move(level));
     }
     return scan;
