@@ -77,7 +77,7 @@ bool exists_as_file(const QString &path) {
     return ::stat(name_to_bytes(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-QString level_files_filter() { return QObject::tr("Игровой уровень (*.xml)"); }
+QString level_files_filter() { return TFormMain::tr("Игровой уровень (*.xml)"); }
 
 QFileDialog *make_file_dialog(QWidget *parent, bool saving, const QString &filter) {
     auto *dialog = new QFileDialog(parent);
@@ -501,7 +501,7 @@ void TFormMain::offer_recovered() {
                             .arg(name_of(found[0].file_name), when),
                         QMessageBox::NoButton, this);
         QPushButton *restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
-        box.addButton(QMessageBox::Discard)->setText(tr("&Discard"));
+        box.addButton(QMessageBox::Discard)->setText(tr("&Discard the copy"));
         box.setDefaultButton(restore);
         box.exec();
         if (box.clickedButton() == restore) chosen = 0;
@@ -781,9 +781,9 @@ bool run_guarded(QWidget *parent, const std::function<void()> &work) {
 void show_error(QWidget *parent, const std::exception &error) {
     const auto *file_error = dynamic_cast<const LevelFileError *>(&error);
     const QString text = file_error ? error_text(*file_error)
-                         : dynamic_cast<const std::bad_alloc *>(&error) ? QObject::tr("Out of memory")
+                         : dynamic_cast<const std::bad_alloc *>(&error) ? TFormMain::tr("Out of memory")
                                                                         : QString::fromUtf8(error.what());
-    QMessageBox box(QMessageBox::Critical, QObject::tr(caption), text + QLatin1Char('.'), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, TFormMain::tr(caption), text + QLatin1Char('.'), QMessageBox::Ok, parent);
     if (file_error) {
         QStringList detail;
         if (const QString reason = error_reason(*file_error); !reason.isEmpty()) detail << reason + '.';

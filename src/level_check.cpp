@@ -299,9 +299,6 @@ const char *rule_id(Rule rule) {
 
 namespace {
 
-QString counted(int n, const char *one, const char *many) {
-    return QCoreApplication::translate("LevelCheck", n == 1 ? one : many).arg(n);
-}
 
 QJsonObject counts_json(const CodeCounts &counts) {
     int other = 0;
@@ -355,10 +352,12 @@ int check_levels(const std::vector<std::string> &files, std::ostream &out, Check
                 out << ": warning: " << problem_line(problem).toStdString() << '\n';
             }
             // The size as the editor shows it once opened: columns, then rows.
+            const int heroes = counts[std::size_t('p')], coins = counts[std::size_t('c')],
+                      enemies = counts[std::size_t('b')];
             out << file << ": ok, " << level.columns << " × " << level.rows << ", "
-                << counted(counts['p'], QT_TRANSLATE_NOOP("LevelCheck", "%1 hero"), QT_TRANSLATE_NOOP("LevelCheck", "%1 heroes")).toStdString() << ", "
-                << counted(counts['c'], QT_TRANSLATE_NOOP("LevelCheck", "%1 coin"), QT_TRANSLATE_NOOP("LevelCheck", "%1 coins")).toStdString() << ", "
-                << counted(counts['b'], QT_TRANSLATE_NOOP("LevelCheck", "%1 enemy"), QT_TRANSLATE_NOOP("LevelCheck", "%1 enemies")).toStdString() << '\n';
+                << QCoreApplication::translate("LevelCheck", "%n hero(es)", nullptr, heroes).toStdString() << ", "
+                << QCoreApplication::translate("LevelCheck", "%n coin(s)", nullptr, coins).toStdString() << ", "
+                << QCoreApplication::translate("LevelCheck", "%n enem(y/ies)", nullptr, enemies).toStdString() << '\n';
         } catch (const LevelFileError &error) {
             status = 1;
             if (options.json) {

@@ -114,7 +114,7 @@ protected:
 
 private:
     QString label(int i) const {
-        return i < 5 ? QString::number(values[std::size_t(i)]) : tr("other %1").arg(values[5]);
+        return i < 5 ? QString::number(values[std::size_t(i)]) : QCoreApplication::translate("StatusLine", "other %1").arg(values[5]);
     }
     QRect slot(int i) const { return boxes[std::size_t(i)]; }
     // Each count's glyph and number, as wide as the number's digits: worked
@@ -141,7 +141,7 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     // rather than the line widening the window.
     position = new Readout(this, QStringLiteral("254, 254  99 × 99"));
     level_size = new Readout(this, QStringLiteral("255 × 255"));
-    cell_size = new Readout(this, QStringLiteral("48 px"));
+    cell_size = new Readout(this, tr("%1 px").arg(48));
     addWidget(position);
     addWidget(level_size);
     counts = new Counts(this);
@@ -163,8 +163,7 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
 
 QString StatusLine::problems_count_text(std::size_t count) {
     if (count == 0) return tr("no problems");
-    if (count == 1) return tr("1 problem");
-    return tr("%1 problems").arg(count);
+    return tr("%n problems", nullptr, int(count));
 }
 
 void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_switch, QAction *show_problems) {
@@ -188,8 +187,8 @@ void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_s
             [this] { counts->show(document->counts(), document->columns() * document->rows()); });
     connect(document, &LevelDocument::levelReplaced, this, &StatusLine::show_level);
     connect(grid, &LevelGrid::cellSizeChanged, this,
-            [this](int pixels) { cell_size->set_text(QStringLiteral("%1 px").arg(pixels)); });
-    cell_size->set_text(QStringLiteral("%1 px").arg(grid->cell_size()));
+            [this](int pixels) { cell_size->set_text(tr("%1 px").arg(pixels)); });
+    cell_size->set_text(tr("%1 px").arg(grid->cell_size()));
     show_position();
     show_level();
 }

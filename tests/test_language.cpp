@@ -55,6 +55,8 @@ class TestLanguage : public QObject {
 private slots:
     void every_text_in_one_language_data();
     void every_text_in_one_language();
+    void counts_and_titles_follow_the_language_data();
+    void counts_and_titles_follow_the_language();
     void cleanup() { remove_language(); }
 };
 
@@ -108,6 +110,36 @@ void TestLanguage::every_text_in_one_language() {
     QVERIFY2(asked.ran(), "closing a changed level did not ask");
     QCOMPARE(save_text, save_button);
     QCOMPARE(wrong(question, english), QStringList());
+}
+
+void TestLanguage::counts_and_titles_follow_the_language_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("English, one") << "en" << 1 << "1 problem";
+    QTest::newRow("English, three") << "en" << 3 << "3 problems";
+    QTest::newRow("Russian, one") << "ru" << 1 << "1 проблема";
+    QTest::newRow("Russian, three") << "ru" << 3 << "3 проблемы";
+    QTest::newRow("Russian, eight") << "ru" << 8 << "8 проблем";
+    QTest::newRow("Russian, twenty-one") << "ru" << 21 << "21 проблема";
+}
+
+void TestLanguage::counts_and_titles_follow_the_language() {
+    QFETCH(QString, language);
+    QFETCH(int, problems);
+    QFETCH(QString, said);
+    const bool english = language == "en";
+    QCOMPARE(install_language(language), language);
+    QCOMPARE(StatusLine::problems_count_text(std::size_t(problems)), said);
+    Editor editor;
+    QVERIFY2(editor.shown, "the editor window never showed");
+    QCOMPARE(FormMain->StatusLine1->cell_size_text(), english ? QString("20 px") : QString("20 пкс"));
+    // An error box's title is in the window's language too.
+    QString title;
+    WhenModal<QMessageBox> box([&](QMessageBox *b) { title = b->windowTitle(); });
+    show_error(FormMain, std::runtime_error("no such level"));
+    QVERIFY(box.ran());
+    QCOMPARE(title, english ? QString("Level editor for Nibblor") : QString("Редактор уровней для Nibblor"));
 }
 
 QTEST_MAIN(TestLanguage)

@@ -1,6 +1,7 @@
 // The level's problems as the window shows them: the count in the status
 // line, the list it opens, the frames, all following paint, undo and redo.
 #include "editor_fixture.h"
+#include "language.h"
 #include "problems_list.h"
 
 #include <QToolButton>
@@ -29,6 +30,8 @@ class TestProblemsList : public EditorTest {
     Q_OBJECT
 
 private slots:
+    // The counts read as a user reads them: with their plural forms.
+    void initTestCase() { install_language("en"); }
     void a_wall_that_closes_off_a_coin();
     void the_key_shows_and_hides_the_list();
 };

@@ -51,7 +51,7 @@ ru_of_en = {
     'Mirror top to bottom': 'Отразить сверху вниз', 'Rotate clockwise': 'Повернуть по часовой стрелке',
     'the folder cannot be made': 'папку нельзя создать', 'the copy cannot be locked': 'копию нельзя заблокировать',
     'No recovery copy can be kept in %1: %2.': 'Резервную копию нельзя хранить в %1: %2.',
-    'other %1': 'прочие %1', 'no problems': 'нет проблем', '1 problem': '1 проблема', '%1 problems': 'проблем: %1',
+    'other %1': 'прочие %1', '%1 px': '%1 пкс', 'no problems': 'нет проблем', '1 problem': '1 проблема', '%1 problems': 'проблем: %1',
     'Open level': 'Открыть уровень', 'Save level': 'Сохранить уровень', 'Undo': 'Отменить', 'Redo': 'Повторить',
     'Pictures': 'Картинки', 'Zoom in': 'Крупнее', 'Zoom out': 'Мельче', 'Actual size': 'Обычный размер',
     'Fit': 'Весь уровень', 'Fill': 'Заполнить', 'Clear': 'Очистить', 'Copy': 'Копировать', 'Cut': 'Вырезать',
@@ -121,6 +121,7 @@ ru_of_en = {
     'its description is missing or cannot be read': 'её описание отсутствует или не читается',
     'The oldest undo steps were dropped to keep the history under %1 MB.':
         'Самые старые шаги отмены удалены, чтобы история занимала меньше %1 МБ.',
+    '&Discard the copy': '&Удалить копию',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 # The undo steps' names, as they follow "Отменить" and "Повторить".
@@ -141,6 +142,10 @@ en_of_ru = {
 
 # Texts with a count: the forms of each language, in Qt's order for it.
 numerus = {
+    '%n hero(es)': {'ru': ['%n герой', '%n героя', '%n героев'], 'en': ['%n hero', '%n heroes']},
+    '%n coin(s)': {'ru': ['%n монета', '%n монеты', '%n монет'], 'en': ['%n coin', '%n coins']},
+    '%n enem(y/ies)': {'ru': ['%n враг', '%n врага', '%n врагов'], 'en': ['%n enemy', '%n enemies']},
+    '%n problems': {'ru': ['%n проблема', '%n проблемы', '%n проблем'], 'en': ['%n problem', '%n problems']},
     'Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',
                'Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',

@@ -55,29 +55,17 @@
 </context>
 <context>
     <name>LevelCheck</name>
-    <message>
-        <source>%1 hero</source>
-        <translation>%1 hero</translation>
+    <message numerus="yes">
+        <source>%n hero(es)</source>
+        <translation><numerusform>%n hero</numerusform><numerusform>%n heroes</numerusform></translation>
     </message>
-    <message>
-        <source>%1 heroes</source>
-        <translation>%1 heroes</translation>
+    <message numerus="yes">
+        <source>%n coin(s)</source>
+        <translation><numerusform>%n coin</numerusform><numerusform>%n coins</numerusform></translation>
     </message>
-    <message>
-        <source>%1 coin</source>
-        <translation>%1 coin</translation>
-    </message>
-    <message>
-        <source>%1 coins</source>
-        <translation>%1 coins</translation>
-    </message>
-    <message>
-        <source>%1 enemy</source>
-        <translation>%1 enemy</translation>
-    </message>
-    <message>
-        <source>%1 enemies</source>
-        <translation>%1 enemies</translation>
+    <message numerus="yes">
+        <source>%n enem(y/ies)</source>
+        <translation><numerusform>%n enemy</numerusform><numerusform>%n enemies</numerusform></translation>
     </message>
 </context>
 <context>
@@ -286,17 +274,6 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
-    <message>
-        <source>Игровой уровень (*.xml)</source>
-        <translation>Game level (*.xml)</translation>
-    </message>
-    <message>
-        <source>Out of memory</source>
-        <translation>Out of memory</translation>
-    </message>
-</context>
-<context>
     <name>RecoveredDialog</name>
     <message>
         <source>Recovered levels</source>
@@ -361,12 +338,12 @@
         <translation>no problems</translation>
     </message>
     <message>
-        <source>1 problem</source>
-        <translation>1 problem</translation>
+        <source>%1 px</source>
+        <translation>%1 px</translation>
     </message>
-    <message>
-        <source>%1 problems</source>
-        <translation>%1 problems</translation>
+    <message numerus="yes">
+        <source>%n problems</source>
+        <translation><numerusform>%n problem</numerusform><numerusform>%n problems</numerusform></translation>
     </message>
 </context>
 <context>
@@ -598,6 +575,18 @@
     <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
         <translation>The oldest undo steps were dropped to keep the history under %1 MB.</translation>
+    </message>
+    <message>
+        <source>Игровой уровень (*.xml)</source>
+        <translation>Game level (*.xml)</translation>
+    </message>
+    <message>
+        <source>&amp;Discard the copy</source>
+        <translation>&amp;Discard the copy</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
     </message>
 </context>
 <context>

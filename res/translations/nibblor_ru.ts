@@ -55,29 +55,17 @@
 </context>
 <context>
     <name>LevelCheck</name>
-    <message>
-        <source>%1 hero</source>
-        <translation>%1 герой</translation>
+    <message numerus="yes">
+        <source>%n hero(es)</source>
+        <translation><numerusform>%n герой</numerusform><numerusform>%n героя</numerusform><numerusform>%n героев</numerusform></translation>
     </message>
-    <message>
-        <source>%1 heroes</source>
-        <translation>героев: %1</translation>
+    <message numerus="yes">
+        <source>%n coin(s)</source>
+        <translation><numerusform>%n монета</numerusform><numerusform>%n монеты</numerusform><numerusform>%n монет</numerusform></translation>
     </message>
-    <message>
-        <source>%1 coin</source>
-        <translation>%1 монета</translation>
-    </message>
-    <message>
-        <source>%1 coins</source>
-        <translation>монет: %1</translation>
-    </message>
-    <message>
-        <source>%1 enemy</source>
-        <translation>%1 враг</translation>
-    </message>
-    <message>
-        <source>%1 enemies</source>
-        <translation>врагов: %1</translation>
+    <message numerus="yes">
+        <source>%n enem(y/ies)</source>
+        <translation><numerusform>%n враг</numerusform><numerusform>%n врага</numerusform><numerusform>%n врагов</numerusform></translation>
     </message>
 </context>
 <context>
@@ -286,17 +274,6 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
-    <message>
-        <source>Игровой уровень (*.xml)</source>
-        <translation>Игровой уровень (*.xml)</translation>
-    </message>
-    <message>
-        <source>Out of memory</source>
-        <translation>Не хватает памяти</translation>
-    </message>
-</context>
-<context>
     <name>RecoveredDialog</name>
     <message>
         <source>Recovered levels</source>
@@ -361,12 +338,12 @@
         <translation>нет проблем</translation>
     </message>
     <message>
-        <source>1 problem</source>
-        <translation>1 проблема</translation>
+        <source>%1 px</source>
+        <translation>%1 пкс</translation>
     </message>
-    <message>
-        <source>%1 problems</source>
-        <translation>проблем: %1</translation>
+    <message numerus="yes">
+        <source>%n problems</source>
+        <translation><numerusform>%n проблема</numerusform><numerusform>%n проблемы</numerusform><numerusform>%n проблем</numerusform></translation>
     </message>
 </context>
 <context>
@@ -598,6 +575,18 @@
     <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
         <translation>Самые старые шаги отмены удалены, чтобы история занимала меньше %1 МБ.</translation>
+    </message>
+    <message>
+        <source>Игровой уровень (*.xml)</source>
+        <translation>Игровой уровень (*.xml)</translation>
+    </message>
+    <message>
+        <source>&amp;Discard the copy</source>
+        <translation>&amp;Удалить копию</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Не хватает памяти</translation>
     </message>
 </context>
 <context>
