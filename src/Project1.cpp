@@ -155,6 +155,29 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
     return -1;
 }
 
+// The command line without the options Qt takes for a window (-platform,
+// -style, ... in either dash form), as it stands once Qt has read them.
+QStringList without_qt_options(const QStringList &arguments) {
+    static const QStringList with_value{"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                                        "qwindowicon", "qwindowtitle", "session", "display", "name", "title", "style",
+                                        "stylesheet", "qmljsdebugger", "geometry"};
+    static const QStringList flags{"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
+                       : argument.startsWith(QLatin1Char('-')) ? argument.mid(1) : QString();
+        name = name.section(QLatin1Char('='), 0, 0);
+        if (i > 0 && with_value.contains(name)) {
+            if (!argument.contains(QLatin1Char('='))) ++i; // its value
+            continue;
+        }
+        if (i > 0 && flags.contains(name)) continue;
+        kept << argument;
+    }
+    return kept;
+}
+
 // Why no window can be shown, or nothing when one can: Qt itself would abort
 // with a core dump. A platform asked for by name is left to Qt.
 QString display_problem(int argc, char *argv[]) {
@@ -206,7 +229,12 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(NIBBLOR_VERSION));
 
     if (windowless(argc, argv)) {
-        // No display: a build machine runs the checker or the renderer.
+        // No display: a build machine runs the checker or the renderer. What
+        // it prints is its own: Qt's notes (no runtime folder, fonts) would
+        // only be noise on a run that succeeds.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+        });
         std::unique_ptr<QCoreApplication> application;
         if (draws(argc, argv)) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -222,6 +250,13 @@ int main(int argc, char *argv[]) {
     if (!display_problem(argc, argv).isEmpty()) {
         const QCoreApplication application(argc, argv);
         install_language();
+        // Only a command line that is valid for a window may end in "cannot open the display".
+        QCommandLineParser parser;
+        const Options options(parser);
+        if (!parser.parse(without_qt_options(QCoreApplication::arguments())))
+            return usage_error(parser.errorText());
+        if (parser.positionalArguments().size() > 1)
+            return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
         const QString problem = display_problem(argc, argv); // again, in the user's language
         std::fprintf(stderr, "nibblor-editor: %s\n",
                      qPrintable(QCoreApplication::translate(

@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <array>
 
-namespace {
-
 // A name as one line: control characters (a newline above all) are escaped,
 // every other byte stays as given, valid UTF-8 or not.
 std::string printable(const std::string &name) {
@@ -34,8 +32,6 @@ std::string printable(const std::string &name) {
     }
     return shown;
 }
-
-} // namespace
 
 namespace {
 

@@ -79,4 +79,8 @@ struct CheckOptions {
 // 3 enemies" or "NAME: " and the error the editor's error box shows, after one
 // "NAME:LINE:COLUMN: warning: TEXT" line per problem. 0 when every file is
 // valid (and, strict, has no problem), 1 otherwise.
+// A file name as the command-line modes print it: on one line, control
+// characters escaped (\n, \t, \x1b), every other byte as given.
+std::string printable(const std::string &name);
+
 int check_levels(const std::vector<std::string> &files, std::ostream &out, CheckOptions options = {});

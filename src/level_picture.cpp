@@ -1,6 +1,7 @@
 // Pictures of levels.
 #include "level_picture.h"
 
+#include "level_check.h"
 #include "level_file.h"
 #include "level_render.h"
 #include "level_text.h"
@@ -49,7 +50,7 @@ int write_or_say(const QImage &image, const std::string &picture_path, std::ostr
     } catch (const LevelFileError &error) {
         QString line = QCoreApplication::translate("LevelPicture", "Cannot write the picture: %1.").arg(error_text(error));
         if (const QString reason = error_reason(error); !reason.isEmpty()) line += QLatin1Char(' ') + reason + '.';
-        out << picture_path << ": " << line.toStdString() << '\n';
+        out << printable(picture_path) << ": " << line.toStdString() << '\n';
         return 1;
     }
 }
@@ -59,7 +60,7 @@ bool read(const std::string &level_path, Level &level, std::ostream &out) {
         level = read_level_file(level_path);
         return true;
     } catch (const LevelFileError &error) {
-        out << level_path << ": " << error_line(error).toStdString() << '\n';
+        out << printable(level_path) << ": " << error_line(error).toStdString() << '\n';
         return false;
     }
 }

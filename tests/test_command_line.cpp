@@ -39,10 +39,12 @@ Run run(const QStringList &arguments, const QString &folder = {}, const Locale &
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         environment.remove(name);
-    for (auto it = locale.begin(); it != locale.end(); ++it) environment.insert(it.key(), it.value());
-    // As a desktop session gives it: without one Qt says so on the error output.
+    // As a desktop session gives it, unless the row asks for none (an empty value).
     static const QTemporaryDir runtime;
     if (!environment.contains("XDG_RUNTIME_DIR")) environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    for (auto it = locale.begin(); it != locale.end(); ++it)
+        if (it.value().isEmpty()) environment.remove(it.key());
+        else environment.insert(it.key(), it.value());
     process.setProcessEnvironment(environment);
     if (!folder.isEmpty()) process.setWorkingDirectory(folder);
     process.start(QStringLiteral(NIBBLOR_EDITOR), arguments);
@@ -65,6 +67,7 @@ private slots:
     void command_lines_data();
     void command_lines();
     void help_prints_usage();
+    void a_run_that_succeeds_says_nothing_on_stderr();
     void check_never_hangs_on_special_files();
     void check_takes_thousands_of_files();
     void check_prints_each_name_on_one_line();
@@ -96,6 +99,14 @@ void TestCommandLine::command_lines_data() {
         << QStringList{"--check", "-platform", "offscreen", good} << 2 << QStringList{} << 1;
     QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
     QTest::newRow("a window with no display: one line, no crash") << QStringList{good} << 1 << QStringList{} << 1;
+    // With no display, a command line that no window could take is still a usage error.
+    QTest::newRow("an unknown option, no display") << QStringList{"--bogus", good} << 2 << QStringList{} << 1;
+    QTest::newRow("two files to open, no display") << QStringList{good, ragged} << 2 << QStringList{} << 1;
+    QTest::newRow("Qt's own options, no display: the display is missing")
+        << QStringList{"-style", "fusion", "--reverse", good} << 1 << QStringList{} << 1;
+    QTest::newRow("--render names a bad level on one line")
+        << QStringList{"--render", "/nowhere/new\nline.xml", "OUT"} << 1
+        << QStringList{"/nowhere/new\\nline.xml: File not found."} << 0;
     QTest::newRow("--check of a valid level") << QStringList{"--check", good} << 0
                                               << QStringList{good + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy"} << 0;
     QTest::newRow("--check of a line cut short")
@@ -136,11 +147,26 @@ void TestCommandLine::command_lines() {
     QFETCH(int, status);
     QFETCH(QStringList, out);
     QFETCH(int, err_lines);
+    QTemporaryDir dir;
+    if (const qsizetype at = arguments.indexOf("OUT"); at >= 0) arguments.replace(at, dir.filePath("out.png"));
     const Run result = run(arguments);
+    if (status == 2) QVERIFY2(!result.err.join('\n').contains("display"), qPrintable(result.err.join('\n')));
     QCOMPARE(result.status, status);
     QCOMPARE(result.out, out);
     QCOMPARE(result.err.size(), err_lines);
     if (err_lines) QVERIFY(result.err.constFirst().startsWith("nibblor-editor: "));
+}
+
+void TestCommandLine::a_run_that_succeeds_says_nothing_on_stderr() {
+    QTemporaryDir dir;
+    const QString good = data("wwc_pb.xml");
+    for (const QStringList &arguments : {QStringList{"--render", good, dir.filePath("a.png")},
+                                         QStringList{"--thumbnail", "64", good, dir.filePath("b.png")},
+                                         QStringList{"--check", good}}) {
+        const Run result = run(arguments, {}, {{"LANG", "en_US.UTF-8"}, {"XDG_RUNTIME_DIR", ""}});
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.err.isEmpty(), qPrintable(result.err.join('\n')));
+    }
 }
 
 void TestCommandLine::help_prints_usage() {
