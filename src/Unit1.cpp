@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOption>
 #include <QToolButton>
 #include <new>
@@ -366,6 +367,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         write_settings(settings); // the list outlives a crash
     });
     apply_settings();
+    fit_on_screen();
     setAcceptDrops(true); // a level file dragged from the file manager
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     StringGrid->setFocus();
@@ -415,6 +417,22 @@ void TFormMain::watch_file() {
         StatusLine1->setToolTip(detail);
         StatusLine1->setAccessibleDescription(detail);
     });
+}
+
+void TFormMain::fit_on_screen() {
+    // The designed place, unless the window would reach off the screen it
+    // opens on (a small screen, a large scale factor): then moved the least.
+    QScreen *screen = QGuiApplication::screenAt(pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // A window's place is its frame's; the frame is not known before the
+    // window is shown, so a usual one is allowed for.
+    const QSize frame(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 4);
+    const QRect outer(pos(), size() + frame);
+    const QRect fitted = fitted_on_screen(outer, screen->availableGeometry());
+    if (fitted == outer) return;
+    resize(fitted.size() - frame);
+    move(fitted.topLeft());
 }
 
 void TFormMain::apply_settings() {

@@ -115,6 +115,8 @@ private:
     void export_picture();
     // The settings read at start put into the window, and the window's put back.
     void apply_settings();
+    // The window's place and size fitted to the screen it opens on.
+    void fit_on_screen();
     void keep_settings();
     void show_recent();
     void open_recent(const QString &path);

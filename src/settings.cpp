@@ -1,6 +1,8 @@
 // The settings file.
 #include "settings.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -89,4 +91,12 @@ QStringList with_recent(QStringList recent, const QString &path) {
     recent.prepend(path);
     while (recent.size() > EditorSettings::recent_count) recent.removeLast();
     return recent;
+}
+
+QRect fitted_on_screen(QRect window, const QRect &room) {
+    if (room.isEmpty()) return window;
+    window.setSize(window.size().boundedTo(room.size()));
+    window.moveLeft(std::clamp(window.left(), room.left(), room.right() - window.width() + 1));
+    window.moveTop(std::clamp(window.top(), room.top(), room.bottom() - window.height() + 1));
+    return window;
 }

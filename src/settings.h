@@ -3,6 +3,7 @@
 // default; reading never fails. Links no widget.
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -30,5 +31,8 @@ EditorSettings read_settings(QSettings &settings);
 EditorSettings read_settings();
 void write_settings(QSettings &settings, const EditorSettings &values);
 void write_settings(const EditorSettings &values);
+// A window's place and outer size moved the least, and shrunk where it must,
+// so that the whole of it lies in room (the screen's free area).
+QRect fitted_on_screen(QRect window, const QRect &room);
 // path put first in the recent list, no name twice, at most recent_count.
 QStringList with_recent(QStringList recent, const QString &path);

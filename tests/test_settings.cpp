@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QSettings>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -25,6 +26,9 @@ private slots:
     void recent_list();
     void a_window_starts_as_the_last_one_closed();
     void recent_levels_open_and_missing_ones_go();
+    void a_window_fits_its_screen_data();
+    void a_window_fits_its_screen();
+    void the_window_opens_on_the_screen();
 };
 
 void TestSettings::written_then_read_back() {
@@ -149,6 +153,42 @@ void TestSettings::recent_levels_open_and_missing_ones_go() {
     QCOMPARE(FormMain->settings.recent, QStringList{dir.filePath("a.xml")});
     QSettings written(settings_file(), QSettings::IniFormat);
     QCOMPARE(written.value("recent/files").toStringList(), QStringList{dir.filePath("a.xml")});
+}
+
+void TestSettings::a_window_fits_its_screen_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("room");
+    QTest::addColumn<QRect>("fitted");
+    const QRect designed(279, 261, 487, 412); // the designed place and size, with a frame
+    QTest::newRow("a 1080 screen: the designed place stays") << designed << QRect(0, 0, 1920, 1050) << designed;
+    QTest::newRow("a 1080 screen at scale 2: moved up the least")
+        << designed << QRect(0, 0, 960, 510) << QRect(279, 98, 487, 412);
+    QTest::newRow("a screen too small: shrunk to it, at its corner")
+        << designed << QRect(0, 0, 400, 300) << QRect(0, 0, 400, 300);
+    QTest::newRow("a remembered size larger than the screen") << QRect(279, 261, 3000, 2000)
+                                                              << QRect(0, 0, 1920, 1050) << QRect(0, 0, 1920, 1050);
+    QTest::newRow("a second screen to the right") << QRect(2000, 900, 487, 412) << QRect(1920, 0, 1280, 1024)
+                                                  << QRect(2000, 612, 487, 412);
+}
+
+void TestSettings::a_window_fits_its_screen() {
+    QFETCH(QRect, window);
+    QFETCH(QRect, room);
+    QFETCH(QRect, fitted);
+    QCOMPARE(fitted_on_screen(window, room), fitted);
+}
+
+void TestSettings::the_window_opens_on_the_screen() {
+    // The offscreen screen is 800 by 600: a remembered size past it is fitted.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_home().path()));
+    EditorSettings values;
+    values.window_size = QSize(2000, 1500);
+    write_settings(values);
+    TFormMain window;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2(room.contains(QRect(window.pos(), window.size())),
+             qPrintable(QString("%1,%2 %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+    QFile::remove(settings_file());
 }
 
 QTEST_MAIN(TestSettings)
