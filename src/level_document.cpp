@@ -13,7 +13,8 @@
 LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
     code_counts = count_codes(current.cells);
     tracker.check(current);
-    connect(&undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(&undo, &QUndoStack::cleanChanged, this, &LevelDocument::follow_modified);
+    connect(&undo, &QUndoStack::indexChanged, this, &LevelDocument::follow_modified);
 }
 
 // The steps point at the document: they go first. Nobody hears of it: the
@@ -23,8 +24,18 @@ LevelDocument::~LevelDocument() {
     undo.clear();
 }
 
-void LevelDocument::push(LevelStep *step) {
-    if (undo.count() == 0) held = 0; // cleared from outside
+void LevelDocument::follow_modified() {
+    const bool modified = is_modified();
+    if (modified == was_modified) return;
+    was_modified = modified;
+    emit modifiedChanged(modified);
+}
+
+void LevelDocument::push(LevelStep *step, bool blank) {
+    if (undo.count() == 0) held = 0, blank_states.clear(); // cleared from outside
+    // The states past the current one go with the steps that led there.
+    blank_states.erase(blank_states.upper_bound(undo.index()), blank_states.end());
+    if (blank) blank_states.insert(undo.index() + 1); // known before the stack says the level changed
     // Steps past the current one go when a new one comes.
     for (int i = undo.index(); i < undo.count(); ++i)
         held -= std::min(held, static_cast<const LevelStep *>(undo.command(i))->bytes());
@@ -59,6 +70,10 @@ void LevelDocument::trim_history() {
         undo.setIndex(index - dropped);
         rebuilding = false;
     }
+    std::set<int> shifted;
+    for (const int state : blank_states)
+        if (state >= dropped) shifted.insert(state - dropped);
+    blank_states = std::move(shifted);
     if (!trimmed_said) {
         trimmed_said = true;
         emit historyTrimmed();
@@ -172,7 +187,8 @@ void LevelDocument::paste(QPoint at, const QString &text) {
 void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how)); }
 
 void LevelDocument::new_level(int side) {
-    push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level")));
+    // Nothing to lose in a blank level, until it is edited.
+    push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level")), true);
 }
 
 void LevelDocument::read_in(const QString &path, const QString &step_text) {

@@ -11,6 +11,7 @@
 #include <QRect>
 #include <QString>
 #include <QUndoStack>
+#include <set>
 
 inline QRect to_rect(CellArea a) { return QRect(a.left, a.top, a.columns, a.rows); }
 inline CellArea to_area(QRect r) { return {r.left(), r.top(), r.width(), r.height()}; }
@@ -35,7 +36,9 @@ public:
     const QString &file_name() const { return name; }
     // The file as last read or written.
     const FileIdentity &file_identity() const { return identity; }
-    bool is_modified() const { return !undo.isClean(); }
+    // Whether closing would lose work: not at the state last saved or read,
+    // nor at a blank level a New made, until it is edited.
+    bool is_modified() const { return !undo.isClean() && !blank_states.contains(undo.index()); }
     // The level's problems, kept up to date after every change: those the
     // opened file has first (until the level is saved), then the level's own.
     const std::vector<Problem> &problems() const;
@@ -78,7 +81,11 @@ public:
 
     // The level no longer matches any file on disk (its file was removed):
     // closing must ask.
-    void mark_changed() { undo.resetClean(); }
+    void mark_changed() {
+        blank_states.erase(undo.index());
+        undo.resetClean();
+        follow_modified();
+    }
     // A recovered level: shown under its own file name, marked changed, its
     // file known as it was when the copy was made.
     void restore(Level level, const QString &file, const FileIdentity &file_was);
@@ -112,8 +119,10 @@ signals:
 
 private:
     // Every step goes on the stack through here, so that the budget holds.
-    void push(class LevelStep *step);
+    void push(class LevelStep *step, bool blank = false);
     void trim_history();
+    // Says modifiedChanged when is_modified() changed.
+    void follow_modified();
     void change_cells(CellArea area, const Level &after, const QString &step_text);
     void set_file_issues(std::vector<Problem> issues);
     // Open's and reload's work: the file read whole, then one undo step.
@@ -133,4 +142,6 @@ private:
     std::size_t held = 0; // bytes the stack's steps hold
     bool rebuilding = false;
     bool trimmed_said = false;
+    std::set<int> blank_states; // stack indices that are a New's blank level
+    bool was_modified = false;
 };

@@ -94,8 +94,10 @@ void TestLevelDocument::edits_signal_their_cells() {
     QCOMPARE(document.counts()['.'], document.columns() * document.rows() - coins);
     QCOMPARE(document.undo_stack()->count(), step.isEmpty() ? 0 : 1);
     QCOMPARE(document.undo_stack()->undoText(), step);
-    QCOMPARE(document.is_modified(), !step.isEmpty());
-    QCOMPARE(modified.size(), step.isEmpty() ? 0 : 1);
+    // A blank new level holds nothing to lose until it is edited.
+    const bool marks = !step.isEmpty() && edit != "new";
+    QCOMPARE(document.is_modified(), marks);
+    QCOMPARE(modified.size(), marks ? 1 : 0);
     if (step.isEmpty()) return;
 
     // Undo signals the same cells, puts the level back and is clean again; redo repeats the edit.
@@ -109,7 +111,7 @@ void TestLevelDocument::edits_signal_their_cells() {
     document.undo_stack()->redo();
     QCOMPARE(document.level().cells, after.cells);
     QCOMPARE(document.counts()['c'], coins);
-    QVERIFY(document.is_modified());
+    QCOMPARE(document.is_modified(), marks);
 }
 
 void TestLevelDocument::open_and_save() {

@@ -145,12 +145,16 @@ void TestLevelEdit::edit_sequences_data() {
         << "click 0 1; save; click 0 2; undo; undo; redo; redo"
         << QStringList{"10x10 0,1=w *", "10x10 0,1=w", "10x10 0,1=w 0,2=w *", "10x10 0,1=w", "10x10 *",
                        "10x10 0,1=w", "10x10 0,1=w 0,2=w *"};
-    QTest::newRow("New is one step, undone whole")
-        << "click 9 9; new 12; undo; redo" << QStringList{"10x10 9,9=w *", "12x12 *", "10x10 9,9=w *", "12x12 *"};
+    QTest::newRow("New is one step, undone whole; the blank level is no change")
+        << "click 9 9; new 12; undo; redo; click 1 1" << QStringList{"10x10 9,9=w *", "12x12", "10x10 9,9=w *", "12x12",
+                                                        "12x12 1,1=w *"};
     QTest::newRow("a New after undo drops the redo branch")
         << "click 2 2; click 3 3; undo; new 10; redo; undo"
-        << QStringList{"10x10 2,2=w *", "10x10 2,2=w 3,3=w *", "10x10 2,2=w *", "10x10 *", "10x10 *",
+        << QStringList{"10x10 2,2=w *", "10x10 2,2=w 3,3=w *", "10x10 2,2=w *", "10x10", "10x10",
                        "10x10 2,2=w *"};
+    QTest::newRow("undo back past a New to the saved level: unmarked as it was")
+        << "open example_2x3.xml; new 10; click 1 1; undo; undo"
+        << QStringList{"2x3 0,0=w 0,1=c 0,2=w 1,2=b", "10x10", "10x10 1,1=w *", "10x10", "2x3 0,0=w 0,1=c 0,2=w 1,2=b"};
     QTest::newRow("Open is one step and clean; undo brings back the level before")
         << "click 5 5; open example_2x3.xml; undo; redo"
         << QStringList{"10x10 5,5=w *", "2x3 0,0=w 0,1=c 0,2=w 1,2=b", "10x10 5,5=w *", "2x3 0,0=w 0,1=c 0,2=w 1,2=b"};

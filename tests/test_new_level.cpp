@@ -71,6 +71,7 @@ private slots:
     void focused_button_takes_enter_and_space();
     void element_and_button_survive();
     void level_255_saves_255_lines();
+    void a_blank_new_level_is_no_change();
 };
 
 void TestNewLevel::dialog_at_start() {
@@ -250,6 +251,20 @@ void TestNewLevel::level_255_saves_255_lines() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray line = "<message>" + QByteArray(255, '.') + "</message>\r\n";
     QCOMPARE(file.readAll(), "<messagelist>\r\n" + line.repeated(255) + "</messagelist>\r\n");
+}
+
+void TestNewLevel::a_blank_new_level_is_no_change() {
+    click_cell(3, 3);
+    QVERIFY(shown_title().endsWith('*'));
+    QVERIFY(new_level("12", "click").shown); // asks to save the painted level: Discard
+    QCOMPARE(grid()->col_count(), 12);
+    QVERIFY(!shown_title().endsWith('*'));
+    // The next New, and closing, have nothing to ask about.
+    WhenAskedToSave asked(QMessageBox::Cancel);
+    QVERIFY(new_level("14", "click").shown);
+    QCOMPARE(grid()->col_count(), 14);
+    QVERIFY(FormMain->close());
+    QVERIFY2(!asked.asked(), "a blank level was taken for a change");
 }
 
 QTEST_MAIN(TestNewLevel)

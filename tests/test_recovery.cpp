@@ -227,7 +227,7 @@ void TestRecovery::a_failed_write_keeps_the_copy_before() {
         rlimit small = was;
         small.rlim_cur = 800; // a 10 by 10 copy fits, a 20 by 20 one does not
         QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-        document.new_level(20);
+        document.restore(empty_level(20, 20), {}, {}); // a larger level, still unsaved
         copy.write_now();
         copy.wait();
         QCoreApplication::processEvents();
