@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMenu>
 #include <QMimeData>
@@ -392,7 +393,8 @@ void TFormMain::watch_file() {
         change_bar->say(tr("Another program emptied the file or cut it short. Reload it, or keep your level."), true);
     });
     connect(watch, &FileWatch::gone, change_bar, [this] {
-        change_bar->say(tr("The file was deleted or moved away by another program. Save to keep the level."), false);
+        change_bar->say(tr("The file was deleted or moved away by another program. Save to keep the level."), false,
+                        true);
     });
     connect(watch, &FileWatch::reloadFailed, change_bar, [this](const QString &text) {
         change_bar->say(tr("The file was changed by another program and cannot be read: %1").arg(text), true);
@@ -409,6 +411,9 @@ void TFormMain::watch_file() {
         take_focus_back();
     });
     connect(change_bar->keep_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
+    connect(change_bar->save_button, &QPushButton::clicked, this, [this] {
+        if (save_command()) change_bar->hide();
+    });
 
     recovery = new RecoveryCopy(document, RecoveryCopy::default_folder(), this);
     // The short sentence fits the designed window; where and why are in its tool tip.
@@ -622,7 +627,14 @@ void TFormMain::ToolButton_openClick() {
         OpenDialog1 = make_file_dialog(this, false, level_files_filter()); // only when first needed: it is slow to build
         if (!settings.open_folder.isEmpty()) OpenDialog1->setDirectory(settings.open_folder);
     }
-    if (!open_name.isEmpty()) OpenDialog1->selectFile(open_name);
+    if (!open_name.isEmpty()) {
+        OpenDialog1->selectFile(open_name);
+    } else if (!settings.open_folder.isEmpty()) {
+        OpenDialog1->setDirectory(settings.open_folder);
+        OpenDialog1->selectFile(QString());
+        // Qt's dialog keeps the name typed last over an empty selection.
+        if (auto *name = OpenDialog1->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->clear();
+    }
     if (const auto chosen = run_dialog(OpenDialog1)) {
         open_name = *chosen;
         settings.open_folder = QFileInfo(*chosen).absolutePath();
@@ -645,9 +657,9 @@ bool TFormMain::save_command() {
         if (!last_folder.isEmpty()) SaveDialog1->setDirectory(last_folder);
         SaveDialog1->selectFile(QString());
     }
-    const auto chosen = run_dialog(SaveDialog1);
+    // Cancel in a Replace question goes back to the dialog, the name still in it.
     bool done = false;
-    if (chosen) {
+    while (const auto chosen = run_dialog(SaveDialog1)) {
         const QString path = name_from_bytes(level_path(name_to_bytes(*chosen)));
         const QString name = QFileInfo(path).fileName();
         bool go = true;
@@ -658,7 +670,20 @@ bool TFormMain::save_command() {
         } else if (exists_as_file(path)) {
             go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
         }
-        done = go && run_guarded(this, [&] { save_level(path); });
+        if (!go) {
+            SaveDialog1->setDirectory(QFileInfo(*chosen).absolutePath());
+            SaveDialog1->selectFile(QFileInfo(*chosen).fileName());
+            continue;
+        }
+        done = run_guarded(this, [&] { save_level(path); });
+        if (done) {
+            // The next Open starts where the level was saved; the name last
+            // opened stays offered when it is in that folder.
+            settings.open_folder = QFileInfo(path).absolutePath();
+            if (QFileInfo(open_name).absolutePath() != settings.open_folder) open_name.clear();
+            if (OpenDialog1) OpenDialog1->setDirectory(settings.open_folder);
+        }
+        break;
     }
     take_focus_back();
     return done;
@@ -703,14 +728,20 @@ void TFormMain::export_picture() {
     } else if (!settings.export_folder.isEmpty() || !last_folder.isEmpty()) {
         ExportDialog1->setDirectory(settings.export_folder.isEmpty() ? last_folder : settings.export_folder);
     }
-    const auto chosen = run_dialog(ExportDialog1);
-    if (chosen) settings.export_folder = QFileInfo(*chosen).absolutePath();
-    if (chosen && (!exists_as_file(*chosen) ||
-                   ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName())))) {
+    while (const auto chosen = run_dialog(ExportDialog1)) {
+        settings.export_folder = QFileInfo(*chosen).absolutePath();
+        if (exists_as_file(*chosen) &&
+            !ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName()))) {
+            // Back to the dialog, the name still in it.
+            ExportDialog1->setDirectory(settings.export_folder);
+            ExportDialog1->selectFile(QFileInfo(*chosen).fileName());
+            continue;
+        }
         // As the grid shows it, with no range and no current cell.
         const QImage picture =
             level_picture(document->level(), StringGrid->cell_size(), StringGrid->pictures(), StringGrid->palette());
         run_guarded(this, [&] { write_picture(picture, name_to_bytes(*chosen)); });
+        break;
     }
     take_focus_back();
 }

@@ -12,11 +12,12 @@ class ChangeBar : public QFrame {
 
 public:
     explicit ChangeBar(QWidget *parent = nullptr);
-    // Shows text; Reload is offered when there is a file to read.
-    void say(const QString &text, bool offer_reload);
+    // Shows text; Reload is offered when there is a file to read, Save when
+    // the file is gone.
+    void say(const QString &text, bool offer_reload, bool offer_save = false);
     QString text() const;
 
-    QPushButton *reload_button, *keep_button;
+    QPushButton *reload_button, *save_button, *keep_button;
 
 private:
     QLabel *message;

@@ -152,6 +152,7 @@ private:
             watch->busy = modal;
             watch->act(modal); // may open further modals, handled by other watches
             if (modal->isVisible()) close(modal);
+            watch->busy = nullptr; // a dialog shown again is a new showing
             return;
         }
         for (ModalWatch *watch : watches())

@@ -61,6 +61,7 @@ struct Shown {
     QString text, detail;
     int buttons = 0;
     QString question; // a Replace question that came first
+    QString reoffered; // the name in the file dialog shown again after Cancel in it
 };
 
 // Clicks a command button, types `typed` into its file dialog and confirms,
@@ -94,6 +95,11 @@ Shown run_command(QToolButton *button, const QString &typed, bool replace = true
             return;
         }
         type_name_and_accept(d, typed);
+    });
+    // Cancel in the Replace question goes back to the dialog: then it is cancelled.
+    WhenModal<QFileDialog> again([&](QFileDialog *d) {
+        shown.reoffered = d->findChild<QLineEdit *>("fileNameEdit")->text();
+        QTest::keyClick(d->findChild<QLineEdit *>("fileNameEdit"), Qt::Key_Escape);
     });
     QTest::mouseClick(button, Qt::LeftButton);
     return shown;
@@ -197,6 +203,7 @@ private slots:
     void several_recovered_levels_come_in_one_question();
     void the_recovery_question_comes_before_the_file_named_at_start();
     void a_file_whose_name_is_not_utf8_opens_and_saves_under_it();
+    void open_starts_in_the_folder_last_saved_to();
 };
 
 void TestUnit1::state_at_start() {
@@ -683,6 +690,8 @@ void TestUnit1::save_asks_before_replacing_another_file() {
     const Shown shown = save_as(path.chopped(4), replace);
     QVERIFY(!shown.box);
     QCOMPARE(shown.question, question);
+    // Cancel goes back to the dialog, with the name as typed still in it.
+    QCOMPARE(shown.reoffered, !question.isEmpty() && !written ? QFileInfo(path.chopped(4)).fileName() : QString());
     if (!question.isEmpty() && !written) {
         // Cancel is the default and the Escape answer: asked again, Escape keeps the file too.
         bool cancel_default = false, cancel_escape = false;
@@ -692,8 +701,10 @@ void TestUnit1::save_asks_before_replacing_another_file() {
             QTest::keyClick(b, Qt::Key_Escape);
         });
         WhenModal<QFileDialog> dialog([&](QFileDialog *d) { type_name_and_accept(d, path); });
+        WhenModal<QFileDialog> again([&](QFileDialog *d) { d->reject(); });
         QTest::mouseClick(FormMain->ToolButton_save, Qt::LeftButton);
         QVERIFY(box.ran());
+        QVERIFY(again.ran());
         QVERIFY(cancel_default);
         QVERIFY(cancel_escape);
     }
@@ -967,6 +978,17 @@ void TestUnit1::a_file_whose_name_is_not_utf8_opens_and_saves_under_it() {
     QVERIFY(!shown_title().endsWith('*'));
     QCOMPARE(read_level_file(bytes).at(1, 1), 'w');
     ::unlink(bytes.c_str()); // a name Qt's own cleanup cannot spell
+}
+
+void TestUnit1::open_starts_in_the_folder_last_saved_to() {
+    QTemporaryDir first, second;
+    QVERIFY(write_file(first.filePath("a.xml"), level_file(QList<QByteArray>(10, ".........."))));
+    QVERIFY(!open_file(first.filePath("a.xml")).box);
+    click_cell(1, 1);
+    QVERIFY(!save_as(second.filePath("b")).box);
+    const Shown next = open_file(QString()); // looked at, then cancelled
+    QCOMPARE(next.offered_folder, QDir(second.path()).absolutePath());
+    QCOMPARE(next.offered_name, QString());
 }
 
 QTEST_MAIN(TestUnit1)

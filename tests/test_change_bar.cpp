@@ -58,6 +58,7 @@ void TestChangeBar::a_change_from_outside() {
         QTRY_VERIFY_WITH_TIMEOUT(bar()->isVisible(), patience_ms);
         QCOMPARE(bar()->text(), QString("The file was changed by another program."));
         QVERIFY(bar()->reload_button->isVisible());
+        QVERIFY(!bar()->save_button->isVisible());
         QCOMPARE(grid_text(), before);
         QTest::mouseClick(answer == "Reload" ? bar()->reload_button : bar()->keep_button, Qt::LeftButton);
         QVERIFY(!bar()->isVisible());
@@ -84,6 +85,14 @@ void TestChangeBar::a_removed_file_is_said_and_closing_asks() {
     QVERIFY(!FormMain->close());
     QVERIFY(question.asked());
     QCOMPARE(grid_text(), QByteArray("w.|w.|"));
+    // The bar's Save puts the level back under its name.
+    QVERIFY(bar()->save_button->isVisible());
+    WhenModal<QFileDialog> save([&](QFileDialog *d) { type_name_and_accept(d, "a.xml"); });
+    QTest::mouseClick(bar()->save_button, Qt::LeftButton);
+    QVERIFY(save.ran());
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!bar()->isVisible());
+    QVERIFY(!shown_title().endsWith('*'));
 }
 
 void TestChangeBar::an_emptied_file_never_empties_a_clean_level_data() {

@@ -29,6 +29,10 @@
         <source>&amp;Keep mine</source>
         <translation>&amp;Keep mine</translation>
     </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
 </context>
 <context>
     <name>Element</name>

@@ -29,6 +29,10 @@
         <source>&amp;Keep mine</source>
         <translation>&amp;Оставить мой</translation>
     </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
 </context>
 <context>
     <name>Element</name>
