@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QDropEvent>
 #include <QCompleter>
 #include <QDir>
@@ -162,6 +163,22 @@ public:
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
         painter->restore();
+    }
+};
+
+// Down or Alt+Down on a focused button with a menu opens the menu, as on a
+// desktop's combo box: the keyboard reaches the recent levels too.
+class MenuKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Down || (key->modifiers() & ~Qt::AltModifier & ~Qt::KeypadModifier)) return false;
+        static_cast<QToolButton *>(watched)->showMenu();
+        return true;
     }
 };
 
@@ -359,7 +376,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     // The levels opened or saved last: on the Open button and in the grid's menu.
     recent_menu = new QMenu(tr("Recent levels"), this);
     connect(recent_menu, &QMenu::aboutToShow, this, &TFormMain::show_recent);
+    recent_menu->setToolTipsVisible(true); // each level's full path
     ToolButton_open->setMenu(recent_menu);
+    ToolButton_open->installEventFilter(new MenuKeys(ToolButton_open));
     ToolButton_open->setPopupMode(QToolButton::MenuButtonPopup);
     StringGrid->addAction(recent_menu->menuAction());
     connect(document, &LevelDocument::identityChanged, this, [this] {
@@ -790,14 +809,9 @@ void TFormMain::paste_text() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty()) return;
     // A character that is no element: the error box, and no cell changes.
-    const bool pasted = run_guarded(this, [&] { document->paste(StringGrid->current_cell(), text); });
-    // One line a row: what reaches past the level's edge is left out, and said.
-    QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.constLast().isEmpty()) lines.removeLast();
-    qsizetype widest = 0;
-    for (const QString &line : std::as_const(lines)) widest = std::max(widest, line.size());
-    const QPoint at = StringGrid->current_cell();
-    if (pasted && (at.x() + widest > document->columns() || at.y() + lines.size() > document->rows()))
+    bool cut = false;
+    const bool pasted = run_guarded(this, [&] { cut = document->paste(StringGrid->current_cell(), text); });
+    if (pasted && cut)
         StatusLine1->showMessage(tr("The paste was cut at the level's edge."), message_ms);
 }
 

@@ -177,11 +177,15 @@ void LevelDocument::flood(QPoint start, char code) {
     change_cells(area, after, QCoreApplication::translate("UndoStep", "Flood fill"));
 }
 
-void LevelDocument::paste(QPoint at, const QString &text) {
+bool LevelDocument::paste(QPoint at, const QString &text) {
     const std::vector<std::string> lines = paste_lines(
         std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
     Level after = current;
     change_cells(::paste(after, to_cell(at), lines), after, QCoreApplication::translate("UndoStep", "Paste"));
+    // What the paste itself left out past the edge.
+    if (at.y() + qsizetype(lines.size()) > rows()) return true;
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string &line) { return at.x() + qsizetype(line.size()) > columns(); });
 }
 
 void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how)); }

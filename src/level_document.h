@@ -56,8 +56,9 @@ public:
     void paint(QPoint cell, char code, bool continues = false);
     void fill(QRect area, char code, const QString &step_text);
     void flood(QPoint start, char code);
-    // Throws LevelFileError for a character that is no element code, changing nothing.
-    void paste(QPoint at, const QString &text);
+    // Throws LevelFileError for a character that is no element code, changing
+    // nothing. Whether some of the text fell past the level's edge.
+    bool paste(QPoint at, const QString &text);
     void transform(Transform how);
     // An empty square level, the file name cleared.
     void new_level(int side);

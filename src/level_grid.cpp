@@ -146,7 +146,11 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(current_box).adjusted(1, 1, -1, -1));
+        // Inside a problem's frame, so that both show.
+        const qreal inset = 1 + (doc->has_problem(current.x(), current.y()) && cell_size() >= 8
+                                     ? (cell_size() >= 12 ? 2 : 1) + pen.widthF() / 2
+                                     : 0);
+        painter.drawRect(QRectF(current_box).adjusted(inset, inset, -inset, -inset));
     }
 }
 

@@ -166,6 +166,7 @@ private slots:
     void fit_shows_the_whole_level_data();
     void fit_shows_the_whole_level();
     void pictures_show_the_glyphs_and_hide_no_byte();
+    void the_current_cell_shows_its_problem_frame_too();
     void partial_updates_leave_no_stale_pixels_data();
     void partial_updates_leave_no_stale_pixels();
 };
@@ -553,6 +554,28 @@ void TestLevelGrid::pictures_show_the_glyphs_and_hide_no_byte() {
     QTest::mouseClick(FormMain->StatusLine1->findChild<QToolButton *>(), Qt::LeftButton);
     QVERIFY(!grid()->pictures());
     QCOMPARE(cell_image(0, 1), wall_letter);
+}
+
+void TestLevelGrid::the_current_cell_shows_its_problem_frame_too() {
+    // A second hero painted: the cell just painted is current and has a
+    // problem; both frames must show on it.
+    FormMain->ToolButton_Nibblor->click();
+    click_cell(1, 1);
+    click_cell(4, 4);
+    QVERIFY(FormMain->document->has_problem(4, 4));
+    QCOMPARE(grid()->current_cell(), QPoint(4, 4));
+    const QImage cell =
+        grid()->viewport()->grab(grid()->cell_rect(4, 4)).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb highlight = grid()->palette().color(QPalette::Highlight).rgb() & 0xffffff;
+    bool yellow = false, framed = false;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const QRgb pixel = cell.pixel(x, y) & 0xffffff;
+            yellow |= pixel == LevelGrid::problem_colours[1];
+            framed |= pixel == highlight;
+        }
+    QVERIFY2(yellow, "the current cell's frame hides the problem's");
+    QVERIFY2(framed, "the current cell shows no frame of its own");
 }
 
 QTEST_MAIN(TestLevelGrid)

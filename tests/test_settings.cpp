@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -141,6 +142,23 @@ void TestSettings::recent_levels_open_and_missing_ones_go() {
     QStringList names;
     for (QAction *a : menu->actions()) names << a->text();
     QCOMPARE(names, (QStringList{"b.xml", "a.xml"}));
+    // Each shows its full path; the keyboard opens the menu on the focused button.
+    QVERIFY(menu->toolTipsVisible());
+    QCOMPARE(menu->actions().at(0)->toolTip(), dir.filePath("b.xml"));
+    FormMain->ToolButton_open->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(FormMain->ToolButton_open->hasFocus(), patience_ms);
+    bool popped = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activePopupWidget() != menu) return;
+        popped = true;
+        menu->close();
+    });
+    poll.start(5);
+    QTimer::singleShot(patience_ms, menu, &QMenu::close); // never hangs the suite
+    QTest::keyClick(FormMain->ToolButton_open, Qt::Key_Down, Qt::AltModifier);
+    poll.stop();
+    QVERIFY2(popped, "Alt+Down on the Open button did not open its menu");
     menu->actions().at(1)->trigger();
     QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
     QCOMPARE(FormMain->settings.recent.first(), dir.filePath("a.xml"));

@@ -133,6 +133,8 @@ void TestStatusLine::says_when_a_paste_is_cut_at_the_edge_data() {
     QTest::newRow("past the right edge") << QPoint(9, 2) << "cc\ncc" << true;
     QTest::newRow("past the bottom") << QPoint(2, 9) << "cc\r\ncc\r\n" << true;
     QTest::newRow("to the edge exactly") << QPoint(8, 8) << "cc\ncc\n" << false;
+    QTest::newRow("lone CR line ends, to the edge exactly") << QPoint(8, 8) << "cc\rcc" << false;
+    QTest::newRow("lone CR line ends, past the bottom") << QPoint(0, 8) << "c\rc\rc" << true;
 }
 
 void TestStatusLine::says_when_a_paste_is_cut_at_the_edge() {
