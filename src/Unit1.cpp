@@ -32,7 +32,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMenu>
@@ -348,15 +350,25 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     // The level's problems: the list under the grid, and the count that shows it.
     action_problems = make_action(tr("Problems"), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_P}, nullptr);
     action_problems->setCheckable(true);
-    problems_list = new ProblemsList(document, this);
+    // Under the grid: a heading, then the list.
+    auto *problems_panel = new QWidget(this);
+    auto *problems_layout = new QVBoxLayout(problems_panel);
+    problems_layout->setContentsMargins(2, 2, 2, 0);
+    problems_layout->setSpacing(1);
+    auto *problems_heading = new QLabel(tr("Problems of the level"), problems_panel);
+    problems_list = new ProblemsList(document, problems_panel);
     problems_list->setMaximumHeight(120);
     problems_list->setAccessibleName(action_problems->text());
-    problems_list->hide();
-    ui->layout_view->insertWidget(ui->layout_view->indexOf(StringGrid) + 1, problems_list);
-    connect(action_problems, &QAction::toggled, problems_list, &QWidget::setVisible);
+    problems_heading->setBuddy(problems_list);
+    problems_layout->addWidget(problems_heading);
+    problems_layout->addWidget(problems_list);
+    problems_panel->hide();
+    ui->layout_view->insertWidget(ui->layout_view->indexOf(StringGrid) + 1, problems_panel);
+    connect(action_problems, &QAction::toggled, problems_panel, &QWidget::setVisible);
     connect(problems_list, &ProblemsList::chosen, this, [this](QPoint cell) {
-        // Looked at, not painted: no select-cell event.
+        // Looked at, not painted: no select-cell event. The keys go on at the cell.
         if (cell.x() >= 0) StringGrid->set_current_unpainted(cell, cell);
+        StringGrid->setFocus();
     });
 
     action_export = make_action(tr("Export picture…"), {}, {Qt::CTRL | Qt::Key_E}, &TFormMain::export_picture);

@@ -5,6 +5,7 @@
 #include "level_text.h"
 
 #include <QAbstractListModel>
+#include <QPainter>
 #include <utility>
 
 // The document's list as rows, read only when a row is shown: a level with
@@ -54,4 +55,13 @@ ProblemsList::ProblemsList(LevelDocument *document, QWidget *parent)
 void ProblemsList::showEvent(QShowEvent *event) {
     if (std::exchange(stale, false)) problems->refresh();
     QListView::showEvent(event);
+}
+
+void ProblemsList::paintEvent(QPaintEvent *event) {
+    QListView::paintEvent(event);
+    if (problems->rowCount({}) > 0) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     tr("The level has no problems."));
 }

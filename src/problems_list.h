@@ -20,6 +20,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // An empty list says so, instead of a blank box.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     class Model;

@@ -29,6 +29,11 @@ public:
         update();
     }
     const QString &text() const { return shown; }
+    void set_widest(const QString &text) {
+        if (text == widest) return;
+        widest = text;
+        updateGeometry();
+    }
     QSize sizeHint() const override {
         return QSize(fontMetrics().horizontalAdvance(widest) + 8, fontMetrics().height());
     }
@@ -58,14 +63,13 @@ public:
         int in_elements = 0;
         for (std::size_t i = 0; i < elements.size(); ++i) in_elements += now[i] = all[uchar(elements[i].code)];
         now[5] = cells - in_elements;
-        const auto digits = [](const std::array<int, 6> &v) {
-            std::array<int, 6> d{};
-            for (std::size_t i = 0; i < v.size(); ++i)
-                for (int n = v[i]; n != 0 || d[i] == 0; n /= 10) ++d[i];
-            d[5] += v[5] <= 0 ? 100 : 0; // the other bytes' slot shows only when there are some
-            return d;
-        };
-        const bool relayout = digits(now) != digits(values);
+        // Every slot is as wide as the level's cell count: a count that gains
+        // a digit moves nothing beside it.
+        int widest = 0;
+        for (int n = cells; n != 0 || widest == 0; n /= 10) ++widest;
+        const bool relayout = widest != digits || (now[5] > 0) != (values[5] > 0) ||
+                              (now[5] > 0 && label_of(now[5]).size() != label_of(values[5]).size());
+        digits = widest;
         for (std::size_t i = 0; i < now.size(); ++i)
             if (!relayout && now[i] != values[i]) update(slot(int(i)));
         values = now;
@@ -113,9 +117,8 @@ protected:
     }
 
 private:
-    QString label(int i) const {
-        return i < 5 ? QString::number(values[std::size_t(i)]) : QCoreApplication::translate("StatusLine", "other %1").arg(values[5]);
-    }
+    static QString label_of(int other) { return QCoreApplication::translate("StatusLine", "other %1").arg(other); }
+    QString label(int i) const { return i < 5 ? QString::number(values[std::size_t(i)]) : label_of(values[5]); }
     QRect slot(int i) const { return boxes[std::size_t(i)]; }
     // Each count's glyph and number, as wide as the number's digits: worked
     // out only when a count gains or loses a digit.
@@ -123,7 +126,7 @@ private:
         int x = 0;
         for (std::size_t j = 0; j < boxes.size(); ++j) {
             const int width = j == 5 ? (values[5] > 0 ? fontMetrics().horizontalAdvance(label(5)) + 4 : 0)
-                                     : 14 + fontMetrics().horizontalAdvance(QString(label(int(j)).size(), '0')) + 8;
+                                     : 14 + fontMetrics().horizontalAdvance(QString(digits, '0')) + 8;
             boxes[j] = QRect(x, 0, width, height());
             x += width;
         }
@@ -132,13 +135,14 @@ private:
 
     std::array<QPixmap, 5> pictures;
     std::array<int, 6> values{-1, -1, -1, -1, -1, -1};
+    int digits = 0; // of the level's cell count
     std::array<QRect, 6> boxes{};
 };
 
 StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
-    // Each part may shrink to nothing: a narrow window cuts the line short
-    // rather than the line widening the window.
+    // No part is ever cut: a narrow window hides the least important parts
+    // whole rather than the line widening the window (see fit()).
     position = new Readout(this, QStringLiteral("254, 254  99 × 99"));
     level_size = new Readout(this, QStringLiteral("255 × 255"));
     cell_size = new Readout(this, tr("%1 px").arg(48));
@@ -161,6 +165,75 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     addPermanentWidget(view_button);
 }
 
+QSize StatusLine::minimumSizeHint() const { return QSize(view_button->width(), QStatusBar::minimumSizeHint().height()); }
+
+void StatusLine::resizeEvent(QResizeEvent *event) {
+    fit();
+    QStatusBar::resizeEvent(event);
+}
+
+QList<QWidget *> StatusLine::shown_readouts() const {
+    QList<QWidget *> shown;
+    for (QWidget *part : {static_cast<QWidget *>(position), static_cast<QWidget *>(level_size),
+                          static_cast<QWidget *>(problems_button), static_cast<QWidget *>(counts),
+                          static_cast<QWidget *>(cell_size)})
+        if (!part->isHidden()) shown << part;
+    return shown;
+}
+
+void StatusLine::fit() {
+    // In order of importance: where the pointer is, the level's size, its
+    // problems, the counts, the cell size. The view switch always stays.
+    const std::array<QWidget *, 5> parts{position, level_size, problems_button, counts, cell_size};
+    const int gap = 6; // the line's own spacing between parts
+    int room = width() - view_button->width() - 2 * gap;
+    bool all = true;
+    for (QWidget *part : parts) {
+        const int need = part->sizeHint().width();
+        const bool fits = need + gap <= room;
+        if (fits) room -= need + gap;
+        all = all && fits;
+        part->setMinimumWidth(need); // shown, it is shown whole
+        part->setHidden(!fits);
+    }
+    all_shown = all;
+    counts_width = counts->sizeHint().width();
+    refresh_tip();
+}
+
+void StatusLine::refresh_tip() {
+    // A note's own tool tip (set by the window) is left alone.
+    const QString text = all_shown ? QString() : everything();
+    if (toolTip().isEmpty() || toolTip() == fitted_tip) {
+        setToolTip(text);
+        setAccessibleDescription(text);
+    }
+    fitted_tip = text;
+}
+
+QString StatusLine::everything() const {
+    return QStringList{position->text(), level_size->text(), problems_button->text(), counts->spoken(),
+                       cell_size->text()}
+        .join(QStringLiteral(" · "));
+}
+
+void StatusLine::size_problems_button() {
+    // As wide as its widest count for a level this large, so it does not
+    // move the parts beside it as problems come and go.
+    const std::size_t cells = std::size_t(document->columns()) * std::size_t(document->rows());
+    const QString now = problems_button->text();
+    int widest = 0;
+    problems_button->setMinimumWidth(0);
+    problems_button->setMaximumWidth(QWIDGETSIZE_MAX);
+    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(21), cells}) {
+        if (n > cells) continue;
+        problems_button->setText(problems_count_text(n));
+        widest = std::max(widest, problems_button->sizeHint().width());
+    }
+    problems_button->setText(now);
+    problems_button->setFixedWidth(widest);
+}
+
 QString StatusLine::problems_count_text(std::size_t count) {
     if (count == 0) return tr("no problems");
     return tr("%n problems", nullptr, int(count));
@@ -174,6 +247,8 @@ void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_s
     connect(problems_button, &QToolButton::clicked, show_problems, [show_problems] { show_problems->setChecked(true); });
     const auto show_problems_count = [this] {
         problems_button->setText(problems_count_text(document->problem_count()));
+        problems_button->setAccessibleName(problems_button->text());
+        refresh_tip();
     };
     connect(document, &LevelDocument::problemsChanged, this, show_problems_count);
     show_problems_count();
@@ -184,18 +259,32 @@ void StatusLine::watch(LevelGrid *watched, LevelDocument *shown, QAction *view_s
     connect(grid, &LevelGrid::currentChanged, this, &StatusLine::show_position);
     connect(grid, &LevelGrid::rangeChanged, this, &StatusLine::show_position);
     connect(document, &LevelDocument::cellsChanged, this,
-            [this] { counts->show(document->counts(), document->columns() * document->rows()); });
+            [this] {
+                counts->show(document->counts(), document->columns() * document->rows());
+                if (counts->sizeHint().width() != counts_width) fit(); // the other bytes' count came or went
+                else refresh_tip();
+            });
     connect(document, &LevelDocument::levelReplaced, this, &StatusLine::show_level);
     connect(grid, &LevelGrid::cellSizeChanged, this,
-            [this](int pixels) { cell_size->set_text(tr("%1 px").arg(pixels)); });
+            [this](int pixels) {
+                cell_size->set_text(tr("%1 px").arg(pixels));
+                refresh_tip();
+            });
     cell_size->set_text(tr("%1 px").arg(grid->cell_size()));
     show_position();
     show_level();
 }
 
 void StatusLine::show_level() {
+    // As wide as the widest they can say for a level this large: the far
+    // corner, and a range of the whole level.
+    const int columns = document->columns(), rows = document->rows();
+    position->set_widest(QStringLiteral("%1, %2  %3 × %4").arg(columns - 1).arg(rows - 1).arg(columns).arg(rows));
+    level_size->set_widest(QStringLiteral("%1 × %2").arg(columns).arg(rows));
     level_size->set_text(QStringLiteral("%1 × %2").arg(document->columns()).arg(document->rows()));
     counts->show(document->counts(), document->columns() * document->rows());
+    size_problems_button();
+    fit(); // a level of another size: the counts' and the problems' widths changed
 }
 
 void StatusLine::show_position() {
@@ -205,6 +294,7 @@ void StatusLine::show_position() {
     if (const QRect range = grid->selection(); range.width() * range.height() > 1)
         text += QStringLiteral("  %1 × %2").arg(range.width()).arg(range.height());
     position->set_text(text);
+    if (!all_shown) refresh_tip();
 }
 
 QString StatusLine::position_text() const { return position->text(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QList>
 #include <QStatusBar>
 
 class LevelDocument;
@@ -28,10 +29,23 @@ public:
     QString problems_text() const; // "no problems", "1 problem", "3 problems"
     static QString problems_count_text(std::size_t count);
     QToolButton *problems_button;
+    // The line never widens the window: what does not fit gives way.
+    QSize minimumSizeHint() const override;
+    // The readouts shown whole now, in their order of importance.
+    QList<QWidget *> shown_readouts() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void show_position();
     void show_level();
+    // Shows the readouts whole, as many as fit, the most important first;
+    // the line's tool tip and accessible text then carry all of them.
+    void fit();
+    QString everything() const;
+    void refresh_tip();
+    void size_problems_button();
 
     LevelGrid *grid = nullptr;
     LevelDocument *document = nullptr;
@@ -41,4 +55,7 @@ private:
     class Counts;
     Counts *counts;
     QToolButton *view_button;
+    QString fitted_tip;   // the tool tip fit() last gave
+    int counts_width = 0; // the counts' width when fit() last ran
+    bool all_shown = true;
 };

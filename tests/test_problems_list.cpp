@@ -68,6 +68,7 @@ void TestProblemsList::a_wall_that_closes_off_a_coin() {
     QCOMPARE(grid()->current_cell(), QPoint(5, 6));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(0, 0)).center());
     QCOMPARE(grid()->current_cell(), QPoint(5, 5));
+    QVERIFY(grid()->hasFocus()); // the arrows go on from the cell chosen
     QCOMPARE(grid_text(), cells);
     QCOMPARE(FormMain->document->undo_stack()->count(), steps);
     QCOMPARE(status->position_text(), QString("5, 5"));

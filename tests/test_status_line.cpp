@@ -1,6 +1,7 @@
 // The status line: the counts it keeps against a count of the saved file, the
 // cell it names, the level's size and the cell size.
 #include "editor_fixture.h"
+#include "language.h"
 
 #include <QClipboard>
 #include "level_file.h"
@@ -46,6 +47,8 @@ private slots:
     void says_when_a_paste_is_cut_at_the_edge_data();
     void says_when_a_paste_is_cut_at_the_edge();
     void the_view_switch_has_a_glyph_of_its_own();
+    void readouts_are_never_cut_data();
+    void readouts_are_never_cut();
 };
 
 void TestStatusLine::counts_match_the_saved_file_data() {
@@ -153,6 +156,53 @@ void TestStatusLine::the_view_switch_has_a_glyph_of_its_own() {
     const QImage hero = FormMain->action_hero->icon().pixmap(16, 16).toImage();
     QVERIFY(!view.isNull());
     QVERIFY(view != hero);
+}
+
+void TestStatusLine::readouts_are_never_cut_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("side");
+    QTest::newRow("English, a 255 level") << "en" << 255;
+    QTest::newRow("Russian, a 255 level") << "ru" << 255;
+    QTest::newRow("English, a 10 level with other bytes") << "en" << 10;
+    QTest::newRow("Russian, a 10 level with other bytes") << "ru" << 10;
+}
+
+void TestStatusLine::readouts_are_never_cut() {
+    QFETCH(QString, language);
+    QFETCH(int, side);
+    editor.reset();
+    install_language(language);
+    editor = std::make_unique<Editor>();
+    QVERIFY2(editor->shown, "the editor window never showed");
+    QCOMPARE(FormMain->size(), QSize(479, 384)); // the designed window
+    // The longest counts: every element in the thousands, and bytes that are none.
+    Level level = empty_level(side, side);
+    for (std::size_t i = 0; i < level.cells.size(); ++i) level.cells[i] = "wpbc.#"[i % 6];
+    FormMain->document->replace(level);
+    StatusLine *status = FormMain->StatusLine1;
+    QTRY_VERIFY_WITH_TIMEOUT(!status->shown_readouts().isEmpty(), patience_ms);
+    QApplication::processEvents();
+    const QList<QWidget *> shown = status->shown_readouts();
+    for (QWidget *part : shown) {
+        QVERIFY2(part->width() >= part->sizeHint().width(),
+                 qPrintable(QString("%1 is %2 wide, needs %3").arg(part->metaObject()->className()).arg(part->width()).arg(part->sizeHint().width())));
+        QVERIFY(status->rect().contains(part->geometry()));
+    }
+    const auto *problems = status->problems_button;
+    if (shown.contains(problems))
+        QVERIFY(problems->width() >= problems->fontMetrics().horizontalAdvance(problems->text()));
+    // Whatever gave way is in the tool tip.
+    if (shown.size() < 5) {
+        QVERIFY(status->toolTip().contains(status->size_text()));
+        QVERIFY(status->toolTip().contains(status->problems_text()));
+    }
+    QVERIFY(!shown.isEmpty()); // the most important readouts always show
+    // A count gaining a digit moves nothing beside it.
+    const int problems_x = problems->x();
+    FormMain->document->fill(QRect(0, 0, side, 1), 'w', "Fill");
+    QApplication::processEvents();
+    QCOMPARE(problems->x(), problems_x);
+    remove_language();
 }
 
 QTEST_MAIN(TestStatusLine)

@@ -122,6 +122,7 @@ ru_of_en = {
     'The oldest undo steps were dropped to keep the history under %1 MB.':
         'Самые старые шаги отмены удалены, чтобы история занимала меньше %1 МБ.',
     '&Discard the copy': '&Удалить копию',
+    'Problems of the level': 'Проблемы уровня', 'The level has no problems.': 'На уровне нет проблем.',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 # The undo steps' names, as they follow "Отменить" and "Повторить".

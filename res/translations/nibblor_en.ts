@@ -278,6 +278,13 @@
     </message>
 </context>
 <context>
+    <name>ProblemsList</name>
+    <message>
+        <source>The level has no problems.</source>
+        <translation>The level has no problems.</translation>
+    </message>
+</context>
+<context>
     <name>RecoveredDialog</name>
     <message>
         <source>Recovered levels</source>
@@ -591,6 +598,10 @@
     <message>
         <source>Out of memory</source>
         <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Problems of the level</source>
+        <translation>Problems of the level</translation>
     </message>
 </context>
 <context>

@@ -278,6 +278,13 @@
     </message>
 </context>
 <context>
+    <name>ProblemsList</name>
+    <message>
+        <source>The level has no problems.</source>
+        <translation>На уровне нет проблем.</translation>
+    </message>
+</context>
+<context>
     <name>RecoveredDialog</name>
     <message>
         <source>Recovered levels</source>
@@ -591,6 +598,10 @@
     <message>
         <source>Out of memory</source>
         <translation>Не хватает памяти</translation>
+    </message>
+    <message>
+        <source>Problems of the level</source>
+        <translation>Проблемы уровня</translation>
     </message>
 </context>
 <context>
