@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QPainter>
 #include <algorithm>
 #include <cerrno>
 
@@ -18,14 +19,25 @@ QImage level_picture(const Level &level, int cell_size, bool pictures, const QPa
     renderer.set_palette(palette);
     renderer.set_cell_size(cell_size);
     renderer.set_pictures(pictures);
-    return renderer.render_level(level);
+    const QImage cells = renderer.render_level(level);
+    // Each cell brings its lines right and below; a line left and above too
+    // gives the picture a line on every edge.
+    const int line = LevelRenderer::pitch_of(cell_size) - cell_size;
+    if (line == 0) return cells;
+    QImage framed(cells.width() + line, cells.height() + line, QImage::Format_RGB32);
+    framed.fill(palette.color(QPalette::Mid));
+    QPainter(&framed).drawImage(line, line, cells);
+    return framed;
 }
 
 QImage level_thumbnail(const Level &level, int side, const QPalette &palette) {
     const int longer = std::max(level.columns, level.rows);
     // The largest cell whose pitch fits; below one pixel a cell, scaled down.
     int size = std::min(48, std::max(1, side / longer));
-    while (size > 1 && LevelRenderer::pitch_of(size) * longer > side) --size;
+    const auto extent = [longer](int cell) {
+        return LevelRenderer::pitch_of(cell) * longer + LevelRenderer::pitch_of(cell) - cell;
+    };
+    while (size > 1 && extent(size) > side) --size;
     QImage image = level_picture(level, size, size >= LevelRenderer::smallest_letter, palette);
     if (std::max(image.width(), image.height()) > side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -794,8 +794,8 @@ void TestUnit1::export_writes_the_level_as_shown() {
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_E, Qt::ControlModifier);
     QVERIFY2(save.ran(), "no export dialog came");
     const QImage picture(dir.filePath("level.png"));
-    QCOMPARE(picture.size(), QSize(90, 90));
-    const auto at = [&](int col, int row) { return QColor(picture.pixel(col * 9 + 3, row * 9 + 3)).name(); };
+    QCOMPARE(picture.size(), QSize(91, 91)); // ten cells of 8 and their lines, and the line on the left and top
+    const auto at = [&](int col, int row) { return QColor(picture.pixel(1 + col * 9 + 3, 1 + row * 9 + 3)).name(); };
     QCOMPARE(at(3, 0), QColor::fromRgb(element_of('w')->colour).name());
     QCOMPARE(at(0, 2), QColor::fromRgb(element_of('p')->colour).name());
     QCOMPARE(at(9, 9), QColor::fromRgb(element_of('c')->colour).name());

@@ -282,10 +282,10 @@ void TestCommandLine::render_draws_the_level_data() {
     QTest::addColumn<int>("pitch"); // from one cell to the next, in pixels
     const QString level = data("wwc_pb.xml"); // columns "wwc" and "p.b"
     QTest::newRow("--render at 8 pixels: flat colours, a line between cells")
-        << QStringList{"--render", level, "OUT", "--cell-size", "8"} << QSize(18, 27) << 9;
+        << QStringList{"--render", level, "OUT", "--cell-size", "8"} << QSize(19, 28) << 9;
     QTest::newRow("--render at 3 pixels: no lines") << QStringList{"--render", level, "OUT", "--cell-size", "3"}
                                                     << QSize(6, 9) << 3;
-    QTest::newRow("--thumbnail 64: as large as fits") << QStringList{"--thumbnail", "64", level, "OUT"} << QSize(42, 63)
+    QTest::newRow("--thumbnail 64: as large as fits") << QStringList{"--thumbnail", "64", level, "OUT"} << QSize(43, 64)
                                                       << 21;
     QTest::newRow("--thumbnail 20: flat colours") << QStringList{"--thumbnail", "20", level, "OUT"} << QSize(10, 15) << 5;
 }
@@ -303,6 +303,13 @@ void TestCommandLine::render_draws_the_level() {
     const QImage picture(out);
     QCOMPARE(picture.format() == QImage::Format_Invalid, false);
     QCOMPARE(picture.size(), size);
+    if (pitch >= 7) { // cells of 6 pixels and more have lines
+        // A grid line on every edge, alike: left as right, top as bottom.
+        const int w = picture.width(), h = picture.height();
+        for (int y = 0; y < h; ++y) QCOMPARE(picture.pixel(0, y), picture.pixel(w - 1, y));
+        for (int x = 0; x < w; ++x) QCOMPARE(picture.pixel(x, 0), picture.pixel(x, h - 1));
+        QCOMPARE(picture.pixel(0, 0), picture.pixel(w / 2, 0));
+    }
     if (pitch >= 10) return; // letters or pictures: their colours are checked where the grid draws them
     // The colour at each cell's centre is its element's.
     const char *columns[] = {"wwc", "p.b"};
