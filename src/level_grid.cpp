@@ -290,9 +290,14 @@ void LevelGrid::open_menu_at_current() {
 }
 
 void LevelGrid::open_menu(QPoint global) {
-    QMenu menu(this);
-    menu.addActions(actions());
-    menu.exec(global);
+    // One menu, kept: a screen reader that met its items once finds the same
+    // ones every time (a menu made anew each time is told only the first).
+    if (!menu) menu = new QMenu(this);
+    if (menu->actions() != actions()) {
+        menu->clear();
+        menu->addActions(actions());
+    }
+    menu->exec(global);
 }
 
 void LevelGrid::mousePressEvent(QMouseEvent *event) {

@@ -116,6 +116,7 @@ private:
     void level_transformed(Transform how, bool inverse, int old_columns, int old_rows);
     void ensure_visible(QPoint cell);
     void open_menu(QPoint global);
+    class QMenu *menu = nullptr; // made when first opened
     void draw_problems(QPainter &painter, QRect area);
     void update_scroll_bars();
     void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }

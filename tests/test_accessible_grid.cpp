@@ -6,6 +6,8 @@
 
 #include <QAccessible>
 #include <QRegularExpression>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -59,6 +61,7 @@ private slots:
     void a_move_a_paint_and_a_fill_are_told();
     void an_unknown_byte_is_named_as_such();
     void buttons_window_and_status_line();
+    void the_grids_menu_is_told_every_time_it_opens();
 };
 
 void TestAccessibleGrid::the_grid_is_a_table_of_named_cells() {
@@ -166,6 +169,42 @@ void TestAccessibleGrid::buttons_window_and_status_line() {
     QVERIFY2(readouts.contains("4, 6"), qPrintable(readouts.join("; ")));
     QVERIFY2(readouts.contains("10 × 10"), qPrintable(readouts.join("; ")));
     QVERIFY2(readouts.contains("wall 0, hero 0, enemy 0, coin 1, empty floor 99"), qPrintable(readouts.join("; ")));
+}
+
+void TestAccessibleGrid::the_grids_menu_is_told_every_time_it_opens() {
+    // What a screen reader hears of the menu, opened with Shift+F10 and walked
+    // with Down, twice in a row: each opening the same.
+    QList<QStringList> openings;
+    for (int round = 0; round < 2; ++round) {
+        QStringList told;
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            record(event);
+            if (!event->object() || !event->object()->inherits("QMenu")) return;
+            const char *kind = event->type() == QAccessible::PopupMenuStart ? "menu start"
+                               : event->type() == QAccessible::PopupMenuEnd ? "menu end"
+                               : event->type() == QAccessible::Focus        ? "focus"
+                                                                            : nullptr;
+            if (kind) heard() << QStringLiteral("menu %1 %2").arg(kind).arg(event->child());
+        });
+        heard().clear();
+        bool walked = false;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu) return;
+            QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Down);
+            walked = true;
+            menu->close();
+        });
+        QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY2(walked, "no menu came");
+        for (const QString &event : std::as_const(heard()))
+            if (event.startsWith("menu")) told << event;
+        openings << told;
+    }
+    QAccessible::installUpdateHandler(record);
+    QVERIFY2(!openings[0].isEmpty(), "the menu told nothing");
+    QCOMPARE(openings[1], openings[0]);
 }
 
 QTEST_MAIN(TestAccessibleGrid)
