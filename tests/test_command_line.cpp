@@ -123,15 +123,15 @@ void TestCommandLine::command_lines_data() {
                        ragged + ":2:12: warning: 0, 2: this line is short of 2 cells, read as empty floor",
                        ragged + ":4:10: warning: 2, 0: this line is short of 4 cells, read as empty floor",
                        ragged + ": warning: the level has no hero",
-                       ragged + ":2:10: warning: 0, 0: «a» is no element (1 cell)",
+                       ragged + ":2:10: warning: 0, 0: “a” is no element (1 cell)",
                        ragged + ": ok, 3 × 4, 0 heroes, 0 coins, 1 enemy"}
         << 0;
     // Warnings leave the exit status alone, unless --strict.
     const QString odd = data("odd_bytes.xml");
     const QStringList odd_lines{odd + ":4:11: warning: 2, 1: this line is short of 3 cells, read as empty floor",
-                                odd + ":3:13: warning: 1, 3: «\\x01» is no element (1 cell)",
-                                odd + ":2:12: warning: 0, 2: «#» is no element (1 cell)",
-                                odd + ":2:11: warning: 0, 1: «x» is no element (1 cell)",
+                                odd + ":3:13: warning: 1, 3: “\\x01” is no element (1 cell)",
+                                odd + ":2:12: warning: 0, 2: “#” is no element (1 cell)",
+                                odd + ":2:11: warning: 0, 1: “x” is no element (1 cell)",
                                 odd + ": ok, 3 × 4, 1 hero, 1 coin, 1 enemy"};
     QTest::newRow("--check of a file with odd bytes: valid, with warnings")
         << QStringList{"--check", odd} << 0 << odd_lines << 0;
@@ -269,7 +269,7 @@ void TestCommandLine::check_json_is_one_document_for_a_script() {
     QCOMPARE(short_line.value("line").toInt(), 4);
     QCOMPARE(short_line.value("column").toInt(), 11);
     QCOMPARE(problems[3].toObject().value("rule").toString(), QString("unknown-element"));
-    QCOMPARE(problems[3].toObject().value("text").toString(), QString("«x» is no element (1 cell)"));
+    QCOMPARE(problems[3].toObject().value("text").toString(), QString("“x” is no element (1 cell)"));
 
     const QJsonObject bad = files[2].toObject();
     QCOMPARE(bad.value("valid").toBool(), false);
@@ -334,9 +334,9 @@ void TestCommandLine::render_and_thumbnail_refuse_bad_input_data() {
     QTest::newRow("no picture named") << QStringList{"--render", level} << 2 << "";
     QTest::newRow("a cell size out of range") << QStringList{"--render", level, "OUT", "--cell-size", "49"} << 2 << "";
     QTest::newRow("a thumbnail size that is no number") << QStringList{"--thumbnail", "big", level, "OUT"} << 2
-                                                        << "bad thumbnail size «big»";
+                                                        << "bad thumbnail size “big”";
     QTest::newRow("a negative thumbnail size is a bad size, not an option")
-        << QStringList{"--thumbnail", "-1", level, "OUT"} << 2 << "bad thumbnail size «-1»: --thumbnail takes SIZE";
+        << QStringList{"--thumbnail", "-1", level, "OUT"} << 2 << "bad thumbnail size “-1”: --thumbnail takes SIZE";
     QTest::newRow("a picture onto a device") << QStringList{"--thumbnail", "256", level, "/dev/full"} << 1
                                              << "/dev/full: Cannot write the picture: File access denied. Not a regular file.";
 }

@@ -169,12 +169,27 @@ names = {'Nibblor', 'Action_elements_game'}
 def is_russian(text):
     return any('\u0400' <= ch <= '\u04ff' for ch in text)
 
+# Each language's own quotation marks: «» in Russian, “” in English.
+def quoted(text, language):
+    if text is None:
+        return None
+    if language == 'en':
+        return text.replace('«', '“').replace('»', '”')
+    out, opening = [], True
+    for ch in text:
+        if ch == '"':
+            out.append('«' if opening else '»')
+            opening = not opening
+        else:
+            out.append(ch)
+    return ''.join(out)
+
 def translated(source, language, steps):
     if language == 'ru' and steps:
         return ru_steps.get(source)
     if language == 'ru':
-        return source if is_russian(source) or source in names else ru_of_en.get(source)
-    return en_of_ru.get(source) if is_russian(source) else source
+        return quoted(source if is_russian(source) or source in names else ru_of_en.get(source), 'ru')
+    return quoted(en_of_ru.get(source) if is_russian(source) else source, 'en')
 
 def fill(path, language):
     tree = ET.parse(path)
@@ -197,7 +212,7 @@ def fill(path, language):
                     translation.remove(child)
                 translation.text = None
                 for form in forms:
-                    ET.SubElement(translation, 'numerusform').text = form
+                    ET.SubElement(translation, 'numerusform').text = quoted(form, language)
                 translation.attrib.pop('type', None)
                 continue
             text = translated(source, language, steps)

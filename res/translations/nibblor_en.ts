@@ -254,11 +254,11 @@
     </message>
     <message>
         <source>«%1» is no element (1 cell)</source>
-        <translation>«%1» is no element (1 cell)</translation>
+        <translation>“%1” is no element (1 cell)</translation>
     </message>
     <message>
         <source>«%1» is no element (%2 cells)</source>
-        <translation>«%1» is no element (%2 cells)</translation>
+        <translation>“%1” is no element (%2 cells)</translation>
     </message>
     <message>
         <source>this line is short of 1 cell, read as empty floor</source>
@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>«%1» was changed by another program and has been read again.</source>
-        <translation>«%1» was changed by another program and has been read again.</translation>
+        <translation>“%1” was changed by another program and has been read again.</translation>
     </message>
     <message>
         <source>The file was changed by another program.</source>
@@ -485,7 +485,7 @@
     </message>
     <message>
         <source>Changes other programs make to «%1» cannot be noticed.</source>
-        <translation>Changes other programs make to «%1» cannot be noticed.</translation>
+        <translation>Changes other programs make to “%1” cannot be noticed.</translation>
     </message>
     <message>
         <source>untitled level</source>
@@ -493,15 +493,15 @@
     </message>
     <message>
         <source>Unsaved changes to «%1» from «%2» were recovered. Restore them?</source>
-        <translation>Unsaved changes to «%1» from «%2» were recovered. Restore them?</translation>
+        <translation>Unsaved changes to “%1” from “%2” were recovered. Restore them?</translation>
     </message>
     <message>
         <source>«%1» was changed by another program since it was opened. Replace it?</source>
-        <translation>«%1» was changed by another program since it was opened. Replace it?</translation>
+        <translation>“%1” was changed by another program since it was opened. Replace it?</translation>
     </message>
     <message>
         <source>«%1» already exists. Replace it?</source>
-        <translation>«%1» already exists. Replace it?</translation>
+        <translation>“%1” already exists. Replace it?</translation>
     </message>
     <message>
         <source>Сохранить изменения уровня?</source>
@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>«%1» no longer exists and is taken off the recent levels.</source>
-        <translation>«%1» no longer exists and is taken off the recent levels.</translation>
+        <translation>“%1” no longer exists and is taken off the recent levels.</translation>
     </message>
     <message>
         <source>The paste was cut at the level's edge.</source>
@@ -573,7 +573,7 @@
     </message>
     <message>
         <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
-        <translation>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</translation>
+        <translation>The recovery copy of “%1” cannot be used (%2) and was set aside in %3.</translation>
     </message>
     <message numerus="yes">
         <source>%n recovery copies cannot be used and were set aside in %1.</source>
@@ -581,7 +581,7 @@
     </message>
     <message>
         <source>«%1» from «%2»</source>
-        <translation>«%1» from «%2»</translation>
+        <translation>“%1” from “%2”</translation>
     </message>
     <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
@@ -766,7 +766,7 @@
     </message>
     <message>
         <source>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</source>
-        <translation>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</translation>
+        <translation>bad thumbnail size “%1”: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</translation>
     </message>
 </context>
 </TS>

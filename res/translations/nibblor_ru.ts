@@ -274,7 +274,7 @@
     </message>
     <message>
         <source>the first line is not "&lt;messagelist&gt;"</source>
-        <translation>первая строка — не "&lt;messagelist&gt;"</translation>
+        <translation>первая строка — не «&lt;messagelist&gt;»</translation>
     </message>
 </context>
 <context>
