@@ -60,6 +60,11 @@ bool would_lose_level(const QString &name) {
 } // namespace
 
 void FileWatch::settled() {
+    act();
+    emit looked();
+}
+
+void FileWatch::act() {
     arm();
     const QString &name = document->file_name();
     if (name.isEmpty()) return;

@@ -40,10 +40,13 @@ signals:
     void reloadFailed(const QString &text);
     // The file exists but the system will not watch it (too many watches).
     void cannotWatch(const QString &name);
+    // The watch looked at the file once things settled, whatever it found.
+    void looked();
 
 private:
     void arm();
     void settled();
+    void act();
 
     LevelDocument *document;
     QFileSystemWatcher watcher;

@@ -2,11 +2,13 @@
 // level with nothing unsaved read again, the bar over unsaved changes and
 // its two buttons, a removed file.
 #include "change_bar.h"
+#include "file_watch.h"
 #include "editor_fixture.h"
 #include "level_file.h"
 #include "level_files.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -65,6 +67,13 @@ void TestChangeBar::a_change_from_outside() {
         QCOMPARE(grid_text(), shown);
         QCOMPARE(FormMain->document->is_modified(), answer == "Keep mine");
         QVERIFY(grid()->hasFocus()); // the keys go on painting
+        // Said once: the next look at the folder says nothing more.
+        QSignalSpy looked(FormMain->watch, &FileWatch::looked);
+        QVERIFY(put(dir.filePath("another.txt"), "other"));
+        QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), patience_ms);
+        QVERIFY(!bar()->isVisible());
+        QVERIFY(!FormMain->StatusLine1->currentMessage().contains("cannot be noticed"));
+        QCOMPARE(grid_text(), shown);
     }
     // Either way the step before is one Ctrl+Z away.
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);

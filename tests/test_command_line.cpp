@@ -76,6 +76,7 @@ private slots:
     void render_draws_the_level();
     void pictures_are_written_whole_or_not_at_all_data();
     void pictures_are_written_whole_or_not_at_all();
+    void names_with_spaces_and_newlines_in_every_mode();
     void names_are_taken_as_the_bytes_given();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
@@ -410,6 +411,36 @@ void TestCommandLine::pictures_are_written_whole_or_not_at_all() {
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{"level.png"}); // no temporary file left
+}
+
+void TestCommandLine::names_with_spaces_and_newlines_in_every_mode() {
+    // A level named with a space and a newline: every mode reads it, and
+    // every line it prints names it on one line.
+    QTemporaryDir dir;
+    const QString level = dir.filePath("my level\nnew.xml");
+    QFile source(data("wwc_pb.xml"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QFile copy(level);
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(source.readAll());
+    copy.close();
+    const QString shown = dir.filePath("my level\\nnew.xml");
+    const Run check = run({"--check", level});
+    QCOMPARE(check.status, 0);
+    QCOMPARE(check.out, QStringList{shown + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy"});
+    for (const QStringList &arguments : {QStringList{"--render", level, dir.filePath("a picture\n.png")},
+                                         QStringList{"--thumbnail", "64", level, dir.filePath("a thumb\n.png")}}) {
+        const Run made = run(arguments);
+        QCOMPARE(made.status, 0);
+        QVERIFY(QFileInfo(arguments.last()).size() > 0);
+    }
+    QFile::remove(level);
+    const Run missing = run({"--render", level, dir.filePath("b.png")});
+    QCOMPARE(missing.status, 1);
+    QCOMPARE(missing.out, QStringList{shown + ": File not found."});
+    const Run json = run({"--check", "--json", level});
+    QCOMPARE(json.status, 1);
+    QVERIFY(QJsonDocument::fromJson(json.out.join('\n').toUtf8()).isObject());
 }
 
 void TestCommandLine::names_are_taken_as_the_bytes_given() {

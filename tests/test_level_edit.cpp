@@ -551,6 +551,12 @@ void TestLevelEdit::transforms() {
     key(keys[how]);
     QCOMPARE(grid_rows(), after);
     QCOMPARE(grid()->current_cell(), moved); // follows its cell, unpainted
+    // One step and its undo, alone: a full cycle would hide a wrong way back.
+    key(QKeySequence::Undo);
+    QCOMPARE(grid_rows(), before);
+    QCOMPARE(grid()->current_cell(), current);
+    key(QKeySequence::Redo);
+    QCOMPARE(grid()->current_cell(), moved);
     for (int i = 1; i < cycle; ++i) key(keys[how]);
     QCOMPARE(grid_rows(), before);
     QCOMPARE(grid()->current_cell(), current);

@@ -406,6 +406,20 @@ void TestLevelFile::save_follows_links_and_keeps_permissions() {
     QCOMPARE(file.readAll(), QByteArray("new"));
     QCOMPARE(QFile::permissions(target), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                                              QFileDevice::WriteUser);
+
+    // A chain of relative links across folders: each is read from its own
+    // folder, and the level lands in the last one's target, the links kept.
+    QVERIFY(QDir(dir.path()).mkpath("one") && QDir(dir.path()).mkpath("two/deep"));
+    write_level_file(dir.filePath("two/deep/real.xml").toStdString(), "old");
+    QVERIFY(::symlink("deep/real.xml", QFile::encodeName(dir.filePath("two/middle.xml")).constData()) == 0);
+    QVERIFY(::symlink("../two/middle.xml", QFile::encodeName(dir.filePath("one/first.xml")).constData()) == 0);
+    write_level_file(dir.filePath("one/first.xml").toStdString(), "chained");
+    QFile real(dir.filePath("two/deep/real.xml"));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    QCOMPARE(real.readAll(), QByteArray("chained"));
+    QVERIFY(QFileInfo(dir.filePath("one/first.xml")).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("two/middle.xml")).isSymLink());
+    QCOMPARE(QDir(dir.filePath("one")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"first.xml"});
 }
 
 void TestLevelFile::file_faults_data() {

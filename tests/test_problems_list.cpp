@@ -34,6 +34,7 @@ private slots:
     void initTestCase() { install_language("en"); }
     void a_wall_that_closes_off_a_coin();
     void the_key_shows_and_hides_the_list();
+    void a_saved_file_loses_its_files_warnings();
 };
 
 void TestProblemsList::a_wall_that_closes_off_a_coin() {
@@ -88,6 +89,21 @@ void TestProblemsList::the_key_shows_and_hides_the_list() {
     QCOMPARE(listed(), QStringList());
     paint('p', {{5, 5}});
     QCOMPARE(listed(), QStringList{"5, 5: another hero: the level already has one"});
+}
+
+void TestProblemsList::a_saved_file_loses_its_files_warnings() {
+    // Lines cut short are the file's problem, not the level's: once saved,
+    // the file holds whole lines and the list says so, shown or hidden.
+    FormMain->open_level(QFINDTESTDATA("data/ragged_lf.xml"));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(list()->isVisible());
+    const QStringList before = listed();
+    QVERIFY2(before.filter("short of").size() == 2, qPrintable(before.join('\n')));
+    QTemporaryDir dir;
+    FormMain->save_level(dir.filePath("whole.xml"));
+    QCOMPARE(listed().filter("short of"), QStringList());
+    QCOMPARE(listed().size(), before.size() - 2); // the level's own problems stay
+    QCOMPARE(FormMain->StatusLine1->problems_text(), StatusLine::problems_count_text(std::size_t(before.size() - 2)));
 }
 
 QTEST_MAIN(TestProblemsList)

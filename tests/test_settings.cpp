@@ -63,6 +63,10 @@ void TestSettings::garbled_values_give_the_defaults_data() {
     QTest::newRow("pictures neither true nor false") << QByteArray("[view]\npictures=maybe\n") << "pictures";
     QTest::newRow("a window too small") << QByteArray("[window]\nsize=@Size(10 10)\n") << "window_size";
     QTest::newRow("a window of no size") << QByteArray("[window]\nsize=wide\n") << "window_size";
+    QTest::newRow("a window of a huge size") << QByteArray("[window]\nsize=@Size(2147483647 2147483647)\n")
+                                            << "window_size";
+    QTest::newRow("dialogs of a huge size") << QByteArray("[dialogs]\nsize=@Size(99999999 99999999)\n") << "dialog_size";
+    QTest::newRow("a cell size past any number") << QByteArray("[view]\ncell_size=99999999999999999999\n") << "cell_size";
     QTest::newRow("a new-level side over 255") << QByteArray("[new_level]\nside=256\n") << "new_side";
     QTest::newRow("a folder that is no absolute path") << QByteArray("[dialogs]\nopen_folder=levels\n")
                                                        << "open_folder";
@@ -133,6 +137,9 @@ void TestSettings::recent_levels_open_and_missing_ones_go() {
         file.write("<messagelist>\r\n<message>wc</message>\r\n</messagelist>\r\n");
     }
     FormMain->open_level(dir.filePath("a.xml"));
+    // On disk at once, not at the exit: a crash keeps the recent levels.
+    QCOMPARE(QSettings(settings_file(), QSettings::IniFormat).value("recent/files").toStringList(),
+             QStringList{dir.filePath("a.xml")});
     FormMain->open_level(dir.filePath("b.xml"));
     QCOMPARE(FormMain->settings.recent, (QStringList{dir.filePath("b.xml"), dir.filePath("a.xml")}));
     // The Open button's menu lists them, newest first, and opens one as Open does.
