@@ -52,6 +52,11 @@ public:
     void write_now();
     // Removes the copy; the next change writes a new one.
     void discard();
+    // The quiet and longest waits, for tests that cannot wait seconds.
+    void set_intervals(int quiet_for_ms, int at_most_ms) {
+        quiet.setInterval(quiet_for_ms);
+        longest.setInterval(at_most_ms);
+    }
     // Carries on a recovered copy: its files stay until this copy's first
     // write replaces them, so a crash before then offers it again. False
     // when it cannot be locked (then it is left as it is).

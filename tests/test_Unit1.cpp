@@ -204,6 +204,8 @@ private slots:
     void the_recovery_question_comes_before_the_file_named_at_start();
     void a_file_whose_name_is_not_utf8_opens_and_saves_under_it();
     void open_starts_in_the_folder_last_saved_to();
+    void enter_takes_the_answer_that_keeps_work_data();
+    void enter_takes_the_answer_that_keeps_work();
 };
 
 void TestUnit1::state_at_start() {
@@ -989,6 +991,55 @@ void TestUnit1::open_starts_in_the_folder_last_saved_to() {
     const Shown next = open_file(QString()); // looked at, then cancelled
     QCOMPARE(next.offered_folder, QDir(second.path()).absolutePath());
     QCOMPARE(next.offered_name, QString());
+}
+
+void TestUnit1::enter_takes_the_answer_that_keeps_work_data() {
+    QTest::addColumn<QString>("question");
+    QTest::newRow("recovered changes: Enter restores them") << "recovery";
+    QTest::newRow("another file exists: Enter keeps it") << "replace";
+    QTest::newRow("a picture exists: Enter keeps it") << "export";
+    QTest::newRow("closing a changed level: Enter saves it") << "close";
+}
+
+void TestUnit1::enter_takes_the_answer_that_keeps_work() {
+    QFETCH(QString, question);
+    QTemporaryDir dir;
+    const QString other = dir.filePath("other.xml"), picture = dir.filePath("other.png");
+    QVERIFY(write_file(other, "their level"));
+    QVERIFY(write_file(picture, "their picture"));
+    if (question == "recovery") leave_copy(FormMain->recovery->folder_path(), 6, 'b');
+    else click_cell(2, 2);
+    QString asked;
+    WhenModal<QMessageBox> box([&](QMessageBox *b) {
+        asked = b->text();
+        QTest::keyClick(b, Qt::Key_Return);
+    });
+    // What a Save or a Cancel leads to: a file dialog, given a name or cancelled.
+    bool save_dialog = false;
+    WhenModal<QFileDialog> dialog([&](QFileDialog *d) {
+        if (question == "close") {
+            save_dialog = d->acceptMode() == QFileDialog::AcceptSave;
+            d->reject();
+        } else {
+            type_name_and_accept(d, question == "export" ? picture : other);
+        }
+    });
+    WhenModal<QFileDialog> again([](QFileDialog *d) { d->reject(); }); // back after Cancel
+    if (question == "recovery") FormMain->offer_recovered();
+    else if (question == "replace") QTest::mouseClick(FormMain->ToolButton_save, Qt::LeftButton);
+    else if (question == "export") QTest::keyClick(FormMain->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+    else QVERIFY(!FormMain->close()); // the save dialog was cancelled: the window stays
+    QVERIFY2(box.ran(), "no question came");
+    if (question == "recovery") {
+        QCOMPARE(grid()->cell(6, 6), 'b');
+        FormMain->recovery->discard();
+    } else if (question == "close") {
+        QVERIFY2(save_dialog, qPrintable("Enter did not save: " + asked));
+    } else {
+        QVERIFY(again.ran());
+        QCOMPARE(file_bytes(question == "export" ? picture : other),
+                 QByteArray(question == "export" ? "their picture" : "their level"));
+    }
 }
 
 QTEST_MAIN(TestUnit1)

@@ -33,6 +33,8 @@ private slots:
     void a_copy_lasts_while_changes_are_unsaved();
     void a_running_editors_copy_is_never_taken();
     void a_long_stroke_is_copied_before_it_ends();
+    void a_discard_or_save_during_a_write_leaves_nothing_data();
+    void a_discard_or_save_during_a_write_leaves_nothing();
     void a_copy_that_cannot_be_written_is_said_once();
     void a_copy_that_does_not_read_back_whole_is_set_aside_data();
     void a_copy_that_does_not_read_back_whole_is_set_aside();
@@ -54,6 +56,7 @@ void TestRecovery::a_copy_lasts_while_changes_are_unsaved() {
     const QString folder = data.filePath("recovery");
     LevelDocument document;
     RecoveryCopy copy(&document, folder);
+    copy.set_intervals(50, 200);
     document.paint(QPoint(2, 3), 'p');
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy.level_path()), patience_ms);
     copy.wait();
@@ -106,20 +109,54 @@ void TestRecovery::a_running_editors_copy_is_never_taken() {
 
 void TestRecovery::a_long_stroke_is_copied_before_it_ends() {
     // Changes closer together than the quiet time still get a copy within
-    // the longest wait.
+    // the longest wait, while the stroke goes on.
     QTemporaryDir data;
     LevelDocument document;
     RecoveryCopy copy(&document, data.filePath("recovery"));
-    // A paint every tenth of a second, on the event loop, as a drag paints.
+    copy.set_intervals(200, 600);
+    // A paint of another cell every 20 ms, on the event loop, as a drag paints.
     int cell = 0;
     QTimer stroke;
-    stroke.setInterval(100);
+    stroke.setInterval(20);
     QObject::connect(&stroke, &QTimer::timeout, [&] {
         document.paint(QPoint(cell % 10, cell / 10 % 10), cell % 2 ? 'w' : 'c');
         ++cell;
     });
     stroke.start();
     QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(copy.level_path()), "no copy while the stroke went on", patience_ms);
+    QVERIFY(stroke.isActive());
+    copy.wait();
+    // The copy holds a state of the stroke: cells of it painted.
+    const Level copied = read_level_file(QFile::encodeName(copy.level_path()).toStdString());
+    QVERIFY(copied.at(0, 0) == 'c');
+}
+
+void TestRecovery::a_discard_or_save_during_a_write_leaves_nothing_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Discard while the copy is written") << false;
+    QTest::newRow("Save while the copy is written") << true;
+}
+
+void TestRecovery::a_discard_or_save_during_a_write_leaves_nothing() {
+    QFETCH(bool, save);
+    QTemporaryDir data, files;
+    const QString folder = data.filePath("recovery");
+    {
+        LevelDocument document;
+        RecoveryCopy copy(&document, folder);
+        document.restore(empty_level(255, 255), {}, {}); // a large level, so the write takes a while
+        for (int round = 0; round < 3; ++round) {
+            document.paint(QPoint(round, round), 'w');
+            copy.write_now();
+            QVERIFY(copy.writing() || QFile::exists(copy.level_path()));
+            if (save) document.save(files.filePath("a.xml"));
+            else copy.discard();
+            QCOMPARE(copies(folder), QStringList());
+            QCoreApplication::processEvents(); // the write's end is heard, and counts for nothing
+            QCOMPARE(copies(folder), QStringList());
+        }
+    } // ended as a crash ends it
+    QVERIFY(scan_recovered(folder).found.empty());
 }
 
 void TestRecovery::a_copy_that_cannot_be_written_is_said_once() {
