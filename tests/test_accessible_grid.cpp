@@ -2,6 +2,7 @@
 // table of named cells, the events a move, a paint and a fill send, the
 // element buttons, the window and the status line.
 #include "accessible_grid.h"
+#include "level_document.h"
 #include "editor_fixture.h"
 
 #include <QAccessible>
@@ -62,6 +63,7 @@ private slots:
     void an_unknown_byte_is_named_as_such();
     void buttons_window_and_status_line();
     void the_grids_menu_is_told_every_time_it_opens();
+    void a_level_wider_than_tall_keeps_rows_and_columns_apart();
 };
 
 void TestAccessibleGrid::the_grid_is_a_table_of_named_cells() {
@@ -205,6 +207,33 @@ void TestAccessibleGrid::the_grids_menu_is_told_every_time_it_opens() {
     QAccessible::installUpdateHandler(record);
     QVERIFY2(!openings[0].isEmpty(), "the menu told nothing");
     QCOMPARE(openings[1], openings[0]);
+}
+
+void TestAccessibleGrid::a_level_wider_than_tall_keeps_rows_and_columns_apart() {
+    // 4 columns by 2 rows: a square level would hide rows and columns swapped.
+    FormMain->document->replace(Level{4, 2, "wpbc.w#c"}); // column after column
+    QAccessibleInterface *table = grid_interface();
+    QAccessibleTableInterface *cells = table->tableInterface();
+    QCOMPARE(cells->rowCount(), 2);
+    QCOMPARE(cells->columnCount(), 4);
+    QCOMPARE(table->childCount(), 8);
+    const QStringList names{"wall", "hero", "enemy", "coin", "empty floor", "wall", "unknown element", "coin"};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 2; ++row) {
+            QAccessibleInterface *cell = cells->cellAt(row, col);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), names[col * 2 + row]);
+            QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+            QCOMPARE(cell->tableCellInterface()->columnIndex(), col);
+            QCOMPARE(table->child(row * 4 + col), cell);
+            // Its place on screen is its cell's.
+            const QRect shown = cell->rect();
+            const QPoint centre = grid()->viewport()->mapToGlobal(grid()->cell_rect(col, row).center());
+            QVERIFY2(shown.contains(centre), qPrintable(QString("%1,%2").arg(col).arg(row)));
+            QCOMPARE(table->childAt(centre.x(), centre.y()), cell);
+        }
+    QVERIFY(!cells->cellAt(2, 0));
+    QVERIFY(!cells->cellAt(0, 4));
 }
 
 QTEST_MAIN(TestAccessibleGrid)
