@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +79,7 @@ private slots:
     void pictures_are_written_whole_or_not_at_all();
     void names_with_spaces_and_newlines_in_every_mode();
     void names_are_taken_as_the_bytes_given();
+    void a_file_named_at_start_is_opened_by_its_whole_name();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
     void one_language_at_a_time_data();
@@ -534,6 +536,30 @@ void TestCommandLine::a_save_over_a_size_limit_cannot_end_the_editor() {
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(ignored(), 120000);
+    process.kill();
+    process.waitForFinished(-1);
+}
+
+void TestCommandLine::a_file_named_at_start_is_opened_by_its_whole_name() {
+    // A real start with a relative name: the level opens, and the recent list
+    // on disk holds it by its absolute name, written at once.
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(data("wwc_pb.xml"), dir.filePath("a.xml")));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    static const QTemporaryDir runtime;
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen", "a.xml"});
+    QVERIFY(process.waitForStarted(-1));
+    const QString ini = dir.filePath("config/nibblor-editor/nibblor-editor.ini");
+    const auto recent = [&] {
+        return QSettings(ini, QSettings::IniFormat).value("recent/files").toStringList();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(recent(), QStringList{dir.filePath("a.xml")}, 120000);
     process.kill();
     process.waitForFinished(-1);
 }
