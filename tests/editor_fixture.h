@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QAbstractButton>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -144,7 +145,9 @@ private:
         return timer;
     }
     static void poll() {
-        QWidget *modal = QApplication::activeModalWidget();
+        // A popup menu is met as a dialog is: waited for, or closed and reported.
+        QWidget *modal = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!modal) modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         for (ModalWatch *watch : watches()) {
             if (watch->done || watch->busy == modal || !watch->wants(modal)) continue;

@@ -260,7 +260,7 @@ void TestUnit1::tool_bar() {
     const QPoint middle = button->rect().center();
     QHelpEvent help(QEvent::ToolTip, middle, button->mapToGlobal(middle));
     QApplication::sendEvent(button, &help);
-    QTRY_VERIFY(QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), patience_ms);
     QCOMPARE(QToolTip::text(), hint);
     QToolTip::hideText();
 }
@@ -320,19 +320,19 @@ void TestUnit1::command_keys() {
 
 void TestUnit1::resize_keeps_tool_bar_width() {
     FormMain->resize(800, 600);
-    QTRY_COMPARE(FormMain->ToolBar1->width(), 25);
+    QTRY_COMPARE_WITH_TIMEOUT(FormMain->ToolBar1->width(), 25, patience_ms);
     // The status line takes a slim strip under the grid, not under the tool bar.
     const int status = FormMain->StatusLine1->height();
     QVERIFY(status > 0 && status <= 24);
     QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600 - status));
     QCOMPARE(FormMain->StatusLine1->geometry(), QRect(25, 600 - status, 775, status));
-    QTRY_VERIFY(!grid()->verticalScrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!grid()->verticalScrollBar()->isVisible(), patience_ms);
     FormMain->resize(160, 120);
-    QTRY_COMPARE(grid()->width(), 135);
+    QTRY_COMPARE_WITH_TIMEOUT(grid()->width(), 135, patience_ms);
     QCOMPARE(FormMain->ToolBar1->width(), 25);
     // The level no longer fits: it scrolls, and the keys bring the far corner into view.
-    QTRY_VERIFY(grid()->verticalScrollBar()->isVisible());
-    QTRY_VERIFY(grid()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(grid()->verticalScrollBar()->isVisible(), patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(grid()->horizontalScrollBar()->isVisible(), patience_ms);
     QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
     QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(9, 9)));
 }

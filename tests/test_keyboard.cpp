@@ -15,12 +15,7 @@ QWidget *focused() { return QApplication::focusWidget(); }
 // (-1, -1) when none came; the menu is closed either way.
 QPoint menu_from(const std::function<void()> &press) {
     QPoint at(-1, -1);
-    QTimer::singleShot(0, [&] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            at = menu->pos();
-            menu->close();
-        }
-    });
+    WhenModal<QMenu> menu([&](QMenu *shown) { at = shown->pos(); });
     press();
     return at;
 }

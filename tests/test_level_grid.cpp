@@ -294,7 +294,7 @@ void TestLevelGrid::paging_scrolls_a_large_level() {
     QCOMPARE(grid()->cell(254, 254), 'w');
     // The current cell is in view, so a click at its place hits it again.
     QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(254, 254)));
-    QTRY_VERIFY(grid()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(grid()->horizontalScrollBar()->isVisible(), patience_ms);
     FormMain->ToolButton_coin->click();
     click_cell(254, 254);
     QCOMPARE(grid()->cell(254, 254), 'c');
@@ -512,7 +512,7 @@ void TestLevelGrid::fit_shows_the_whole_level() {
     const auto next = std::upper_bound(LevelGrid::cell_sizes.begin(), LevelGrid::cell_sizes.end(), size);
     if (fits && next != LevelGrid::cell_sizes.end()) QVERIFY(!whole_level_fits(*next));
     if (fits) {
-        QTRY_VERIFY(!grid()->verticalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!grid()->verticalScrollBar()->isVisible(), patience_ms);
         QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(side - 1, side - 1)));
     }
 }
