@@ -14,11 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-} // namespace
 
 LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -72,19 +67,13 @@ QRect LevelGrid::selection() const {
                  QPoint(std::max(current.x(), range_end.x()), std::max(current.y(), range_end.y())));
 }
 
-QRect LevelGrid::device_rect(QRect cells) const {
-    const int step = renderer.device_pitch();
-    const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    return QRect((cells.topLeft() - first) * step, cells.size() * step);
-}
+QPoint LevelGrid::first_shown() const { return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()); }
 
-QRect LevelGrid::cell_rect(int col, int row) const {
-    const QRect device = device_rect(QRect(col, row, 1, 1));
-    const qreal ratio = renderer.ratio();
-    return QRectF(device.left() / ratio, device.top() / ratio, renderer.device_size() / ratio,
-                  renderer.device_size() / ratio)
-        .toAlignedRect();
-}
+QRect LevelGrid::device_rect(QRect cells) const { return renderer.geometry().device_rect(cells, first_shown()); }
+
+QRect LevelGrid::cell_rect(int col, int row) const { return renderer.geometry().cell_rect(QPoint(col, row), first_shown()); }
+
+QRectF LevelGrid::cell_box(int col, int row) const { return renderer.geometry().cell_box(QPoint(col, row), first_shown()); }
 
 void LevelGrid::follow_screen() {
     const qreal ratio = viewport()->devicePixelRatioF();
@@ -138,46 +127,72 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         painter.drawImage(dirty.topLeft(), canvas,
                           QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio));
 
+    // The frames in whole device pixels, on the cells' own pitch: at any
+    // scale they lie exactly on their cells, and a part drawn alone matches.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
     draw_problems(painter, event->region().boundingRect());
-
-    const QRect current_box = cell_rect(current.x(), current.y());
-    if (event->region().intersects(current_box)) {
-        QPen pen(palette().color(QPalette::Highlight), hasFocus() && cell_size() >= 8 ? 2 : 1);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
+    const QRectF current_box = cell_box(current.x(), current.y());
+    if (event->region().intersects(current_box.toAlignedRect())) {
+        const int width = device_pixels(hasFocus() && cell_size() >= 8 ? 2 : 1);
         // Inside a problem's frame, so that both show.
-        const qreal inset = 1 + (doc->has_problem(current.x(), current.y()) && cell_size() >= 8
-                                     ? (cell_size() >= 12 ? 2 : 1) + pen.widthF() / 2
-                                     : 0);
-        painter.drawRect(QRectF(current_box).adjusted(inset, inset, -inset, -inset));
+        const int problem = doc->has_problem(current.x(), current.y()) && cell_size() >= 8 ? problem_width() : 0;
+        const QRect box = device_box(current).adjusted(device_pixels(1) + problem, device_pixels(1) + problem,
+                                                       -device_pixels(1) - problem, -device_pixels(1) - problem);
+        fill_frame(painter, box, width, palette().color(QPalette::Highlight));
     }
+    painter.restore();
+}
+
+int LevelGrid::device_pixels(int logical) const { return std::max(1, int(std::lround(logical * renderer.ratio()))); }
+
+int LevelGrid::problem_width() const { return device_pixels(cell_size() >= 12 ? 2 : 1); }
+
+QRect LevelGrid::device_box(QPoint cell) const {
+    const QRect pitch = device_rect(QRect(cell, QSize(1, 1)));
+    return QRect(pitch.topLeft(), QSize(renderer.device_size(), renderer.device_size()));
+}
+
+// A frame of width pixels just inside box, as four filled strips: exact at
+// any scale, and far cheaper than a stroked pen.
+void LevelGrid::fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
+    if (box.width() <= 0 || box.height() <= 0) return;
+    width = std::min({width, box.width(), box.height()});
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), width), colour);
+    painter.fillRect(QRect(box.left(), box.bottom() - width + 1, box.width(), width), colour);
+    painter.fillRect(QRect(box.left(), box.top(), width, box.height()), colour);
+    painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), colour);
 }
 
 // A problem's frame, over letters and pictures alike: black and yellow
 // dashes, told from the current cell's solid frame by their pattern, not
-// their colour, and seen on dark and light cells alike.
+// their colour, and seen on dark and light cells alike. The painter is in
+// device pixels.
 void LevelGrid::draw_problems(QPainter &painter, QRect area) {
     if (doc->problem_count() == 0) return;
-    const int step = pitch();
-    const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const int left = std::max(0, first.x() + area.left() / step), top = std::max(0, first.y() + area.top() / step);
-    const int right = std::min(col_count() - 1, first.x() + area.right() / step + 1);
-    const int bottom = std::min(row_count() - 1, first.y() + area.bottom() / step + 1);
-    const int width = cell_size() >= 12 ? 2 : 1;
-    QPen under(QColor::fromRgb(problem_colours[0]), width), dashes(QColor::fromRgb(problem_colours[1]), width);
-    under.setJoinStyle(Qt::MiterJoin);
-    dashes.setCapStyle(Qt::FlatCap);
-    dashes.setDashPattern({2.0, 2.0});
-    painter.setBrush(Qt::NoBrush);
+    // The cells the area touches, by the same geometry the cells are drawn with.
+    const QPoint from = renderer.geometry().cell_at(area.topLeft(), first_shown());
+    const QPoint to = renderer.geometry().cell_at(QPointF(area.right() + 1, area.bottom() + 1), first_shown());
+    const int left = std::max(0, from.x()), top = std::max(0, from.y());
+    const int right = std::min(col_count() - 1, to.x()), bottom = std::min(row_count() - 1, to.y());
+    const int width = problem_width(), dash = 2 * width;
+    const QColor under = QColor::fromRgb(problem_colours[0]), dashes = QColor::fromRgb(problem_colours[1]);
     for (int c = left; c <= right; ++c)
         for (int r = top; r <= bottom; ++r) {
             if (!doc->has_problem(c, r)) continue;
-            const QRectF box = QRectF(cell_rect(c, r)).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
-            painter.setPen(under);
-            painter.drawRect(box);
-            painter.setPen(dashes);
-            painter.drawRect(box);
+            const QRect box = device_box(QPoint(c, r));
+            fill_frame(painter, box, width, under);
+            const int w = std::min({width, box.width(), box.height()});
+            for (int x = 0; x < box.width(); x += 2 * dash) {
+                const int length = std::min(dash, box.width() - x);
+                painter.fillRect(QRect(box.left() + x, box.top(), length, w), dashes);
+                painter.fillRect(QRect(box.left() + x, box.bottom() - w + 1, length, w), dashes);
+            }
+            for (int y = 0; y < box.height(); y += 2 * dash) {
+                const int length = std::min(dash, box.height() - y);
+                painter.fillRect(QRect(box.left(), box.top() + y, w, length), dashes);
+                painter.fillRect(QRect(box.right() - w + 1, box.top() + y, w, length), dashes);
+            }
         }
 }
 
@@ -412,27 +427,24 @@ void LevelGrid::set_pictures(bool on) {
 // What stays in view is copied; only the strip that comes into view is painted.
 // At a scale where a cell is not a whole number of pixels, all is painted anew.
 void LevelGrid::scrollContentsBy(int dx, int dy) {
-    const int step = renderer.device_pitch();
-    const qreal pixels = step / renderer.ratio();
-    if (pixels == std::floor(pixels)) scroll_canvas(dx * int(pixels), dy * int(pixels));
+    const int pixels = int(renderer.device_pitch() / renderer.ratio());
+    if (renderer.geometry().whole_logical_pixels()) scroll_canvas(dx * pixels, dy * pixels);
     else repaint_later();
 }
 
 QPoint LevelGrid::cell_at(QPointF pos, bool clamp) const {
-    const int step = renderer.device_pitch();
-    const qreal ratio = renderer.ratio();
-    const int col = horizontalScrollBar()->value() + floor_div(int(std::floor(pos.x() * ratio)), step);
-    const int row = verticalScrollBar()->value() + floor_div(int(std::floor(pos.y() * ratio)), step);
+    const QPoint cell = renderer.geometry().cell_at(pos, first_shown());
+    const int col = cell.x(), row = cell.y();
     if (clamp) return QPoint(std::clamp(col, 0, col_count() - 1), std::clamp(row, 0, row_count() - 1));
     if (pos.x() < 0 || pos.y() < 0 || col >= col_count() || row >= row_count()) return QPoint(-1, -1);
     return QPoint(col, row);
 }
 
 int LevelGrid::visible_columns() const {
-    return std::max(1, int(viewport()->width() * renderer.ratio()) / renderer.device_pitch());
+    return renderer.geometry().whole_cells(viewport()->width());
 }
 int LevelGrid::visible_rows() const {
-    return std::max(1, int(viewport()->height() * renderer.ratio()) / renderer.device_pitch());
+    return renderer.geometry().whole_cells(viewport()->height());
 }
 
 bool LevelGrid::select(QPoint cell) {
@@ -468,15 +480,9 @@ void LevelGrid::set_selection(QPoint new_current, QPoint new_end) {
 }
 
 void LevelGrid::update_cells(const QRegion &cells) {
-    const qreal ratio = renderer.ratio();
-    const int line = renderer.device_pitch() - renderer.device_size();
     QRegion pixels;
-    for (const QRect &r : cells) {
-        const QRect device = device_rect(r);
-        pixels += QRectF(device.left() / ratio, device.top() / ratio, (device.width() - line) / ratio,
-                         (device.height() - line) / ratio)
-                      .toAlignedRect();
-    }
+    for (const QRect &r : cells)
+        pixels += cell_box(r.left(), r.top()).united(cell_box(r.right(), r.bottom())).toAlignedRect();
     repaint_later(pixels);
 }
 

@@ -54,6 +54,8 @@ public:
     void open_menu_at_current();
     // Where a cell lies in the viewport, for whoever needs to point at it.
     QRect cell_rect(int col, int row) const;
+    // The same, exactly where its device pixels are (fractional at some scales): frames are drawn on it.
+    QRectF cell_box(int col, int row) const;
 
     int cell_size() const { return renderer.cell_size(); }
     static int pitch_of(int pixels) { return LevelRenderer::pitch_of(pixels); }
@@ -98,6 +100,7 @@ protected:
 private:
     const Level &level() const;
     QPoint cell_at(QPointF pos, bool clamp) const;
+    QPoint first_shown() const; // the cell at the view's top left
     int visible_columns() const;
     int visible_rows() const;
     bool select(QPoint cell);
@@ -117,6 +120,11 @@ private:
     void ensure_visible(QPoint cell);
     void open_menu(QPoint global);
     class QMenu *menu = nullptr; // made when first opened
+    // The frames' measures, in device pixels.
+    int device_pixels(int logical) const;
+    int problem_width() const;
+    QRect device_box(QPoint cell) const;
+    static void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);
     void draw_problems(QPainter &painter, QRect area);
     void update_scroll_bars();
     void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }

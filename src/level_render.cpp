@@ -47,7 +47,7 @@ QColor element_colour(char code, const QPalette &palette) {
 
 LevelRenderer::LevelRenderer() : palette(QGuiApplication::palette()) {
     Q_INIT_RESOURCE(resources); // the glyphs, also where no window is made
-    set_cell_size(size);
+    set_cell_size(cells.cell_size());
 }
 LevelRenderer::~LevelRenderer() = default;
 
@@ -56,12 +56,7 @@ void LevelRenderer::forget_tiles() {
 }
 
 void LevelRenderer::set_cell_size(int pixels) {
-    size = pixels;
-    // Whole device pixels for the cell and its line, so every cell is the
-    // same and the lines are even at any scale.
-    const int line = pitch_of(pixels) - pixels;
-    size_px = std::max(1, int(std::lround(pixels * device_ratio)));
-    pitch_px = size_px + (line > 0 ? std::max(1, int(std::lround(line * device_ratio))) : 0);
+    cells.set(pixels, cells.ratio());
     forget_tiles();
 }
 
@@ -72,9 +67,9 @@ void LevelRenderer::set_pictures(bool on) {
 }
 
 void LevelRenderer::set_ratio(qreal device_pixels_per_pixel) {
-    if (device_pixels_per_pixel == device_ratio) return;
-    device_ratio = device_pixels_per_pixel;
-    set_cell_size(size);
+    if (device_pixels_per_pixel == cells.ratio()) return;
+    cells.set(cells.cell_size(), device_pixels_per_pixel);
+    forget_tiles();
 }
 
 void LevelRenderer::set_palette(const QPalette &colours) {
@@ -96,10 +91,10 @@ QRgb LevelRenderer::flat_colour(char code, bool highlighted) const {
 const QImage &LevelRenderer::tile(char code, bool highlighted) {
     QImage &image = tiles[highlighted][uchar(code)];
     if (!image.isNull()) return image;
-    image = QImage(pitch_px, pitch_px, QImage::Format_RGB32);
+    image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
     image.fill(palette.color(QPalette::Mid)); // the lines right and below
     QPainter painter(&image);
-    const QRect box(0, 0, size_px, size_px);
+    const QRect box(0, 0, cells.device_size(), cells.device_size());
     painter.fillRect(box, palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
     const Element *element = element_of(code);
     if (show_pictures && element && code != '.') {
@@ -108,7 +103,7 @@ const QImage &LevelRenderer::tile(char code, bool highlighted) {
         glyph->render(&painter, QRectF(box));
     } else if (!plain_floor(code, show_pictures)) {
         QFont font = font_set ? letters : grid_font();
-        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * size * device_ratio / 20.0))));
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * cells.cell_size() * cells.ratio() / 20.0))));
         painter.setFont(font);
         painter.setPen(highlighted ? palette.color(QPalette::HighlightedText) : element_colour(code, palette));
         painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
@@ -118,14 +113,14 @@ const QImage &LevelRenderer::tile(char code, bool highlighted) {
 
 void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area,
                            QRect highlight, QPoint current) {
-    const int step = pitch_px;
+    const int step = cells.device_pitch();
     const QRgb outside = palette.color(QPalette::Window).rgb();
     const QRgb lines = palette.color(QPalette::Mid).rgb();
     const auto in_level = [&](int c, int r) { return c >= 0 && r >= 0 && c < level.columns && r < level.rows; };
     const auto lit = [&](int c, int r) { return highlight.contains(c, r) && QPoint(c, r) != current; };
     const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);
     const int r0 = floor_div(area.top(), step), r1 = floor_div(area.bottom(), step);
-    const bool flat = size < smallest_letter;
+    const bool flat = cells.cell_size() < smallest_letter;
     std::array<std::array<QRgb, 256>, 2> colours{};
     if (flat)
         for (int code = 0; code < 256; ++code)
@@ -150,14 +145,14 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                 if (!in_level(level_col, level_row)) continue;
                 const int x0 = std::max(c * step, area.left()) - area.left();
                 const int x1 = std::min((c + 1) * step, area.right() + 1) - area.left();
-                const int cell_end = std::min(c * step + size_px - area.left(), x1);
+                const int cell_end = std::min(c * step + cells.device_size() - area.left(), x1);
                 std::fill(line.begin() + x0, line.begin() + x1, lines);
                 std::fill(below.begin() + x0, below.begin() + x1, lines);
                 if (cell_end > x0)
                     std::fill(line.begin() + x0, line.begin() + cell_end,
                               colours[lit(level_col, level_row)][uchar(level.at(level_col, level_row))]);
             }
-            const int cell_bottom = r * step + size_px;
+            const int cell_bottom = r * step + cells.device_size();
             for (int y = y0; y < y1; ++y)
                 std::memcpy(out_row(y), (y < cell_bottom ? line : below).data(),
                             line.size() * sizeof(QRgb));
@@ -192,13 +187,13 @@ void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoin
     render(image, area.topLeft(), level, first, area, highlight, current);
     // In device pixels, so one image pixel is one screen pixel.
     painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1 / device_ratio, 1 / device_ratio), true);
+    painter.setWorldTransform(QTransform::fromScale(1 / cells.ratio(), 1 / cells.ratio()), true);
     painter.drawImage(at + area.topLeft(), image);
     painter.restore();
 }
 
 QImage LevelRenderer::render_level(const Level &level) {
-    QImage image(level.columns * pitch_px, level.rows * pitch_px, QImage::Format_RGB32);
+    QImage image(level.columns * cells.device_pitch(), level.rows * cells.device_pitch(), QImage::Format_RGB32);
     render(image, QPoint(0, 0), level, QPoint(0, 0), image.rect());
     return image;
 }

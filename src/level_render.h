@@ -4,6 +4,7 @@
 // grid lines stay even at any scale factor.
 #pragma once
 
+#include "grid_geometry.h"
 #include "level.h"
 
 #include <QColor>
@@ -24,25 +25,27 @@ public:
     // Below this cell size a letter cannot be read: cells become flat squares.
     static constexpr int smallest_letter = 10;
     // The distance from one cell to the next at a size: lines give way on small cells.
-    static int pitch_of(int pixels) { return pixels + (pixels < 6 ? 0 : 1); }
+    static int pitch_of(int pixels) { return GridGeometry::pitch_of(pixels); }
 
     LevelRenderer();
     ~LevelRenderer();
 
     void set_cell_size(int pixels);
-    int cell_size() const { return size; }
+    int cell_size() const { return cells.cell_size(); }
     void set_pictures(bool on);
     bool pictures() const { return show_pictures; }
     // Device pixels per logical pixel of the painter drawn on.
     void set_ratio(qreal device_pixels_per_pixel);
-    qreal ratio() const { return device_ratio; }
+    qreal ratio() const { return cells.ratio(); }
+    // Where its cells stand, in device and logical pixels.
+    const GridGeometry &geometry() const { return cells; }
     void set_palette(const QPalette &palette);
     // The letters' font at the designed cell size; the grid's monospace one when none is set.
     void set_font(const QFont &font);
 
     // A cell and its lines right and below, in device pixels: the same for every cell.
-    int device_pitch() const { return pitch_px; }
-    int device_size() const { return size_px; }
+    int device_pitch() const { return cells.device_pitch(); }
+    int device_size() const { return cells.device_size(); }
 
     // Draws the part of the cells that falls in area, given in device pixels
     // from the top left of cell first; what lies beyond the level is the
@@ -60,9 +63,7 @@ private:
     const QImage &tile(char code, bool highlighted);
     QRgb flat_colour(char code, bool highlighted) const;
 
-    int size = 20;
-    int size_px = 20, pitch_px = 21;
-    qreal device_ratio = 1;
+    GridGeometry cells;
     bool show_pictures = false;
     QPalette palette;
     QFont letters;

@@ -23,6 +23,7 @@ Qt::Key key_named(const QString &name) {
         {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},       {"Up", Qt::Key_Up},
         {"Down", Qt::Key_Down},     {"Home", Qt::Key_Home},         {"End", Qt::Key_End},
         {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}, {"Tab", Qt::Key_Tab},
+        {"z", Qt::Key_Z},
     };
     if (!keys.contains(name)) qFatal("the gesture script names an unknown key: %s", qPrintable(name));
     return keys.value(name);
@@ -137,12 +138,27 @@ QRegion cells_region(const QList<QRect> &cells, bool with_lines) {
 }
 
 // What the screen shows of the viewport, as the window system has it.
-QImage viewport_on_screen() {
+// The viewport's pixels on screen; at a fractional scale its device origin is
+// rounded by Qt one way or the other, so the place that matches like is taken.
+QImage viewport_on_screen(const QImage &like = {}) {
     QWidget *viewport = grid()->viewport();
     const QPoint at = viewport->mapTo(FormMain, QPoint(0, 0));
     const qreal ratio = viewport->devicePixelRatioF();
-    const QPixmap window = FormMain->screen()->grabWindow(FormMain->winId());
-    return window.toImage().copy(QRect(at * ratio, viewport->size() * ratio)).convertToFormat(QImage::Format_RGB32);
+    const QImage window = FormMain->screen()->grabWindow(FormMain->winId()).toImage();
+    // Whole device pixels only: at a fractional scale the last row and column
+    // are shared with the widget beside.
+    const QSize size(int(viewport->width() * ratio), int(viewport->height() * ratio));
+    const QPointF origin = QPointF(at) * ratio;
+    QImage first;
+    for (const QPoint shift : {QPoint(0, 0), QPoint(-1, 0), QPoint(0, -1), QPoint(-1, -1), QPoint(1, 0), QPoint(0, 1),
+                               QPoint(1, 1)}) {
+        QImage shown = window.copy(QRect(origin.toPoint() + shift, size)).convertToFormat(QImage::Format_RGB32);
+        if (first.isNull()) first = shown;
+        if (ratio == std::floor(ratio) || like.isNull()) return shown;
+        shown.setDevicePixelRatio(1);
+        if (shown == like) return shown;
+    }
+    return first;
 }
 
 } // namespace
@@ -376,20 +392,47 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
     QFETCH(QSize, window);
     FormMain->resize(window);
     QTRY_COMPARE_WITH_TIMEOUT(FormMain->size(), window, patience_ms); // a real X server answers later
-    FormMain->document->replace(empty_level(255, 255));
+    // A hero at the far corner: each hero painted is a problem, framed.
+    Level level = empty_level(255, 255);
+    level.at(254, 254) = 'p';
+    FormMain->document->replace(level);
     flush_paints();
     PaintRegions regions(grid()->viewport());
     const QStringList steps = {"click 2 2", "key Down", "key PageDown", "key shift+Right x3", "drag 1 1 4 3",
                                "element 3", "key End", "wheel -2", "key ctrl+Left", "key ctrl+Up", "key PageUp",
-                               "click 0 0", "key shift+PageDown", "key ctrl+End", "key ctrl+Home"};
+                               "click 0 0", "key shift+PageDown", "key ctrl+End", "key ctrl+Home",
+                               // frames coming and going, at the current cell and beside it
+                               "element 2", "click 3 3", "click 4 3", "key ctrl+z", "key ctrl+z", "key ctrl+shift+z",
+                               "palette", "last column", "key Right"};
     for (const QString &step : steps) {
-        run(step);
+        if (step == "palette") {
+            // The desktop's colours change: everything is drawn in the new ones.
+            QPalette colours = grid()->palette();
+            colours.setColor(QPalette::Mid, Qt::darkGreen);
+            colours.setColor(QPalette::Window, QColor(250, 250, 210));
+            grid()->setPalette(colours);
+        } else if (step == "last column") {
+            // The current cell on the last column wholly in view.
+            int last = grid()->horizontalScrollBar()->value();
+            while (grid()->cell_rect(last + 1, 2).right() < grid()->viewport()->width()) ++last;
+            grid()->set_current_unpainted(QPoint(last, 2), QPoint(last, 2));
+        } else {
+            run(step);
+        }
         flush_paints();
         QImage fresh = grid()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         fresh.setDevicePixelRatio(1);
-        QImage shown = viewport_on_screen();
+        const qreal ratio = grid()->viewport()->devicePixelRatioF();
+        fresh = fresh.copy(0, 0, int(grid()->viewport()->width() * ratio), int(grid()->viewport()->height() * ratio));
+        QImage shown = viewport_on_screen(fresh);
         shown.setDevicePixelRatio(1);
         QVERIFY2(shown == fresh, qPrintable("stale pixels after " + step));
+        // A step that moves the current cell brings it into view, whole
+        // (Ctrl with an arrow only scrolls the view; Shift moves the range's far end).
+        const QPoint current = grid()->current_cell();
+        if (!QRegularExpression("ctrl\\+(Left|Right|Up|Down)|shift|palette").match(step).hasMatch())
+            QVERIFY2(grid()->viewport()->rect().contains(grid()->cell_rect(current.x(), current.y())),
+                     qPrintable("the current cell out of view after " + step));
     }
     // Scrolling moved pixels rather than repainting everything each time.
     QVERIFY(!regions.painted.isEmpty());
