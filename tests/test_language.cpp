@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QTranslator>
+#include <cerrno>
+#include <new>
 
 namespace {
 
@@ -47,6 +50,23 @@ QStringList wrong(const QStringList &texts, bool english) {
     return found;
 }
 
+// Asked last, after the program's and Qt's translations: every text it is
+// asked for is one that no translation holds, under the context asked.
+class Unfound : public QTranslator {
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override {
+        const QByteArray where(context ? context : "");
+        // Qt's own classes are Qt's translations' business; QObject and QWidget
+        // are where a tr() of ours lands when its class has no context of its own.
+        const bool ours = !where.startsWith('Q') || where == "QObject" ||
+                          (where == "QWidget" && qstrcmp(source, "*") != 0); // Qt's own modified mark
+        if (source && *source && ours) missed << QStringLiteral("%1: %2").arg(where, source);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+    mutable QStringList missed;
+};
+
 } // namespace
 
 class TestLanguage : public QObject {
@@ -55,6 +75,8 @@ class TestLanguage : public QObject {
 private slots:
     void every_text_in_one_language_data();
     void every_text_in_one_language();
+    void every_text_shown_is_found_in_its_translation_data();
+    void every_text_shown_is_found_in_its_translation();
     void counts_and_titles_follow_the_language_data();
     void counts_and_titles_follow_the_language();
     void cleanup() { remove_language(); }
@@ -140,6 +162,39 @@ void TestLanguage::counts_and_titles_follow_the_language() {
     show_error(FormMain, std::runtime_error("no such level"));
     QVERIFY(box.ran());
     QCOMPARE(title, english ? QString("Level editor for Nibblor") : QString("Редактор уровней для Nibblor"));
+}
+
+void TestLanguage::every_text_shown_is_found_in_its_translation_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Russian") << "ru";
+}
+
+void TestLanguage::every_text_shown_is_found_in_its_translation() {
+    // A text looked up under a context the translator never saw stays in the
+    // designed language in every window: the spy hears each such lookup.
+    QFETCH(QString, language);
+    Unfound spy;
+    QCoreApplication::installTranslator(&spy);
+    QCOMPARE(install_language(language), language); // installed after: asked first
+    {
+        Editor editor;
+        QVERIFY2(editor.shown, "the editor window never showed");
+        click_cell(2, 2);
+        FormMain->document->replace(Level{2, 2, "p#c."}); // a count of other bytes, a problem
+        WhenModal<QMessageBox> full([](QMessageBox *b) { b->reject(); }), memory([](QMessageBox *b) { b->reject(); });
+        show_error(FormMain, LevelFileError(LevelFileError::Kind::io, ENOSPC, "/nowhere/a.xml"));
+        show_error(FormMain, std::bad_alloc());
+        QVERIFY(full.ran() && memory.ran());
+        WhenModal<Tw_h_new_level> dialog([](Tw_h_new_level *d) { d->reject(); });
+        FormMain->document->undo_stack()->setClean();
+        FormMain->action_new->trigger();
+        QVERIFY(dialog.ran());
+        FormMain->document->undo_stack()->setClean();
+    }
+    QCoreApplication::removeTranslator(&spy);
+    spy.missed.removeDuplicates();
+    QVERIFY2(spy.missed.isEmpty(), qPrintable(spy.missed.join('\n')));
 }
 
 QTEST_MAIN(TestLanguage)
