@@ -236,10 +236,15 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_save = make_action(tr("Save level"), ImageList1[2], QKeySequence::keyBindings(QKeySequence::Save),
                               &TFormMain::ToolButton_saveClick);
     // The element buttons' hints and glyphs come from the one element table.
+    // The designed hint stays; where it names the element otherwise than the
+    // problems, the status line and the checker do, their word stands beside it.
     const auto element_action = [this](char code, int key, void (TFormMain::*handler)()) {
         const Element *element = element_of(code);
-        return make_action(tr(element->hint), QIcon(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph)),
-                           {QKeySequence(key)}, handler);
+        QAction *action = make_action(tr(element->hint), QIcon(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph)),
+                                      {QKeySequence(key)}, handler);
+        const QString hint = tr(element->hint), name = QCoreApplication::translate("Element", element->name);
+        if (hint.compare(name, Qt::CaseInsensitive) != 0) action->setToolTip(QStringLiteral("%1 (%2)").arg(hint, name));
+        return action;
     };
     action_wall = element_action('w', Qt::Key_1, &TFormMain::ToolButton_WALLClick);
     action_hero = element_action('p', Qt::Key_2, &TFormMain::ToolButton_NibblorClick);
@@ -282,6 +287,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
                                   {ToolButton_bad_man, action_enemy}, {ToolButton_coin, action_coin},
                                   {ToolButton_clear, action_eraser}}) {
         button->setIcon(action->icon());
+        button->setToolTip(action->toolTip());
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
         // Named by its element, as its hint says, not by the hidden caption.
         button->setAccessibleName(action->text());

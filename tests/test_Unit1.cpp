@@ -236,11 +236,13 @@ void TestUnit1::tool_bar_data() {
     QTest::newRow("new") << 0 << "ToolButton_new" << "New level" << false;
     QTest::newRow("open") << 1 << "ToolButton_open" << "Open level" << false;
     QTest::newRow("save") << 2 << "ToolButton_save" << "Save level" << false;
-    QTest::newRow("wall") << 3 << "ToolButton_WALL" << "Стена" << true;
-    QTest::newRow("hero") << 4 << "ToolButton_Nibblor" << "Nibblor" << true;
-    QTest::newRow("enemy") << 5 << "ToolButton_bad_man" << "Плохой" << true;
-    QTest::newRow("coin") << 6 << "ToolButton_coin" << "Монета" << true;
-    QTest::newRow("eraser") << 7 << "ToolButton_clear" << "Ластик" << true;
+    QTest::newRow("wall") << 3 << "ToolButton_WALL" << "Стена (wall)" << true;
+    // The designed hints, each with the element's own word where it differs
+    // (shown here untranslated, as the tests run).
+    QTest::newRow("hero") << 4 << "ToolButton_Nibblor" << "Nibblor (hero)" << true;
+    QTest::newRow("enemy") << 5 << "ToolButton_bad_man" << "Плохой (enemy)" << true;
+    QTest::newRow("coin") << 6 << "ToolButton_coin" << "Монета (coin)" << true;
+    QTest::newRow("eraser") << 7 << "ToolButton_clear" << "Ластик (empty floor)" << true;
 }
 
 void TestUnit1::tool_bar() {

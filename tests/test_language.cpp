@@ -105,6 +105,11 @@ void TestLanguage::every_text_in_one_language() {
             window.contains(english ? "1 problem" : "1 проблема"));
     QCOMPARE(wrong(window, english), QStringList());
     QCOMPARE(FormMain->ToolButton_WALL->toolTip(), english ? QString("Wall") : QString("Стена"));
+    // One word for each element: the hint's own, then the problems' where it differs.
+    QCOMPARE(FormMain->ToolButton_Nibblor->toolTip(), english ? QString("Nibblor (hero)") : QString("Nibblor (герой)"));
+    QCOMPARE(FormMain->ToolButton_bad_man->toolTip(), english ? QString("Bad guy (enemy)") : QString("Плохой (враг)"));
+    QCOMPARE(FormMain->ToolButton_clear->toolTip(),
+             english ? QString("Eraser (empty floor)") : QString("Ластик (пустой пол)"));
 
     // The new-level dialog, and the close question with Qt's own buttons.
     QStringList dialog, question;
