@@ -455,7 +455,7 @@ void TFormMain::watch_file() {
     recovery = new RecoveryCopy(document, RecoveryCopy::default_folder(), this);
     // The short sentence fits the designed window; where and why are in its tool tip.
     connect(recovery, &RecoveryCopy::writeFailed, this, [this](const QString &text, const QString &detail) {
-        StatusLine1->showMessage(text + QLatin1Char(' ') + detail.section(QStringLiteral(": "), -1), message_ms);
+        StatusLine1->showMessage(text, message_ms);
         StatusLine1->setToolTip(detail);
         StatusLine1->setAccessibleDescription(detail);
     });

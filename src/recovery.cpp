@@ -222,7 +222,10 @@ void RecoveryCopy::finished() {
 void RecoveryCopy::report(const QString &reason) {
     if (failure_said) return;
     failure_said = true;
-    emit writeFailed(tr("No recovery copy can be kept."),
+    // The headline alone fits the status line; where and why go in the detail.
+    QString headline = reason.section(QStringLiteral(". "), 0, 0);
+    if (headline.endsWith(QLatin1Char('.'))) headline.chop(1);
+    emit writeFailed(tr("No recovery copy can be kept: %1.").arg(headline),
                      tr("No recovery copy can be kept in %1: %2").arg(QDir::toNativeSeparators(folder), reason));
 }
 

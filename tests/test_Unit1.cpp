@@ -204,6 +204,7 @@ private slots:
     void the_recovery_question_comes_before_the_file_named_at_start();
     void a_file_whose_name_is_not_utf8_opens_and_saves_under_it();
     void open_starts_in_the_folder_last_saved_to();
+    void a_copy_that_cannot_be_kept_is_said_whole();
     void enter_takes_the_answer_that_keeps_work_data();
     void enter_takes_the_answer_that_keeps_work();
 };
@@ -1042,6 +1043,29 @@ void TestUnit1::enter_takes_the_answer_that_keeps_work() {
         QCOMPARE(file_bytes(question == "export" ? picture : other),
                  QByteArray(question == "export" ? "their picture" : "their level"));
     }
+}
+
+void TestUnit1::a_copy_that_cannot_be_kept_is_said_whole() {
+    // A size limit stops every copy: the status line says so in a sentence
+    // that fits the designed window, where and why in its tool tip.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &was) == 0);
+    rlimit none = was;
+    none.rlim_cur = 120; // room for the copy's lock, none for the copy
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
+    click_cell(2, 2);
+    FormMain->recovery->write_now();
+    FormMain->recovery->wait();
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &was) == 0);
+    StatusLine *status = FormMain->StatusLine1;
+    QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), QString("No recovery copy can be kept: File too large."),
+                              patience_ms);
+    QCOMPARE(FormMain->size(), QSize(479, 384));
+    QVERIFY(status->fontMetrics().horizontalAdvance(status->currentMessage()) < status->width());
+    QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(FormMain->recovery->folder_path())));
+    QVERIFY(status->toolTip().contains("a limit set for this program"));
+    QCOMPARE(status->accessibleDescription(), status->toolTip());
 }
 
 QTEST_MAIN(TestUnit1)

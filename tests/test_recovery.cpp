@@ -172,7 +172,7 @@ void TestRecovery::a_copy_that_cannot_be_written_is_said_once() {
         QCoreApplication::processEvents();
     }
     QCOMPARE(failed.size(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QString("No recovery copy can be kept."));
+    QCOMPARE(failed.at(0).at(0).toString(), QString("No recovery copy can be kept: the folder cannot be made."));
     QVERIFY(failed.at(0).at(1).toString().contains(data.filePath("file/recovery")));
     QVERIFY(document.is_modified()); // editing goes on
 }

@@ -108,7 +108,7 @@ ru_of_en = {
     'Too many links': 'Слишком много ссылок', 'Path not found': 'Путь не найден', 'Disk error': 'Ошибка диска',
     'File in use': 'Файл занят', 'Too many open files': 'Открыто слишком много файлов',
     'Recovered levels': 'Восстановленные уровни', '&Discard all': '&Удалить все', '&Later': '&Позже',
-    'No recovery copy can be kept.': 'Резервную копию сохранить нельзя.',
+    'No recovery copy can be kept: %1.': 'Резервную копию сохранить нельзя: %1.',
     'No recovery copy can be kept in %1: %2': 'Резервную копию нельзя хранить в %1: %2',
     'Another program emptied the file or cut it short. Reload it, or keep your level.':
         'Другая программа опустошила или обрезала файл. Перечитайте его или оставьте свой уровень.',

@@ -318,10 +318,6 @@
         <translation>the copy cannot be locked</translation>
     </message>
     <message>
-        <source>No recovery copy can be kept.</source>
-        <translation>No recovery copy can be kept.</translation>
-    </message>
-    <message>
         <source>No recovery copy can be kept in %1: %2</source>
         <translation>No recovery copy can be kept in %1: %2</translation>
     </message>
@@ -336,6 +332,10 @@
     <message>
         <source>its description is missing or cannot be read</source>
         <translation>its description is missing or cannot be read</translation>
+    </message>
+    <message>
+        <source>No recovery copy can be kept: %1.</source>
+        <translation>No recovery copy can be kept: %1.</translation>
     </message>
 </context>
 <context>

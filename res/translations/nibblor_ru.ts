@@ -318,10 +318,6 @@
         <translation>копию нельзя заблокировать</translation>
     </message>
     <message>
-        <source>No recovery copy can be kept.</source>
-        <translation>Резервную копию сохранить нельзя.</translation>
-    </message>
-    <message>
         <source>No recovery copy can be kept in %1: %2</source>
         <translation>Резервную копию нельзя хранить в %1: %2</translation>
     </message>
@@ -336,6 +332,10 @@
     <message>
         <source>its description is missing or cannot be read</source>
         <translation>её описание отсутствует или не читается</translation>
+    </message>
+    <message>
+        <source>No recovery copy can be kept: %1.</source>
+        <translation>Резервную копию сохранить нельзя: %1.</translation>
     </message>
 </context>
 <context>
