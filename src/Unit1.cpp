@@ -76,6 +76,13 @@ std::optional<QString> execute(QFileDialog *dialog) {
     return dialog->selectedFiles().constFirst();
 }
 
+// A file dialog shown again after Cancel in its Replace question: in the
+// same folder, the name still in it.
+void offer_again(QFileDialog *dialog, const QString &chosen) {
+    dialog->setDirectory(QFileInfo(chosen).absolutePath());
+    dialog->selectFile(QFileInfo(chosen).fileName());
+}
+
 // Whether a name holds something other than a folder, by its bytes.
 bool exists_as_file(const QString &path) {
     struct stat st {};
@@ -708,8 +715,7 @@ bool TFormMain::save_command() {
             go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
         }
         if (!go) {
-            SaveDialog1->setDirectory(QFileInfo(*chosen).absolutePath());
-            SaveDialog1->selectFile(QFileInfo(*chosen).fileName());
+            offer_again(SaveDialog1, *chosen);
             continue;
         }
         done = run_guarded(this, [&] { save_level(path); });
@@ -769,9 +775,7 @@ void TFormMain::export_picture() {
         settings.export_folder = QFileInfo(*chosen).absolutePath();
         if (exists_as_file(*chosen) &&
             !ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName()))) {
-            // Back to the dialog, the name still in it.
-            ExportDialog1->setDirectory(settings.export_folder);
-            ExportDialog1->selectFile(QFileInfo(*chosen).fileName());
+            offer_again(ExportDialog1, *chosen);
             continue;
         }
         // As the grid shows it, with no range and no current cell.

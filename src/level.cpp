@@ -148,12 +148,7 @@ Level transformed(const Level &level, Transform how) {
 }
 
 Level untransformed(const Level &after, Transform how) {
-    const bool turns = how == Transform::transpose || how == Transform::rotate_clockwise;
-    Level before{turns ? after.rows : after.columns, turns ? after.columns : after.rows, after.cells};
-    for (int c = 0; c < before.columns; ++c)
-        for (int r = 0; r < before.rows; ++r) {
-            const CellPoint to = transformed({c, r}, before.columns, before.rows, how);
-            before.at(c, r) = after.at(to.col, to.row);
-        }
-    return before;
+    // A transpose and the mirrors undo themselves; three quarter turns undo one.
+    if (how != Transform::rotate_clockwise) return transformed(after, how);
+    return transformed(transformed(transformed(after, how), how), how);
 }

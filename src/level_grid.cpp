@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Window);
