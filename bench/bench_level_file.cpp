@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <unistd.h>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -24,13 +25,33 @@ std::string cells_255() {
     return cells;
 }
 
+// A level as designers make them: one hero in the middle, about 30% walls,
+// 5% coins, 2% enemies, the rest floor. The costliest case of the checks:
+// the hero reaches most cells through winding passages.
+Level realistic_255(unsigned seed = 1) {
+    std::mt19937 random(seed);
+    Level level = empty_level(255, 255);
+    for (char &c : level.cells) {
+        const unsigned roll = random() % 100;
+        c = roll < 30 ? 'w' : roll < 35 ? 'c' : roll < 37 ? 'b' : '.';
+    }
+    level.at(127, 127) = 'p';
+    return level;
+}
+
+const std::string &realistic_file_255() {
+    static const std::string bytes = write_level(realistic_255());
+    return bytes;
+}
+
 const std::string &file_255() {
     static const std::string bytes = write_level(Level{255, 255, cells_255()});
     return bytes;
 }
 
+// Arg 1: the realistic level, the baseline of its whole check below.
 void BM_read_level(benchmark::State &state) {
-    const std::string &bytes = file_255();
+    const std::string &bytes = state.range(0) ? realistic_file_255() : file_255();
     for (auto _ : state) benchmark::DoNotOptimize(read_level(bytes));
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
 }
@@ -111,6 +132,42 @@ void BM_level_problems_255_coins(benchmark::State &state) {
     }
 }
 
+// The whole check of the realistic level, as Open and a hero's move run it,
+// beside reading the same file (BM_read_level/realistic:1).
+void BM_level_problems_255_real(benchmark::State &state) {
+    const Level level = realistic_255();
+    ProblemTracker tracker;
+    for (auto _ : state) {
+        tracker.check(level);
+        benchmark::DoNotOptimize(tracker.count());
+    }
+}
+
+// One wall put down on a cell the hero reaches and taken away again, on the
+// realistic level, as a click paints it: the quick check, never the whole one.
+void BM_wall_on_reached_255_real(benchmark::State &state) {
+    Level level = realistic_255();
+    ProblemTracker tracker;
+    tracker.check(level);
+    std::vector<CellPoint> cells;
+    for (int c = 0; c < 255; ++c)
+        for (int r = 0; r < 255; ++r)
+            if (level.at(c, r) == '.') cells.push_back({c, r}); // most of them reached
+    std::mt19937 random(3);
+    std::shuffle(cells.begin(), cells.end(), random);
+    const std::size_t whole = tracker.whole_checks();
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const CellPoint cell = cells[k++ % cells.size()];
+        level.at(cell.col, cell.row) = 'w';
+        tracker.cell_changed(level, cell, '.');
+        level.at(cell.col, cell.row) = '.';
+        tracker.cell_changed(level, cell, 'w');
+    }
+    if (tracker.whole_checks() != whole) state.SkipWithError("a whole check ran");
+    state.counters["edits"] = benchmark::Counter(2, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // A level set of 1,000 small files as one process checks it: --check's whole work.
 void BM_check_1000_files(benchmark::State &state) {
     char folder[] = "/tmp/bench_check_XXXXXX";
@@ -138,7 +195,9 @@ void BM_check_1000_files(benchmark::State &state) {
 BENCHMARK(BM_check_255);
 BENCHMARK(BM_level_problems_255_coins)->Arg(0)->Arg(1)->ArgName("walled_half")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_check_1000_files)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_read_level);
+BENCHMARK(BM_read_level)->Arg(0)->Arg(1)->ArgName("realistic")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_level_problems_255_real)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_wall_on_reached_255_real)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_line_scan);
 BENCHMARK(BM_xml_stream_read);
 BENCHMARK(BM_write_level);

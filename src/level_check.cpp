@@ -11,6 +11,10 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A name as one line: control characters (a newline above all) are escaped,
 // every other byte stays as given, valid UTF-8 or not.
@@ -56,85 +60,195 @@ std::vector<Problem> level_problems(const Level &level) {
     return tracker.problems();
 }
 
+namespace {
+
+// The bits of one column's cells: open (no wall), coin, hero, and known
+// (an element's code). Rows past the level's are walls.
+struct ColumnMasks {
+    ColumnBits open, coin, hero, known;
+};
+
+#if defined(__SSE2__)
+ColumnMasks column_masks(const char *cells, int rows) {
+    alignas(16) char padded[256];
+    std::memcpy(padded, cells, std::size_t(rows));
+    std::memset(padded + rows, 'w', std::size_t(256 - rows));
+    const auto same = [](__m128i bytes, char code) {
+        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(code));
+    };
+    ColumnMasks masks;
+    for (int chunk = 0; chunk < 16; ++chunk) {
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i *>(padded + chunk * 16));
+        const __m128i wall = same(bytes, 'w'), coin = same(bytes, 'c'), hero = same(bytes, 'p');
+        const __m128i known = _mm_or_si128(_mm_or_si128(wall, coin),
+                                           _mm_or_si128(hero, _mm_or_si128(same(bytes, 'b'), same(bytes, '.'))));
+        const auto bits = [&](__m128i m) {
+            return std::uint64_t(std::uint16_t(_mm_movemask_epi8(m))) << (chunk % 4 * 16);
+        };
+        const auto word = std::size_t(chunk / 4);
+        masks.open.words[word] |= bits(_mm_andnot_si128(wall, _mm_set1_epi8(-1)));
+        masks.coin.words[word] |= bits(coin);
+        masks.hero.words[word] |= bits(hero);
+        masks.known.words[word] |= bits(known);
+    }
+    return masks;
+}
+#else
+ColumnMasks column_masks(const char *cells, int rows) {
+    ColumnMasks masks;
+    for (int r = 0; r < 256; ++r) {
+        const char code = r < rows ? cells[r] : 'w';
+        if (code != 'w') masks.open.set(r);
+        if (code == 'c') masks.coin.set(r);
+        if (code == 'p') masks.hero.set(r);
+        if (known(code)) masks.known.set(r);
+    }
+    return masks;
+}
+#endif
+
+ColumnBits operator&(ColumnBits a, const ColumnBits &b) {
+    for (std::size_t i = 0; i < 4; ++i) a.words[i] &= b.words[i];
+    return a;
+}
+ColumnBits operator|(ColumnBits a, const ColumnBits &b) {
+    for (std::size_t i = 0; i < 4; ++i) a.words[i] |= b.words[i];
+    return a;
+}
+ColumnBits but(ColumnBits a, const ColumnBits &b) { // a and not b
+    for (std::size_t i = 0; i < 4; ++i) a.words[i] &= ~b.words[i];
+    return a;
+}
+
+std::uint64_t reversed(std::uint64_t x) {
+    x = __builtin_bswap64(x);
+    x = (x >> 4 & 0x0f0f0f0f0f0f0f0f) | (x & 0x0f0f0f0f0f0f0f0f) << 4;
+    x = (x >> 2 & 0x3333333333333333) | (x & 0x3333333333333333) << 2;
+    return (x >> 1 & 0x5555555555555555) | (x & 0x5555555555555555) << 1;
+}
+ColumnBits reversed(const ColumnBits &b) {
+    return {{reversed(b.words[3]), reversed(b.words[2]), reversed(b.words[1]), reversed(b.words[0])}};
+}
+
+// The open cells from each seed up to the end of its run (towards the higher
+// rows): adding a seed to its run carries through the run and clears it.
+ColumnBits filled_up(const ColumnBits &seeds, const ColumnBits &open) {
+    ColumnBits sum;
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint64_t partial = open.words[i] + seeds.words[i];
+        const std::uint64_t total = partial + carry;
+        carry = std::uint64_t(partial < open.words[i]) | std::uint64_t(total < partial);
+        sum.words[i] = ((total ^ open.words[i]) & open.words[i]) | seeds.words[i];
+    }
+    return sum;
+}
+
+// The whole runs of open cells that hold a seed; seeds lie in open.
+ColumnBits filled_runs(const ColumnBits &seeds, const ColumnBits &open, const ColumnBits &open_reversed) {
+    return filled_up(seeds, open) | reversed(filled_up(reversed(seeds), open_reversed));
+}
+
+} // namespace
+
 void ProblemTracker::check(const Level &level) {
-    const std::string &cells = level.cells;
-    const int rows = level.rows;
+    ++checks;
     columns = level.columns;
-    this->rows = rows;
+    rows = level.rows;
     listed = false;
     const std::vector<int> old_heroes = heroes;
     const auto old_count = unknown_count;
     const auto old_first = unknown_first;
     unknown_count.fill(0);
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        if (const auto byte = static_cast<unsigned char>(cells[i]); !known_codes()[byte] && unknown_count[byte]++ == 0)
-            unknown_first[byte] = int(i);
     heroes.clear();
-    for (std::size_t at = cells.find('p'); at != std::string::npos; at = cells.find('p', at + 1))
-        heroes.push_back(int(at));
 
-    reached.assign(cells.size(), 0);
+    thread_local std::vector<ColumnBits> open, open_reversed, coins, seeds;
+    open.resize(std::size_t(columns));
+    open_reversed.resize(std::size_t(columns));
+    coins.resize(std::size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        const char *column = level.cells.data() + level.index(c, 0);
+        const ColumnMasks masks = column_masks(column, rows);
+        open[std::size_t(c)] = masks.open;
+        open_reversed[std::size_t(c)] = reversed(masks.open);
+        coins[std::size_t(c)] = masks.coin;
+        for (std::size_t w = 0; w < 4; ++w)
+            for (std::uint64_t bits = masks.hero.words[w]; bits; bits &= bits - 1)
+                heroes.push_back(c * rows + int(w * 64) + __builtin_ctzll(bits));
+        for (int r = 0; r < rows; ++r) // rare: a byte that is no element
+            if (!masks.known.test(r) && unknown_count[static_cast<unsigned char>(column[r])]++ == 0)
+                unknown_first[static_cast<unsigned char>(column[r])] = c * rows + r;
+    }
+
+    // Whole runs of a column at a time: a column whose reach grew seeds its
+    // neighbours with the cells it newly reached.
+    reached.assign(std::size_t(columns), {});
     if (!heroes.empty()) { // kept even with no coin: the quick checks need it
-        // The level inside a frame of walls, column after column, filled a
-        // run of a column at a time: the edge needs no test, a reached cell is
-        // walled up, and the reads run along memory.
-        const int high = rows + 2;
-        thread_local std::vector<char> open;
+        seeds.assign(std::size_t(columns), {});
         thread_local std::vector<int> todo;
-        open.assign(std::size_t(level.columns + 2) * std::size_t(high), 'w');
+        thread_local std::vector<char> waiting;
         todo.clear();
-        for (int c = 0; c < level.columns; ++c)
-            std::copy_n(cells.data() + level.index(c, 0), rows, open.data() + std::size_t(c + 1) * high + 1);
-        for (const int h : heroes) todo.push_back((h / rows + 1) * high + h % rows + 1);
-        char *const o = open.data();
-        while (!todo.empty()) {
-            const int i = todo.back();
-            todo.pop_back();
-            if (o[i] == 'w') continue;
-            int top = i, bottom = i;
-            while (o[top - 1] != 'w') --top;
-            while (o[bottom + 1] != 'w') ++bottom;
-            std::fill(o + top, o + bottom + 1, 'w');
-            // One seed for each open run beside this one, left and right.
-            for (const int side : {-high, high}) {
-                bool in_run = false;
-                for (int j = top + side; j <= bottom + side; ++j) {
-                    const bool passable = o[j] != 'w';
-                    if (passable && !in_run) todo.push_back(j);
-                    in_run = passable;
-                }
-            }
+        waiting.assign(std::size_t(columns), 0);
+        for (const int h : heroes) {
+            const auto c = std::size_t(h / rows);
+            seeds[c].set(h % rows);
+            if (!waiting[c]) waiting[c] = 1, todo.push_back(int(c));
         }
-        for (int c = 0; c < level.columns; ++c) {
-            const char *column = cells.data() + level.index(c, 0);
-            const char *filled = open.data() + std::size_t(c + 1) * high + 1;
-            char *to = reached.data() + level.index(c, 0);
-            for (int r = 0; r < rows; ++r) to[r] = column[r] != 'w' && filled[r] == 'w';
+        while (!todo.empty()) {
+            const auto c = std::size_t(todo.back());
+            todo.pop_back();
+            waiting[c] = 0;
+            const ColumnBits fresh = but(filled_runs(seeds[c], open[c], open_reversed[c]), reached[c]);
+            seeds[c] = {};
+            if (!fresh.any()) continue;
+            reached[c] = reached[c] | fresh;
+            for (const std::size_t n : {c - 1, c + 1}) {
+                if (n >= std::size_t(columns)) continue; // c - 1 of the first wraps round
+                const ColumnBits more = but(fresh & open[n], reached[n]);
+                if (!more.any()) continue;
+                seeds[n] = seeds[n] | more;
+                if (!waiting[n]) waiting[n] = 1, todo.push_back(int(n));
+            }
         }
     }
 
     // Which coins no hero reaches, and which cells' problems changed.
     old_flags.swap(flags);
-    flags.assign(cells.size(), 0);
+    flags.assign(std::size_t(columns), {});
     unreached = 0;
     if (!heroes.empty())
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            if (cells[i] == 'c' && !reached[i]) flags[i] = 1, ++unreached;
+        for (std::size_t c = 0; c < flags.size(); ++c) {
+            flags[c] = but(coins[c], reached[c]);
+            for (const std::uint64_t word : flags[c].words) unreached += std::size_t(__builtin_popcountll(word));
+        }
     changed_area = {};
     bool others_moved = heroes != old_heroes || unknown_count != old_count;
     for (int byte = 0; byte < 256 && !others_moved; ++byte)
         others_moved = unknown_count[std::size_t(byte)] && unknown_first[std::size_t(byte)] != old_first[std::size_t(byte)];
-    if (old_flags.size() != flags.size() || others_moved) { // rare: heroes and odd bytes are few
+    if (old_flags.size() != flags.size() || old_rows != rows || others_moved) { // rare: heroes and odd bytes are few
         changed_area = level.area();
     } else {
         int left = columns, right = -1, top = rows, bottom = -1;
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r)
-                if (const std::size_t i = level.index(c, r); flags[i] != old_flags[i])
-                    left = std::min(left, c), right = std::max(right, c), top = std::min(top, r),
-                    bottom = std::max(bottom, r);
+        for (int c = 0; c < columns; ++c) {
+            const ColumnBits &now = flags[std::size_t(c)], &then = old_flags[std::size_t(c)];
+            for (int w = 0; w < 4; ++w)
+                if (const std::uint64_t differ = now.words[std::size_t(w)] ^ then.words[std::size_t(w)]) {
+                    left = std::min(left, c), right = c;
+                    top = std::min(top, w * 64 + __builtin_ctzll(differ));
+                    bottom = std::max(bottom, w * 64 + 63 - __builtin_clzll(differ));
+                }
+        }
         if (right >= 0) changed_area = {left, top, right - left + 1, bottom - top + 1};
     }
+    old_rows = rows;
+}
+
+void ProblemTracker::flag(int col, int row, bool on) {
+    ColumnBits &bits = flags[std::size_t(col)];
+    if (bits.test(row) == on) return;
+    on ? bits.set(row) : bits.reset(row);
+    unreached += on ? 1 : -1;
+    changed_area = united(changed_area, {col, row, 1, 1});
 }
 
 void ProblemTracker::cell_changed(const Level &level, CellPoint cell, char before) {
@@ -145,59 +259,43 @@ void ProblemTracker::cell_changed(const Level &level, CellPoint cell, char befor
         return check(level);
     changed_area = {};
     if (before == after || heroes.empty()) return; // without a hero no coin is flagged
-    const std::size_t i = level.index(cell.col, cell.row);
     listed = false;
-    const auto flag = [this](std::size_t at, bool on) {
-        if (bool(flags[at]) == on) return false;
-        flags[at] = on;
-        unreached += on ? 1 : -1;
-        return true;
-    };
     const auto passable = [&](int c, int r) {
         return c >= 0 && r >= 0 && c < columns && r < rows && level.at(c, r) != 'w';
     };
+    const auto is_reached = [this](int c, int r) { return reached[std::size_t(c)].test(r); };
     const bool wall_before = before == 'w', wall_after = after == 'w';
-    if (!wall_before && !wall_after) { // the same cells are reached
-        if (flag(i, after == 'c' && !reached[i])) changed_area = {cell.col, cell.row, 1, 1};
-        return;
-    }
+    if (!wall_before && !wall_after) // the same cells are reached
+        return flag(cell.col, cell.row, after == 'c' && !is_reached(cell.col, cell.row));
     if (wall_before) { // a wall taken away: the reached area may grow through it
         const CellPoint sides[] = {{cell.col, cell.row - 1}, {cell.col + 1, cell.row}, {cell.col, cell.row + 1},
                                    {cell.col - 1, cell.row}};
         const bool touches = std::any_of(std::begin(sides), std::end(sides), [&](CellPoint n) {
-            return passable(n.col, n.row) && reached[level.index(n.col, n.row)];
+            return passable(n.col, n.row) && is_reached(n.col, n.row);
         });
-        if (!touches) {
-            if (flag(i, after == 'c')) changed_area = {cell.col, cell.row, 1, 1};
-            return;
-        }
-        int left = cell.col, right = cell.col, top = cell.row, bottom = cell.row;
+        if (!touches) return flag(cell.col, cell.row, after == 'c');
         thread_local std::vector<CellPoint> todo;
         todo.assign(1, cell);
-        reached[i] = 1;
+        reached[std::size_t(cell.col)].set(cell.row);
+        changed_area = {cell.col, cell.row, 1, 1};
         while (!todo.empty()) {
             const CellPoint p = todo.back();
             todo.pop_back();
-            const std::size_t at = level.index(p.col, p.row);
-            if (flag(at, false)) left = std::min(left, p.col), right = std::max(right, p.col),
-                                 top = std::min(top, p.row), bottom = std::max(bottom, p.row);
+            flag(p.col, p.row, false);
             for (const CellPoint n : {CellPoint{p.col, p.row - 1}, CellPoint{p.col + 1, p.row},
                                       CellPoint{p.col, p.row + 1}, CellPoint{p.col - 1, p.row}}) {
-                if (!passable(n.col, n.row) || reached[level.index(n.col, n.row)]) continue;
-                reached[level.index(n.col, n.row)] = 1;
+                if (!passable(n.col, n.row) || is_reached(n.col, n.row)) continue;
+                reached[std::size_t(n.col)].set(n.row);
                 todo.push_back(n);
             }
         }
-        changed_area = {left, top, right - left + 1, bottom - top + 1};
         return;
     }
     // A wall put down: only a reached cell can cut anything off.
-    const bool was_flagged = flag(i, false);
-    if (!reached[i]) {
-        if (was_flagged) changed_area = {cell.col, cell.row, 1, 1};
-        return;
-    }
-    reached[i] = 0;
+    flag(cell.col, cell.row, false);
+    if (!is_reached(cell.col, cell.row)) return;
+    reached[std::size_t(cell.col)].reset(cell.row);
+    changed_area = united(changed_area, {cell.col, cell.row, 1, 1});
     // When the open cells beside it still join round it, through the eight
     // cells about it, every path through it has a way round: nothing else changes.
     const CellPoint ring[8] = {{cell.col, cell.row - 1},     {cell.col + 1, cell.row - 1}, {cell.col + 1, cell.row},
@@ -224,17 +322,106 @@ void ProblemTracker::cell_changed(const Level &level, CellPoint cell, char befor
             }
         }
     }
-    if (!joined) return check(level);
-    changed_area = {cell.col, cell.row, 1, 1};
+    if (!joined) cut_off(level, cell);
+}
+
+void ProblemTracker::cut_off(const Level &level, CellPoint wall) {
+    // One search from each open side, taken a cell at a time in turns. Two
+    // that meet are one search. One that runs out of cells without meeting a
+    // hero is cut off, whole. When every search but one is cut off and none
+    // met a hero, the last holds the hero that reached the wall's cell: it is
+    // the only way the hero came. So the work is about the size of what is
+    // cut off, not of the level.
+    struct Search {
+        std::vector<CellPoint> cells; // every cell it reached, in order
+        std::size_t next = 0;         // the first not yet looked round
+        int joined = -1;              // the search it became one with
+        bool hero = false;
+    };
+    thread_local std::array<Search, 4> searches;
+    thread_local std::vector<std::uint32_t> seen; // a search's mark per cell
+    thread_local std::uint32_t mark = 0;
+    seen.resize(level.cells.size());
+    if (mark > 0xfffffff0u) std::fill(seen.begin(), seen.end(), 0), mark = 0;
+    const std::uint32_t base = (mark += 4);
+    int count = 0;
+    const auto open = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < columns && r < rows && level.at(c, r) != 'w';
+    };
+    const auto root = [&](int s) {
+        while (searches[std::size_t(s)].joined >= 0) s = searches[std::size_t(s)].joined;
+        return s;
+    };
+    const auto sides = [](CellPoint p) {
+        return std::array<CellPoint, 4>{{{p.col, p.row - 1}, {p.col + 1, p.row}, {p.col, p.row + 1}, {p.col - 1, p.row}}};
+    };
+    for (const CellPoint side : sides(wall)) {
+        if (!open(side.col, side.row)) continue;
+        std::uint32_t &at = seen[level.index(side.col, side.row)];
+        if (at >= base && at < base + 4) continue;
+        Search &search = searches[std::size_t(count)];
+        search = {};
+        search.cells.assign(1, side);
+        search.hero = level.at(side.col, side.row) == 'p';
+        at = base + std::uint32_t(count++);
+    }
+    // Searches still going: not joined to another, no hero met, cells left.
+    const auto going = [&](int s) {
+        const Search &search = searches[std::size_t(s)];
+        if (search.joined >= 0 || search.hero) return false;
+        for (int t = 0; t < count; ++t)
+            if (root(t) == s && searches[std::size_t(t)].next < searches[std::size_t(t)].cells.size()) return true;
+        return false;
+    };
+    for (;;) {
+        int live = 0, heroes_met = 0;
+        for (int s = 0; s < count; ++s) {
+            if (root(s) != s) continue;
+            live += going(s);
+            heroes_met += searches[std::size_t(s)].hero;
+        }
+        if (live == 0 || (live == 1 && heroes_met == 0)) break;
+        for (int t = 0; t < count; ++t) {
+            Search &search = searches[std::size_t(t)];
+            const int s = root(t);
+            if (searches[std::size_t(s)].hero || search.next >= search.cells.size()) continue;
+            const CellPoint p = search.cells[search.next++];
+            for (const CellPoint n : sides(p)) {
+                if (!open(n.col, n.row)) continue;
+                std::uint32_t &at = seen[level.index(n.col, n.row)];
+                if (at >= base && at < base + 4) {
+                    if (const int other = root(int(at - base)); other != s) {
+                        searches[std::size_t(other)].joined = s;
+                        searches[std::size_t(s)].hero |= searches[std::size_t(other)].hero;
+                    }
+                    continue;
+                }
+                at = base + std::uint32_t(t);
+                search.cells.push_back(n);
+                if (level.at(n.col, n.row) == 'p') searches[std::size_t(s)].hero = true;
+            }
+        }
+    }
+    // What ran out of cells without a hero is cut off.
+    for (int s = 0; s < count; ++s) {
+        if (root(s) != s || searches[std::size_t(s)].hero || going(s)) continue;
+        for (int t = 0; t < count; ++t) {
+            if (root(t) != s) continue;
+            for (const CellPoint p : searches[std::size_t(t)].cells) {
+                reached[std::size_t(p.col)].reset(p.row);
+                if (level.at(p.col, p.row) == 'c') flag(p.col, p.row, true);
+            }
+        }
+    }
 }
 
 bool ProblemTracker::flagged(int col, int row, char code) const {
-    const std::size_t i = std::size_t(col) * std::size_t(rows) + std::size_t(row);
-    if (i >= flags.size()) return false;
-    if (code == 'c') return flags[i];
-    if (code == 'p') return !heroes.empty() && heroes.front() != int(i);
+    if (col < 0 || row < 0 || col >= columns || row >= rows || std::size_t(col) >= flags.size()) return false;
+    const int i = col * rows + row;
+    if (code == 'c') return flags[std::size_t(col)].test(row);
+    if (code == 'p') return !heroes.empty() && heroes.front() != i;
     const auto byte = static_cast<unsigned char>(code);
-    return !known(code) && unknown_first[byte] == int(i);
+    return !known(code) && unknown_first[byte] == i;
 }
 
 std::size_t ProblemTracker::count() const {
@@ -251,8 +438,10 @@ const std::vector<Problem> &ProblemTracker::problems() const {
     if (heroes.empty()) list.push_back({Rule::no_hero});
     for (std::size_t h = 1; h < heroes.size(); ++h) list.push_back({Rule::another_hero, cell_of(std::size_t(heroes[h]))});
     if (!heroes.empty() && unreached)
-        for (std::size_t i = 0; i < flags.size(); ++i)
-            if (flags[i]) list.push_back({Rule::unreachable_coin, cell_of(i)});
+        for (int c = 0; c < columns; ++c)
+            for (std::size_t w = 0; w < 4; ++w)
+                for (std::uint64_t bits = flags[std::size_t(c)].words[w]; bits; bits &= bits - 1)
+                    list.push_back({Rule::unreachable_coin, {c, int(w * 64) + __builtin_ctzll(bits)}});
     for (int byte = 0; byte < 256; ++byte)
         if (const int n = unknown_count[std::size_t(byte)])
             list.push_back({Rule::unknown_element, cell_of(std::size_t(unknown_first[std::size_t(byte)])), char(byte), n});

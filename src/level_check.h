@@ -7,6 +7,7 @@
 #include "level_file.h"
 
 #include <array>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,9 +36,20 @@ struct Problem {
 // 65,025 cells is checked in well under a millisecond.
 std::vector<Problem> level_problems(const Level &level);
 
+// A column's cells as bits, bit r for row r: a level has at most 255 rows.
+struct ColumnBits {
+    std::array<std::uint64_t, 4> words{};
+    bool test(int row) const { return words[std::size_t(row >> 6)] >> (row & 63) & 1; }
+    void set(int row) { words[std::size_t(row >> 6)] |= std::uint64_t(1) << (row & 63); }
+    void reset(int row) { words[std::size_t(row >> 6)] &= ~(std::uint64_t(1) << (row & 63)); }
+    bool any() const { return (words[0] | words[1] | words[2] | words[3]) != 0; }
+    bool operator==(const ColumnBits &) const = default;
+};
+
 // The rules kept up to date as a level changes: a whole check when asked,
 // and a quick one after one cell changed wherever it can tell what changed
-// without looking at the whole level (which coins a wall cuts off it can).
+// without looking at the whole level: a wall put down or taken away looks
+// only at the cells it joins or cuts off.
 class ProblemTracker {
 public:
     void check(const Level &level);
@@ -50,15 +62,23 @@ public:
     std::size_t count() const;
     // In order: the hero, the coins in reading order, the bytes. Made when asked.
     const std::vector<Problem> &problems() const;
+    // How many whole checks ran: the quick ones should leave it alone.
+    std::size_t whole_checks() const { return checks; }
 
 private:
-    int columns = 0, rows = 0;
-    std::vector<int> heroes;             // their cells' indices, in reading order
-    std::vector<char> reached;           // by a hero, per cell
-    std::vector<char> flags, old_flags;  // a coin no hero reaches, per cell
+    void flag(int col, int row, bool on);
+    // After a wall went onto a reached cell whose sides do not join round it:
+    // whatever the sides no longer reach is marked unreached.
+    void cut_off(const Level &level, CellPoint wall);
+
+    int columns = 0, rows = 0, old_rows = 0;
+    std::vector<int> heroes;            // their cells' indices, in reading order
+    std::vector<ColumnBits> reached;    // by a hero
+    std::vector<ColumnBits> flags, old_flags; // a coin no hero reaches
     std::size_t unreached = 0;
     std::array<int, 256> unknown_count{}, unknown_first{};
     CellArea changed_area;
+    std::size_t checks = 0;
     mutable std::vector<Problem> list;
     mutable bool listed = false;
 };

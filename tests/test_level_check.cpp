@@ -29,6 +29,33 @@ QStringList described(const std::vector<Problem> &problems) {
     return list;
 }
 
+// The reachability rule the plain way: a search a cell at a time from every hero.
+QStringList unreached_coins(const Level &level) {
+    std::vector<char> seen(level.cells.size(), 0);
+    std::vector<CellPoint> todo;
+    for (int c = 0; c < level.columns; ++c)
+        for (int r = 0; r < level.rows; ++r)
+            if (level.at(c, r) == 'p') todo.push_back({c, r}), seen[level.index(c, r)] = 1;
+    if (todo.empty()) return {};
+    while (!todo.empty()) {
+        const CellPoint p = todo.back();
+        todo.pop_back();
+        for (const CellPoint n : {CellPoint{p.col, p.row - 1}, CellPoint{p.col + 1, p.row},
+                                  CellPoint{p.col, p.row + 1}, CellPoint{p.col - 1, p.row}}) {
+            if (n.col < 0 || n.row < 0 || n.col >= level.columns || n.row >= level.rows) continue;
+            if (level.at(n.col, n.row) == 'w' || seen[level.index(n.col, n.row)]) continue;
+            seen[level.index(n.col, n.row)] = 1;
+            todo.push_back(n);
+        }
+    }
+    QStringList coins;
+    for (int c = 0; c < level.columns; ++c)
+        for (int r = 0; r < level.rows; ++r)
+            if (level.at(c, r) == 'c' && !seen[level.index(c, r)])
+                coins << QStringLiteral("unreachable-coin %1,%2").arg(c).arg(r);
+    return coins;
+}
+
 } // namespace
 
 class TestLevelCheck : public QObject {
@@ -40,6 +67,8 @@ private slots:
     void file_rules_data();
     void file_rules();
     void texts_name_the_cell();
+    void whole_check_agrees_with_a_plain_search_data();
+    void whole_check_agrees_with_a_plain_search();
     void quick_checks_agree_with_whole_checks_data();
     void quick_checks_agree_with_whole_checks();
 };
@@ -105,39 +134,83 @@ void TestLevelCheck::texts_name_the_cell() {
     QCOMPARE(problem_line(Problem{Rule::no_hero}), QString("the level has no hero"));
 }
 
+void TestLevelCheck::whole_check_agrees_with_a_plain_search_data() {
+    // Sizes about the 64-row words a column is checked in, and mixes from
+    // open floor to mazes at the edge of being cut in pieces.
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("mix"); // the codes drawn from, alike
+    QTest::newRow("one row") << 200 << 1 << "wwc..";
+    QTest::newRow("one column") << 1 << 255 << "wwc..";
+    QTest::newRow("63 rows") << 40 << 63 << "wwwc...";
+    QTest::newRow("64 rows") << 40 << 64 << "wwwc...";
+    QTest::newRow("65 rows") << 40 << 65 << "wwwc...";
+    QTest::newRow("128 rows, open") << 30 << 128 << "wc......";
+    QTest::newRow("255 by 255, winding") << 255 << 255 << "wwwwccc...";
+    QTest::newRow("255 by 255, many heroes") << 255 << 255 << "wpbc.";
+}
+
+void TestLevelCheck::whole_check_agrees_with_a_plain_search() {
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(QString, mix);
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 random{seed};
+        Level level = empty_level(columns, rows);
+        for (char &cell : level.cells) cell = mix.at(int(random() % std::uint32_t(mix.size()))).toLatin1();
+        level.at(int(random() % std::uint32_t(columns)), int(random() % std::uint32_t(rows))) = 'p';
+        QStringList coins;
+        for (const QString &problem : described(level_problems(level)))
+            if (problem.startsWith("unreachable-coin")) coins << problem;
+        QCOMPARE(coins, unreached_coins(level));
+    }
+}
+
 void TestLevelCheck::quick_checks_agree_with_whole_checks_data() {
     QTest::addColumn<QString>("codes"); // what is painted, one cell at a time
     QTest::addColumn<int>("seed");
-    QTest::newRow("walls and coins about one hero") << "wwwwc.b" << 1;
-    QTest::newRow("mostly walls: many regions cut off and joined") << "wwwwwwwc." << 2;
-    QTest::newRow("heroes come and go") << "wwc.p" << 3;
-    QTest::newRow("odd bytes come and go") << "wc.x#" << 4;
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("walls and coins about one hero") << "wwwwc.b" << 1 << 13 << 9;
+    QTest::newRow("mostly walls: many regions cut off and joined") << "wwwwwwwc." << 2 << 13 << 9;
+    QTest::newRow("heroes come and go") << "wwc.p" << 3 << 13 << 9;
+    QTest::newRow("odd bytes come and go") << "wc.x#" << 4 << 13 << 9;
+    QTest::newRow("columns longer than a word") << "wwwwwc.." << 5 << 7 << 140;
+    QTest::newRow("a wide maze") << "wwwwwc." << 6 << 60 << 20;
 }
 
 void TestLevelCheck::quick_checks_agree_with_whole_checks() {
     // After every one-cell change the tracker, quick where it can be, must say
     // what a whole check says, and name every cell whose problem came or went.
+    // A wall, a coin, an enemy or floor never needs the whole check.
     QFETCH(QString, codes);
     QFETCH(int, seed);
+    QFETCH(int, columns);
+    QFETCH(int, rows);
     std::mt19937 random{std::uint32_t(seed)};
-    Level level = empty_level(13, 9);
-    level.at(6, 4) = 'p';
+    Level level = empty_level(columns, rows);
+    level.at(columns / 2, rows / 2) = 'p';
     ProblemTracker tracker;
     tracker.check(level);
     for (int step = 0; step < 4000; ++step) {
-        const CellPoint cell{int(random() % 13), int(random() % 9)};
+        const CellPoint cell{int(random() % std::uint32_t(columns)), int(random() % std::uint32_t(rows))};
         const char before = level.at(cell.col, cell.row);
+        if (before == 'p' && !codes.contains('p')) continue; // the hero stays, or nothing is checked
         std::vector<bool> was;
-        for (int c = 0; c < 13; ++c)
-            for (int r = 0; r < 9; ++r) was.push_back(tracker.flagged(c, r, level.at(c, r)));
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r) was.push_back(tracker.flagged(c, r, level.at(c, r)));
         level.at(cell.col, cell.row) = codes.at(int(random() % codes.size())).toLatin1();
+        const std::size_t whole_checks = tracker.whole_checks();
         tracker.cell_changed(level, cell, before);
+        const char after = level.at(cell.col, cell.row);
+        if (QString(".wcb").contains(before) && QString(".wcb").contains(after))
+            QVERIFY2(tracker.whole_checks() == whole_checks, qPrintable(QString("step %1: a whole check").arg(step)));
         const std::vector<Problem> whole = level_problems(level);
         QVERIFY2(tracker.problems() == whole, qPrintable(QString("step %1").arg(step)));
         QCOMPARE(tracker.count(), whole.size());
         const CellArea changed = tracker.changed();
-        for (int c = 0, k = 0; c < 13; ++c)
-            for (int r = 0; r < 9; ++r, ++k) {
+        for (int c = 0, k = 0; c < columns; ++c)
+            for (int r = 0; r < rows; ++r, ++k) {
                 const bool now = tracker.flagged(c, r, level.at(c, r));
                 const bool inside = c >= changed.left && c < changed.left + changed.columns && r >= changed.top &&
                                     r < changed.top + changed.rows;
