@@ -6,6 +6,7 @@
 #include "level_file.h"
 #include "level_grid.h"
 #include "level_picture.h"
+#include "levels.h"
 #include "new_level.h"
 #include "recovery.h"
 
@@ -202,12 +203,17 @@ void click(QWidget *viewport, QPoint at) {
 }
 
 // The editor at 255 by 255 in a window of the benchmark's size.
+// The window at the size of args 0 and 1 with a 255 level: New's empty one,
+// or (arg 2) 1 the realistic level, 2 the level full of problems.
 void editor_at(benchmark::State &state) {
     FormMain->resize(int(state.range(0)), int(state.range(1)));
     FormMain->document->undo_stack()->clear();
     new_level(255);
+    if (state.range(2) == 1) FormMain->document->replace(realistic_level());
+    if (state.range(2) == 2) FormMain->document->replace(problem_level());
     FormMain->document->undo_stack()->clear();
     flush_paints();
+    state.counters["problems"] = double(FormMain->document->problem_count());
 }
 
 // The baseline: Qt's own table view over a model that only answers "." .
@@ -243,7 +249,7 @@ void BM_click_cell_255_coins(benchmark::State &state) {
     Level level = empty_level(255, 255);
     level.cells.assign(level.cells.size(), 'c');
     level.at(0, 0) = 'p';
-    const bool closing = state.range(2) != 0;
+    const bool closing = state.range(3) != 0;
     if (closing) // a wall down the middle with one gap, which the click closes and opens
         for (int r = 1; r < 255; ++r) level.at(127, r) = 'w';
     FormMain->document->replace(level);
@@ -513,7 +519,13 @@ void BM_start_recovery_scan(benchmark::State &state) {
 }
 
 void window_sizes(benchmark::internal::Benchmark *b) {
-    b->Args({479, 384})->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+    b->Args({479, 384, 0})->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+}
+
+// The designed window and a maximised one, each with the three levels.
+void window_sizes_levels(benchmark::internal::Benchmark *b) {
+    for (const int level : {0, 1, 2}) b->Args({479, 384, level})->Args({1920, 1080, level});
+    b->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
@@ -521,26 +533,26 @@ void window_sizes(benchmark::internal::Benchmark *b) {
 BENCHMARK(BM_new_level_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_click_cell_255)->Apply(window_sizes);
+BENCHMARK(BM_click_cell_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_click_cell_tableview)->Apply(window_sizes);
 BENCHMARK(BM_click_cell_255_coins)
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->ArgNames({"w", "h", "closing_wall"})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 0, 1})
+    ->ArgNames({"w", "h", "level", "closing_wall"})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_scroll_row_255)->Apply(window_sizes);
+BENCHMARK(BM_scroll_row_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_scroll_row_tableview)->Apply(window_sizes);
-BENCHMARK(BM_scroll_page_255)->Apply(window_sizes);
+BENCHMARK(BM_scroll_page_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_scroll_page_tableview)->Apply(window_sizes);
-BENCHMARK(BM_full_repaint_255)->Apply(window_sizes);
-BENCHMARK(BM_repaint_fit_255)->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_full_repaint_255)->Apply(window_sizes_levels);
+BENCHMARK(BM_repaint_fit_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_fill_range_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_flood_fill_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_transpose_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_paste_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_paint_cell_255)->Args({479, 384})->ArgNames({"w", "h"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_fill_range_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_flood_fill_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_transpose_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paste_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_paint_cell_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_open_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_save_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_reload_255)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 // checker on such a file from disk.
 #include "level_check.h"
 #include "level_file.h"
+#include "levels.h"
 
 #include <QByteArray>
 #include <QXmlStreamReader>
@@ -17,30 +18,11 @@
 
 namespace {
 
-std::string cells_255() {
-    std::mt19937 random(7);
-    static constexpr char codes[] = "wpbc.";
-    std::string cells(255 * 255, '.');
-    for (char &c : cells) c = codes[random() % 5];
-    return cells;
-}
-
-// A level as designers make them: one hero in the middle, about 30% walls,
-// 5% coins, 2% enemies, the rest floor. The costliest case of the checks:
-// the hero reaches most cells through winding passages.
-Level realistic_255(unsigned seed = 1) {
-    std::mt19937 random(seed);
-    Level level = empty_level(255, 255);
-    for (char &c : level.cells) {
-        const unsigned roll = random() % 100;
-        c = roll < 30 ? 'w' : roll < 35 ? 'c' : roll < 37 ? 'b' : '.';
-    }
-    level.at(127, 127) = 'p';
-    return level;
-}
+// The level full of problems: every element alike.
+std::string cells_255() { return problem_level().cells; }
 
 const std::string &realistic_file_255() {
-    static const std::string bytes = write_level(realistic_255());
+    static const std::string bytes = write_level(realistic_level());
     return bytes;
 }
 
@@ -135,7 +117,7 @@ void BM_level_problems_255_coins(benchmark::State &state) {
 // The whole check of the realistic level, as Open and a hero's move run it,
 // beside reading the same file (BM_read_level/realistic:1).
 void BM_level_problems_255_real(benchmark::State &state) {
-    const Level level = realistic_255();
+    const Level level = realistic_level();
     ProblemTracker tracker;
     for (auto _ : state) {
         tracker.check(level);
@@ -146,7 +128,7 @@ void BM_level_problems_255_real(benchmark::State &state) {
 // One wall put down on a cell the hero reaches and taken away again, on the
 // realistic level, as a click paints it: the quick check, never the whole one.
 void BM_wall_on_reached_255_real(benchmark::State &state) {
-    Level level = realistic_255();
+    Level level = realistic_level();
     ProblemTracker tracker;
     tracker.check(level);
     std::vector<CellPoint> cells;

@@ -278,9 +278,11 @@ void ProblemTracker::cell_changed(const Level &level, CellPoint cell, char befor
         todo.assign(1, cell);
         reached[std::size_t(cell.col)].set(cell.row);
         changed_area = {cell.col, cell.row, 1, 1};
+        std::size_t looked = 0;
         while (!todo.empty()) {
             const CellPoint p = todo.back();
             todo.pop_back();
+            if (++looked > quick_cells) return whole_check(level);
             flag(p.col, p.row, false);
             for (const CellPoint n : {CellPoint{p.col, p.row - 1}, CellPoint{p.col + 1, p.row},
                                       CellPoint{p.col, p.row + 1}, CellPoint{p.col - 1, p.row}}) {
@@ -322,16 +324,24 @@ void ProblemTracker::cell_changed(const Level &level, CellPoint cell, char befor
             }
         }
     }
-    if (!joined) cut_off(level, cell);
+    if (!joined && !cut_off(level, cell)) whole_check(level);
 }
 
-void ProblemTracker::cut_off(const Level &level, CellPoint wall) {
+void ProblemTracker::whole_check(const Level &level) {
+    // What the quick check already changed is no longer told by the flags.
+    const CellArea so_far = changed_area;
+    check(level);
+    changed_area = united(changed_area, so_far);
+}
+
+bool ProblemTracker::cut_off(const Level &level, CellPoint wall) {
     // One search from each open side, taken a cell at a time in turns. Two
     // that meet are one search. One that runs out of cells without meeting a
     // hero is cut off, whole. When every search but one is cut off and none
     // met a hero, the last holds the hero that reached the wall's cell: it is
     // the only way the hero came. So the work is about the size of what is
     // cut off, not of the level.
+    std::size_t looked = 0;
     struct Search {
         std::vector<CellPoint> cells; // every cell it reached, in order
         std::size_t next = 0;         // the first not yet looked round
@@ -386,6 +396,7 @@ void ProblemTracker::cut_off(const Level &level, CellPoint wall) {
             const int s = root(t);
             if (searches[std::size_t(s)].hero || search.next >= search.cells.size()) continue;
             const CellPoint p = search.cells[search.next++];
+            if (++looked > quick_cells) return false;
             for (const CellPoint n : sides(p)) {
                 if (!open(n.col, n.row)) continue;
                 std::uint32_t &at = seen[level.index(n.col, n.row)];
@@ -413,6 +424,7 @@ void ProblemTracker::cut_off(const Level &level, CellPoint wall) {
             }
         }
     }
+    return true;
 }
 
 bool ProblemTracker::flagged(int col, int row, char code) const {

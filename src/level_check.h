@@ -66,10 +66,16 @@ public:
     std::size_t whole_checks() const { return checks; }
 
 private:
+    // A quick check that would look at more cells than this leaves it to the
+    // whole check, a column of bits at a time, which is then the quicker.
+    static constexpr std::size_t quick_cells = 4096;
     void flag(int col, int row, bool on);
+    // The whole check after a quick one gave up half way.
+    void whole_check(const Level &level);
     // After a wall went onto a reached cell whose sides do not join round it:
-    // whatever the sides no longer reach is marked unreached.
-    void cut_off(const Level &level, CellPoint wall);
+    // whatever the sides no longer reach is marked unreached. False, having
+    // changed nothing, when that is too much to search: a whole check is due.
+    bool cut_off(const Level &level, CellPoint wall);
 
     int columns = 0, rows = 0, old_rows = 0;
     std::vector<int> heroes;            // their cells' indices, in reading order

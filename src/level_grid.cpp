@@ -83,56 +83,40 @@ void LevelGrid::follow_screen() {
 }
 
 void LevelGrid::repaint_later(const QRegion &pixels) {
-    stale += pixels;
     // Many changes before the next paint (a script, a long stroke): one
     // rectangle round them all is cheaper to keep than thousands.
-    if (stale.rectCount() > 32) stale = stale.boundingRect();
-    viewport()->update(pixels);
+    asked += pixels;
+    if (asked.rectCount() <= 32) return viewport()->update(pixels);
+    asked = asked.boundingRect();
+    viewport()->update(asked);
 }
 
 void LevelGrid::repaint_later() { repaint_later(QRegion(viewport()->rect())); }
 
-void LevelGrid::scroll_canvas(int dx, int dy) {
-    // The window system copies what stays in view and asks only for the strip
-    // that comes into view; the canvas is drawn anew wherever it is next shown.
-    stale = QRegion(viewport()->rect());
-    viewport()->scroll(dx, dy);
-}
-
 void LevelGrid::paintEvent(QPaintEvent *event) {
     if (!doc) return;
     follow_screen();
+    asked = {};
+    // Every cell asked for is drawn from the tiles, straight to the window's
+    // own buffer: no copy of the screen is kept beside it.
     const qreal ratio = renderer.ratio();
-    const QSize device_size = (QSizeF(viewport()->size()) * ratio).toSize();
-    if (canvas.size() != device_size) {
-        canvas = QImage(device_size, QImage::Format_RGB32);
-        stale = QRegion(viewport()->rect());
-    }
-    // Only what changed since it was last drawn is drawn again; the rest is
-    // one copy from the canvas.
-    const QPoint first(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect range = selection();
-    const QRegion redraw = stale & event->region();
-    for (const QRect &dirty : redraw) {
+    const QRect device_view(QPoint(0, 0), (QSizeF(viewport()->size()) * ratio).toSize());
+    const ProblemMarks marks;
+    const ProblemMarks problems = [this](int c, int r) { return doc->has_problem(c, r); };
+    QPainter painter(viewport());
+    for (const QRect &dirty : event->region()) {
         const QRect device =
             QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio).toAlignedRect() &
-            canvas.rect();
-        renderer.render(canvas, QPoint(0, 0), level(), first, device, range, current);
+            device_view;
+        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current,
+                      doc->problem_count() ? problems : marks);
     }
-    stale -= redraw;
-    QPainter painter(viewport());
-    canvas.setDevicePixelRatio(ratio);
-    for (const QRect &dirty : event->region())
-        painter.drawImage(dirty.topLeft(), canvas,
-                          QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio));
 
-    // The frames in whole device pixels, on the cells' own pitch: at any
-    // scale they lie exactly on their cells, and a part drawn alone matches.
-    painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
-    draw_problems(painter, event->region().boundingRect());
+    // The current cell's frame in whole device pixels, on the cells' own
+    // pitch: at any scale it lies exactly on its cell.
     const QRectF current_box = cell_box(current.x(), current.y());
     if (event->region().intersects(current_box.toAlignedRect())) {
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
         const int width = device_pixels(hasFocus() && cell_size() >= 8 ? 2 : 1);
         // Inside a problem's frame, so that both show.
         const int problem = doc->has_problem(current.x(), current.y()) && cell_size() >= 8 ? problem_width() : 0;
@@ -140,59 +124,15 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
                                                        -device_pixels(1) - problem, -device_pixels(1) - problem);
         fill_frame(painter, box, width, palette().color(QPalette::Highlight));
     }
-    painter.restore();
 }
 
 int LevelGrid::device_pixels(int logical) const { return std::max(1, int(std::lround(logical * renderer.ratio()))); }
 
-int LevelGrid::problem_width() const { return device_pixels(cell_size() >= 12 ? 2 : 1); }
+int LevelGrid::problem_width() const { return LevelRenderer::problem_width(cell_size(), renderer.ratio()); }
 
 QRect LevelGrid::device_box(QPoint cell) const {
     const QRect pitch = device_rect(QRect(cell, QSize(1, 1)));
     return QRect(pitch.topLeft(), QSize(renderer.device_size(), renderer.device_size()));
-}
-
-// A frame of width pixels just inside box, as four filled strips: exact at
-// any scale, and far cheaper than a stroked pen.
-void LevelGrid::fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
-    if (box.width() <= 0 || box.height() <= 0) return;
-    width = std::min({width, box.width(), box.height()});
-    painter.fillRect(QRect(box.left(), box.top(), box.width(), width), colour);
-    painter.fillRect(QRect(box.left(), box.bottom() - width + 1, box.width(), width), colour);
-    painter.fillRect(QRect(box.left(), box.top(), width, box.height()), colour);
-    painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), colour);
-}
-
-// A problem's frame, over letters and pictures alike: black and yellow
-// dashes, told from the current cell's solid frame by their pattern, not
-// their colour, and seen on dark and light cells alike. The painter is in
-// device pixels.
-void LevelGrid::draw_problems(QPainter &painter, QRect area) {
-    if (doc->problem_count() == 0) return;
-    // The cells the area touches, by the same geometry the cells are drawn with.
-    const QPoint from = renderer.geometry().cell_at(area.topLeft(), first_shown());
-    const QPoint to = renderer.geometry().cell_at(QPointF(area.right() + 1, area.bottom() + 1), first_shown());
-    const int left = std::max(0, from.x()), top = std::max(0, from.y());
-    const int right = std::min(col_count() - 1, to.x()), bottom = std::min(row_count() - 1, to.y());
-    const int width = problem_width(), dash = 2 * width;
-    const QColor under = QColor::fromRgb(problem_colours[0]), dashes = QColor::fromRgb(problem_colours[1]);
-    for (int c = left; c <= right; ++c)
-        for (int r = top; r <= bottom; ++r) {
-            if (!doc->has_problem(c, r)) continue;
-            const QRect box = device_box(QPoint(c, r));
-            fill_frame(painter, box, width, under);
-            const int w = std::min({width, box.width(), box.height()});
-            for (int x = 0; x < box.width(); x += 2 * dash) {
-                const int length = std::min(dash, box.width() - x);
-                painter.fillRect(QRect(box.left() + x, box.top(), length, w), dashes);
-                painter.fillRect(QRect(box.left() + x, box.bottom() - w + 1, length, w), dashes);
-            }
-            for (int y = 0; y < box.height(); y += 2 * dash) {
-                const int length = std::min(dash, box.height() - y);
-                painter.fillRect(QRect(box.left(), box.top() + y, w, length), dashes);
-                painter.fillRect(QRect(box.right() - w + 1, box.top() + y, w, length), dashes);
-            }
-        }
 }
 
 void LevelGrid::changeEvent(QEvent *event) {
@@ -427,7 +367,7 @@ void LevelGrid::set_pictures(bool on) {
 // At a scale where a cell is not a whole number of pixels, all is painted anew.
 void LevelGrid::scrollContentsBy(int dx, int dy) {
     const int pixels = int(renderer.device_pitch() / renderer.ratio());
-    if (renderer.geometry().whole_logical_pixels()) scroll_canvas(dx * pixels, dy * pixels);
+    if (renderer.geometry().whole_logical_pixels()) viewport()->scroll(dx * pixels, dy * pixels);
     else repaint_later();
 }
 

@@ -8,7 +8,6 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -24,7 +23,7 @@ public:
     static constexpr std::array<int, 13> cell_sizes{1, 2, 3, 4, 6, 8, 12, 16, 20, 24, 32, 40, 48};
     static constexpr int designed_cell_size = 20;
     // The frame of a cell with a problem: dashes of the second colour on the first.
-    static constexpr std::array<QRgb, 2> problem_colours{0x000000, 0xF0E442};
+    static constexpr std::array<QRgb, 2> problem_colours = LevelRenderer::problem_colours;
 
     explicit LevelGrid(QWidget *parent = nullptr);
     // The document shown; the grid follows its signals from then on.
@@ -113,7 +112,6 @@ private:
     // Marks pixels of the view to be drawn again, and asks for their paint.
     void repaint_later(const QRegion &pixels);
     void repaint_later();
-    void scroll_canvas(int dx, int dy);
     // The document's news.
     void level_replaced();
     void level_transformed(Transform how, bool inverse, int old_columns, int old_rows);
@@ -124,8 +122,6 @@ private:
     int device_pixels(int logical) const;
     int problem_width() const;
     QRect device_box(QPoint cell) const;
-    static void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);
-    void draw_problems(QPainter &painter, QRect area);
     void update_scroll_bars();
     void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }
     // Cells from the view's top left to device pixels of the viewport and back.
@@ -139,8 +135,7 @@ private:
 
     LevelDocument *doc = nullptr;
     LevelRenderer renderer;
-    QImage canvas;  // the view's cells as last drawn, in device pixels
-    QRegion stale;  // what of it is out of date, in the view's pixels
+    QRegion asked; // what is to be drawn at the next paint, in the view's pixels
     QPoint current{0, 0};
     QPoint range_end{0, 0};
     QPoint hover{-1, -1};

@@ -40,6 +40,39 @@ QFont grid_font() {
 
 } // namespace
 
+void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
+    if (box.width() <= 0 || box.height() <= 0) return;
+    width = std::min({width, box.width(), box.height()});
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), width), colour);
+    painter.fillRect(QRect(box.left(), box.bottom() - width + 1, box.width(), width), colour);
+    painter.fillRect(QRect(box.left(), box.top(), width, box.height()), colour);
+    painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), colour);
+}
+
+namespace {
+
+// A problem's frame: black and yellow dashes, told from the current cell's
+// solid frame by their pattern, not their colour, and seen on dark and light
+// cells alike.
+void draw_problem_frame(QPainter &painter, QRect box, int width) {
+    const QColor under = QColor::fromRgb(LevelRenderer::problem_colours[0]);
+    const QColor dashes = QColor::fromRgb(LevelRenderer::problem_colours[1]);
+    fill_frame(painter, box, width, under);
+    const int w = std::min({width, box.width(), box.height()}), dash = 2 * width;
+    for (int x = 0; x < box.width(); x += 2 * dash) {
+        const int length = std::min(dash, box.width() - x);
+        painter.fillRect(QRect(box.left() + x, box.top(), length, w), dashes);
+        painter.fillRect(QRect(box.left() + x, box.bottom() - w + 1, length, w), dashes);
+    }
+    for (int y = 0; y < box.height(); y += 2 * dash) {
+        const int length = std::min(dash, box.height() - y);
+        painter.fillRect(QRect(box.left(), box.top() + y, w, length), dashes);
+        painter.fillRect(QRect(box.right() - w + 1, box.top() + y, w, length), dashes);
+    }
+}
+
+} // namespace
+
 QColor element_colour(char code, const QPalette &palette) {
     const Element *element = element_of(code);
     return element ? QColor::fromRgb(element->colour) : palette.color(QPalette::Text);
@@ -88,15 +121,27 @@ QRgb LevelRenderer::flat_colour(char code, bool highlighted) const {
     return (highlighted ? mixed(plain, palette.color(QPalette::Highlight)) : plain).rgb();
 }
 
-const QImage &LevelRenderer::tile(char code, bool highlighted) {
-    QImage &image = tiles[highlighted][uchar(code)];
+int LevelRenderer::problem_width(int cell_size, qreal ratio) {
+    return std::max(1, int(std::lround((cell_size >= 12 ? 2 : 1) * ratio)));
+}
+
+const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem) {
+    QImage &image = tiles[std::size_t(highlighted) + 2 * std::size_t(problem)][uchar(code)];
     if (!image.isNull()) return image;
     image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
     image.fill(palette.color(QPalette::Mid)); // the lines right and below
     QPainter painter(&image);
     const QRect box(0, 0, cells.device_size(), cells.device_size());
-    painter.fillRect(box, palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
     const Element *element = element_of(code);
+    if (cells.cell_size() < smallest_letter) {
+        painter.fillRect(box, QColor::fromRgb(flat_colour(code, highlighted)));
+    } else {
+        painter.fillRect(box, palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    }
+    if (cells.cell_size() < smallest_letter) {
+        if (problem) draw_problem_frame(painter, box, problem_width(cells.cell_size(), cells.ratio()));
+        return image;
+    }
     if (show_pictures && element && code != '.') {
         auto &glyph = glyphs[std::size_t(element - elements.data())];
         if (!glyph) glyph = std::make_unique<QSvgRenderer>(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph));
@@ -108,11 +153,13 @@ const QImage &LevelRenderer::tile(char code, bool highlighted) {
         painter.setPen(highlighted ? palette.color(QPalette::HighlightedText) : element_colour(code, palette));
         painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
     }
+    // Over letters and pictures alike.
+    if (problem) draw_problem_frame(painter, box, problem_width(cells.cell_size(), cells.ratio()));
     return image;
 }
 
 void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area,
-                           QRect highlight, QPoint current) {
+                           QRect highlight, QPoint current, const ProblemMarks &marks) {
     const int step = cells.device_pitch();
     const QRgb outside = palette.color(QPalette::Window).rgb();
     const QRgb lines = palette.color(QPalette::Mid).rgb();
@@ -131,6 +178,16 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
     const qsizetype stride = image.bytesPerLine();
     const auto out_row = [&](int y) {
         return reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) + (area.left() - origin.x());
+    };
+    // The part of cell (c, r) of the view within the area, from its tile.
+    const auto copy_tile = [&](int c, int r, int y0, int y1, const QImage &from) {
+        const int x0 = std::max(c * step, area.left()), x1 = std::min((c + 1) * step, area.right() + 1);
+        const uchar *const tile_bits = from.constBits();
+        const qsizetype tile_stride = from.bytesPerLine();
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(out_row(y) + (x0 - area.left()),
+                        reinterpret_cast<const QRgb *>(tile_bits + (y - r * step) * tile_stride) + (x0 - c * step),
+                        std::size_t(x1 - x0) * sizeof(QRgb));
     };
     for (int r = r0; r <= r1; ++r) {
         const int y0 = std::max(r * step, area.top()), y1 = std::min((r + 1) * step, area.bottom() + 1);
@@ -156,6 +213,13 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
             for (int y = y0; y < y1; ++y)
                 std::memcpy(out_row(y), (y < cell_bottom ? line : below).data(),
                             line.size() * sizeof(QRgb));
+            if (!marks) continue;
+            // The few cells with a problem over the row, from their tiles.
+            for (int c = c0; c <= c1; ++c) {
+                const int level_col = first.x() + c;
+                if (in_level(level_col, level_row) && marks(level_col, level_row))
+                    copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), true));
+            }
             continue;
         }
         for (int c = c0; c <= c1; ++c) {
@@ -167,28 +231,30 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                     std::fill_n(out_row(y) + (x0 - area.left()), width, outside);
                 continue;
             }
-            const QImage &from = tile(level.at(level_col, level_row), lit(level_col, level_row));
-            const uchar *const tile_bits = from.constBits();
-            const qsizetype tile_stride = from.bytesPerLine();
-            for (int y = y0; y < y1; ++y)
-                std::memcpy(out_row(y) + (x0 - area.left()),
-                            reinterpret_cast<const QRgb *>(tile_bits + (y - r * step) * tile_stride) + (x0 - c * step),
-                            width * sizeof(QRgb));
+            copy_tile(c, r, y0, y1,
+                      tile(level.at(level_col, level_row), lit(level_col, level_row),
+                           marks && marks(level_col, level_row)));
         }
     }
 }
 
 void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area,
-                         QRect highlight, QPoint current) {
+                         QRect highlight, QPoint current, const ProblemMarks &marks) {
     if (area.isEmpty()) return;
-    canvas.resize(std::max(canvas.size(), std::size_t(area.width()) * std::size_t(area.height())));
-    QImage image(reinterpret_cast<uchar *>(canvas.data()), area.width(), area.height(), area.width() * 4,
-                 QImage::Format_RGB32);
-    render(image, area.topLeft(), level, first, area, highlight, current);
+    // About 256 kB at a time: small enough to stay in the cache, large enough
+    // that the copies to the painter are few.
+    const int band_rows = std::clamp(65536 / area.width(), 1, area.height());
+    band.resize(std::size_t(area.width()) * std::size_t(band_rows));
     // In device pixels, so one image pixel is one screen pixel.
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1 / cells.ratio(), 1 / cells.ratio()), true);
-    painter.drawImage(at + area.topLeft(), image);
+    for (int top = area.top(); top <= area.bottom(); top += band_rows) {
+        const QRect part(area.left(), top, area.width(), std::min(band_rows, area.bottom() + 1 - top));
+        QImage image(reinterpret_cast<uchar *>(band.data()), part.width(), part.height(), part.width() * 4,
+                     QImage::Format_RGB32);
+        render(image, part.topLeft(), level, first, part, highlight, current, marks);
+        painter.drawImage(at + part.topLeft(), image);
+    }
     painter.restore();
 }
 

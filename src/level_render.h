@@ -14,14 +14,23 @@
 #include <QPoint>
 #include <QRect>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPainter;
 class QSvgRenderer;
 
+// Which cells wear a problem's frame.
+using ProblemMarks = std::function<bool(int col, int row)>;
+
 class LevelRenderer {
 public:
+    // A problem's frame: dashes of the second colour on the first.
+    static constexpr std::array<QRgb, 2> problem_colours{0x000000, 0xF0E442};
+    // The frame's width in device pixels at the cell size and ratio.
+    static int problem_width(int cell_size, qreal ratio);
+
     // Below this cell size a letter cannot be read: cells become flat squares.
     static constexpr int smallest_letter = 10;
     // The distance from one cell to the next at a size: lines give way on small cells.
@@ -49,18 +58,20 @@ public:
 
     // Draws the part of the cells that falls in area, given in device pixels
     // from the top left of cell first; what lies beyond the level is the
-    // window's colour. Cells in highlight but the current one are highlighted.
+    // window's colour. Cells in highlight but the current one are highlighted,
+    // and cells marked wear a problem's frame. A band at a time, so that a
+    // whole screen costs no screen-sized buffer.
     void draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area, QRect highlight = {},
-              QPoint current = {-1, -1});
+              QPoint current = {-1, -1}, const ProblemMarks &marks = {});
     // The same into an image, its pixel (0, 0) standing for the device pixel origin.
     void render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area, QRect highlight = {},
-                QPoint current = {-1, -1});
+                QPoint current = {-1, -1}, const ProblemMarks &marks = {});
     // The whole level, each cell with its lines right and below.
     QImage render_level(const Level &level);
 
 private:
     void forget_tiles();
-    const QImage &tile(char code, bool highlighted);
+    const QImage &tile(char code, bool highlighted, bool problem = false);
     QRgb flat_colour(char code, bool highlighted) const;
 
     GridGeometry cells;
@@ -69,11 +80,16 @@ private:
     QFont letters;
     bool font_set = false;
     std::array<std::unique_ptr<QSvgRenderer>, elements.size()> glyphs;
-    // Each byte's tile, plain and highlighted: a screen of cells then costs a
-    // few short copies each, with no text layout and no blending.
-    std::array<std::array<QImage, 256>, 2> tiles;
-    std::vector<QRgb> canvas; // reused between draws
+    // Each byte's tile, plain and highlighted, each with and without a
+    // problem's frame: a screen of cells then costs a few short copies each,
+    // with no text layout, no blending and no stroking, problems or not.
+    std::array<std::array<QImage, 256>, 4> tiles;
+    std::vector<QRgb> band; // reused between draws
 };
+
+// A frame of width pixels just inside box, as four filled strips: exact at
+// any scale factor, and far cheaper than a stroked pen.
+void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);
 
 // The colour of an element's letter and flat square; the text colour for other bytes.
 QColor element_colour(char code, const QPalette &palette);

@@ -71,6 +71,8 @@ private slots:
     void whole_check_agrees_with_a_plain_search();
     void quick_checks_agree_with_whole_checks_data();
     void quick_checks_agree_with_whole_checks();
+    void large_cuts_are_named_whole_data();
+    void large_cuts_are_named_whole();
 };
 
 void TestLevelCheck::level_rules_data() {
@@ -179,6 +181,33 @@ void TestLevelCheck::quick_checks_agree_with_whole_checks_data() {
     QTest::newRow("a wide maze") << "wwwwwc." << 6 << 60 << 20;
 }
 
+namespace {
+
+// Paints one cell through the tracker; empty when it then says what a whole
+// check says and names every cell whose problem came or went, else what differs.
+QString paint_and_compare(ProblemTracker &tracker, Level &level, CellPoint cell, char code) {
+    const char before = level.at(cell.col, cell.row);
+    std::vector<bool> was;
+    for (int c = 0; c < level.columns; ++c)
+        for (int r = 0; r < level.rows; ++r) was.push_back(tracker.flagged(c, r, level.at(c, r)));
+    level.at(cell.col, cell.row) = code;
+    tracker.cell_changed(level, cell, before);
+    const std::vector<Problem> whole = level_problems(level);
+    if (tracker.problems() != whole || tracker.count() != whole.size()) return "the problems differ";
+    const CellArea changed = tracker.changed();
+    for (int c = 0, k = 0; c < level.columns; ++c)
+        for (int r = 0; r < level.rows; ++r, ++k) {
+            const bool now = tracker.flagged(c, r, level.at(c, r));
+            const bool inside = c >= changed.left && c < changed.left + changed.columns && r >= changed.top &&
+                                r < changed.top + changed.rows;
+            if (now != was[std::size_t(k)] && CellPoint{c, r} != cell && !inside)
+                return QString("cell %1, %2 not named").arg(c).arg(r);
+        }
+    return {};
+}
+
+} // namespace
+
 void TestLevelCheck::quick_checks_agree_with_whole_checks() {
     // After every one-cell change the tracker, quick where it can be, must say
     // what a whole check says, and name every cell whose problem came or went.
@@ -196,27 +225,37 @@ void TestLevelCheck::quick_checks_agree_with_whole_checks() {
         const CellPoint cell{int(random() % std::uint32_t(columns)), int(random() % std::uint32_t(rows))};
         const char before = level.at(cell.col, cell.row);
         if (before == 'p' && !codes.contains('p')) continue; // the hero stays, or nothing is checked
-        std::vector<bool> was;
-        for (int c = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r) was.push_back(tracker.flagged(c, r, level.at(c, r)));
-        level.at(cell.col, cell.row) = codes.at(int(random() % codes.size())).toLatin1();
+        const char after = codes.at(int(random() % codes.size())).toLatin1();
         const std::size_t whole_checks = tracker.whole_checks();
-        tracker.cell_changed(level, cell, before);
-        const char after = level.at(cell.col, cell.row);
+        const QString differs = paint_and_compare(tracker, level, cell, after);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("step %1: %2").arg(step).arg(differs)));
         if (QString(".wcb").contains(before) && QString(".wcb").contains(after))
             QVERIFY2(tracker.whole_checks() == whole_checks, qPrintable(QString("step %1: a whole check").arg(step)));
-        const std::vector<Problem> whole = level_problems(level);
-        QVERIFY2(tracker.problems() == whole, qPrintable(QString("step %1").arg(step)));
-        QCOMPARE(tracker.count(), whole.size());
-        const CellArea changed = tracker.changed();
-        for (int c = 0, k = 0; c < columns; ++c)
-            for (int r = 0; r < rows; ++r, ++k) {
-                const bool now = tracker.flagged(c, r, level.at(c, r));
-                const bool inside = c >= changed.left && c < changed.left + changed.columns && r >= changed.top &&
-                                    r < changed.top + changed.rows;
-                if (now != was[std::size_t(k)] && CellPoint{c, r} != cell)
-                    QVERIFY2(inside, qPrintable(QString("step %1: cell %2, %3 not named").arg(step).arg(c).arg(r)));
-            }
+    }
+}
+
+void TestLevelCheck::large_cuts_are_named_whole_data() {
+    // A wall down a level of coins with one gap: closing the gap cuts off or
+    // joins thousands of cells, more than a quick check looks at.
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a few cells cut off") << 8 << 5;
+    QTest::newRow("half of a 255 level cut off") << 255 << 255;
+}
+
+void TestLevelCheck::large_cuts_are_named_whole() {
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    Level level = empty_level(columns, rows);
+    level.cells.assign(level.cells.size(), 'c');
+    level.at(0, 0) = 'p';
+    for (int r = 1; r < rows; ++r) level.at(columns / 2, r) = 'w';
+    ProblemTracker tracker;
+    tracker.check(level);
+    for (const char code : {'w', 'c', 'w', '.'}) {
+        const QString differs = paint_and_compare(tracker, level, {columns / 2, 0}, code);
+        QVERIFY2(differs.isEmpty(), qPrintable(QString("painting %1: %2").arg(code).arg(differs)));
+        QCOMPARE(tracker.count(), code == 'w' ? std::size_t((columns - columns / 2 - 1) * rows) : std::size_t(0));
     }
 }
 
