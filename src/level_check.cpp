@@ -11,7 +11,12 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -162,53 +167,59 @@ void ProblemTracker::check(const Level &level) {
     unknown_count.fill(0);
     heroes.clear();
 
-    thread_local std::vector<ColumnBits> open, open_reversed, coins, seeds;
+    thread_local std::vector<ColumnBits> open, open_reversed, coins, hero_bits;
     open.resize(std::size_t(columns));
     open_reversed.resize(std::size_t(columns));
     coins.resize(std::size_t(columns));
+    hero_bits.resize(std::size_t(columns));
     for (int c = 0; c < columns; ++c) {
         const char *column = level.cells.data() + level.index(c, 0);
         const ColumnMasks masks = column_masks(column, rows);
         open[std::size_t(c)] = masks.open;
         open_reversed[std::size_t(c)] = reversed(masks.open);
         coins[std::size_t(c)] = masks.coin;
+        hero_bits[std::size_t(c)] = masks.hero;
         for (std::size_t w = 0; w < 4; ++w)
             for (std::uint64_t bits = masks.hero.words[w]; bits; bits &= bits - 1)
                 heroes.push_back(c * rows + int(w * 64) + __builtin_ctzll(bits));
-        for (int r = 0; r < rows; ++r) // rare: a byte that is no element
-            if (!masks.known.test(r) && unknown_count[static_cast<unsigned char>(column[r])]++ == 0)
-                unknown_first[static_cast<unsigned char>(column[r])] = c * rows + r;
+        for (std::size_t w = 0; w < 4; ++w) // rare: a byte that is no element (rows past the level are walls)
+            for (std::uint64_t bits = ~masks.known.words[w]; bits; bits &= bits - 1) {
+                const int r = int(w * 64) + __builtin_ctzll(bits);
+                if (unknown_count[static_cast<unsigned char>(column[r])]++ == 0)
+                    unknown_first[static_cast<unsigned char>(column[r])] = c * rows + r;
+            }
     }
 
-    // Whole runs of a column at a time: a column whose reach grew seeds its
-    // neighbours with the cells it newly reached.
+    // Whole runs of a column at a time, sweeping left and right until nothing
+    // grows: a sweep carries the reach as far as the passages run its way, so
+    // a few sweeps do, where a cell at a time would look at every cell.
     reached.assign(std::size_t(columns), {});
     if (!heroes.empty()) { // kept even with no coin: the quick checks need it
-        seeds.assign(std::size_t(columns), {});
-        thread_local std::vector<int> todo;
-        thread_local std::vector<char> waiting;
-        todo.clear();
-        waiting.assign(std::size_t(columns), 0);
-        for (const int h : heroes) {
-            const auto c = std::size_t(h / rows);
-            seeds[c].set(h % rows);
-            if (!waiting[c]) waiting[c] = 1, todo.push_back(int(c));
+        thread_local std::vector<char> look; // a neighbour grew since the column was last looked at
+        look.assign(std::size_t(columns), 0);
+        for (std::size_t c = 0; c < std::size_t(columns); ++c) {
+            if (!hero_bits[c].any()) continue;
+            reached[c] = filled_runs(hero_bits[c], open[c], open_reversed[c]);
+            if (c > 0) look[c - 1] = 1;
+            if (c + 1 < std::size_t(columns)) look[c + 1] = 1;
         }
-        while (!todo.empty()) {
-            const auto c = std::size_t(todo.back());
-            todo.pop_back();
-            waiting[c] = 0;
-            const ColumnBits fresh = but(filled_runs(seeds[c], open[c], open_reversed[c]), reached[c]);
-            seeds[c] = {};
-            if (!fresh.any()) continue;
-            reached[c] = reached[c] | fresh;
-            for (const std::size_t n : {c - 1, c + 1}) {
-                if (n >= std::size_t(columns)) continue; // c - 1 of the first wraps round
-                const ColumnBits more = but(fresh & open[n], reached[n]);
-                if (!more.any()) continue;
-                seeds[n] = seeds[n] | more;
-                if (!waiting[n]) waiting[n] = 1, todo.push_back(int(n));
-            }
+        const auto grow = [&](std::size_t c) {
+            if (!look[c]) return false;
+            look[c] = 0;
+            ColumnBits from;
+            if (c > 0) from = reached[c - 1];
+            if (c + 1 < std::size_t(columns)) from = from | reached[c + 1];
+            const ColumnBits seeds = but(from & open[c], reached[c]);
+            if (!seeds.any()) return false;
+            reached[c] = reached[c] | filled_runs(seeds, open[c], open_reversed[c]);
+            if (c > 0) look[c - 1] = 1;
+            if (c + 1 < std::size_t(columns)) look[c + 1] = 1;
+            return true;
+        };
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t c = 0; c < std::size_t(columns); ++c) grew |= grow(c);
+            for (std::size_t c = std::size_t(columns); c-- > 0;) grew |= grow(c);
         }
     }
 
@@ -515,11 +526,151 @@ QJsonObject problem_json(const Problem &problem) {
 
 } // namespace
 
+namespace {
+
+// What one file's check prints, and how it went.
+struct FileReport {
+    std::string text;
+    bool failed = false; // not a level
+    bool warned = false; // a level with problems
+};
+
+// The rules' texts in the run's language, each made once: a level full of
+// problems prints thousands of lines of the same few texts.
+struct RuleTexts {
+    std::array<std::string, 7> plain; // by rule; empty where the text holds a number
+    explicit RuleTexts() {
+        for (const Rule rule : {Rule::no_hero, Rule::another_hero, Rule::unreachable_coin, Rule::no_message_line,
+                                Rule::list_not_first})
+            plain[std::size_t(rule)] = problem_text(Problem{rule}).toStdString();
+    }
+};
+
+void append_number(std::string &to, int number) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    to.append(digits, std::size_t(end - digits));
+}
+
+std::string plural(const char *text, int n) {
+    return QCoreApplication::translate("LevelCheck", text, nullptr, n).toStdString();
+}
+
+// One file's lines, as compilers print them, so that editors and CI point at the cell.
+FileReport check_file(const std::string &name, const RuleTexts &texts) {
+    FileReport report;
+    const std::string file = printable(name);
+    std::string &out = report.text;
+    try {
+        FileLayout layout;
+        const Level level = read_level_file(name, nullptr, &layout);
+        std::vector<Problem> problems = file_problems(layout);
+        ProblemTracker tracker;
+        tracker.check(level);
+        problems.insert(problems.end(), tracker.problems().begin(), tracker.problems().end());
+        locate(problems, layout);
+        report.warned = !problems.empty();
+        out.reserve(problems.size() * (file.size() + 64) + file.size() + 64);
+        for (const Problem &problem : problems) {
+            out += file;
+            if (problem.has_cell()) {
+                out += ':';
+                append_number(out, problem.line);
+                out += ':';
+                append_number(out, problem.column);
+            }
+            out += ": warning: ";
+            if (const std::string &plain = texts.plain[std::size_t(problem.rule)]; !plain.empty()) {
+                if (problem.has_cell()) { // as problem_line() words it
+                    append_number(out, problem.cell.col);
+                    out += ", ";
+                    append_number(out, problem.cell.row);
+                    out += ": ";
+                }
+                out += plain;
+            } else {
+                out += problem_line(problem).toStdString();
+            }
+            out += '\n';
+        }
+        // The size as the editor shows it once opened: columns, then rows.
+        const CodeCounts counts = count_codes(level.cells);
+        out += file + ": ok, ";
+        append_number(out, level.columns);
+        out += " × ";
+        append_number(out, level.rows);
+        out += ", " + plural("%n hero(es)", counts[std::size_t('p')]) + ", " +
+               plural("%n coin(s)", counts[std::size_t('c')]) + ", " +
+               plural("%n enem(y/ies)", counts[std::size_t('b')]) + '\n';
+    } catch (const LevelFileError &error) {
+        report.failed = true;
+        out = file + ": " + error_line(error).toStdString() + '\n';
+    }
+    return report;
+}
+
+// Every file checked, its report written in the files' order as soon as it
+// and those before it are done: files are checked side by side on the
+// machine's cores, a few ahead of the output, so memory stays small.
+bool check_in_order(const std::vector<std::string> &files, std::ostream &out, bool strict) {
+    const RuleTexts texts;
+    bool failed = false;
+    const auto write = [&](const FileReport &report) {
+        out.write(report.text.data(), std::streamsize(report.text.size()));
+        failed |= report.failed || (strict && report.warned);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t workers = std::min<std::size_t>({cores, 8, files.size() / 2});
+    if (workers < 2) {
+        for (const std::string &name : files) write(check_file(name, texts));
+        return !failed;
+    }
+    const std::size_t ahead = 4 * workers;
+    std::vector<std::optional<FileReport>> reports(files.size());
+    std::mutex guard;
+    std::condition_variable done, room;
+    std::size_t next = 0, written = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t t = 0; t < workers; ++t)
+            threads.emplace_back([&] {
+                for (;;) {
+                    std::unique_lock lock(guard);
+                    room.wait(lock, [&] { return next >= files.size() || next < written + ahead; });
+                    if (next >= files.size()) return;
+                    const std::size_t i = next++;
+                    lock.unlock();
+                    FileReport report = check_file(files[i], texts);
+                    lock.lock();
+                    reports[i] = std::move(report);
+                    done.notify_all();
+                }
+            });
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            std::unique_lock lock(guard);
+            done.wait(lock, [&] { return reports[i].has_value(); });
+            const FileReport report = std::move(*reports[i]);
+            reports[i].reset();
+            written = i + 1;
+            room.notify_all();
+            lock.unlock();
+            write(report);
+        }
+    }
+    return !failed;
+}
+
+} // namespace
+
 int check_levels(const std::vector<std::string> &files, std::ostream &out, CheckOptions options) {
+    if (!options.json) {
+        const bool passed = check_in_order(files, out, options.strict);
+        out.flush();
+        return passed ? 0 : 1;
+    }
     int status = 0;
     QJsonArray checked;
     for (const std::string &name : files) {
-        const std::string file = printable(name);
         QJsonObject entry{{"file", QFile::decodeName(name.c_str())}};
         try {
             FileLayout layout;
@@ -528,46 +679,24 @@ int check_levels(const std::vector<std::string> &files, std::ostream &out, Check
             std::vector<Problem> rules = level_problems(level);
             problems.insert(problems.end(), rules.begin(), rules.end());
             locate(problems, layout);
-            const CodeCounts counts = count_codes(level.cells);
             if (options.strict && !problems.empty()) status = 1;
-            if (options.json) {
-                QJsonArray listed;
-                for (const Problem &problem : problems) listed.append(problem_json(problem));
-                entry.insert("valid", true);
-                entry.insert("error", QJsonValue());
-                entry.insert("columns", level.columns);
-                entry.insert("rows", level.rows);
-                entry.insert("counts", counts_json(counts));
-                entry.insert("problems", listed);
-                checked.append(entry);
-                continue;
-            }
-            // As compilers print them, so that editors and CI point at the cell.
-            for (const Problem &problem : problems) {
-                out << file;
-                if (problem.has_cell()) out << ':' << problem.line << ':' << problem.column;
-                out << ": warning: " << problem_line(problem).toStdString() << '\n';
-            }
-            // The size as the editor shows it once opened: columns, then rows.
-            const int heroes = counts[std::size_t('p')], coins = counts[std::size_t('c')],
-                      enemies = counts[std::size_t('b')];
-            out << file << ": ok, " << level.columns << " × " << level.rows << ", "
-                << QCoreApplication::translate("LevelCheck", "%n hero(es)", nullptr, heroes).toStdString() << ", "
-                << QCoreApplication::translate("LevelCheck", "%n coin(s)", nullptr, coins).toStdString() << ", "
-                << QCoreApplication::translate("LevelCheck", "%n enem(y/ies)", nullptr, enemies).toStdString() << '\n';
+            QJsonArray listed;
+            for (const Problem &problem : problems) listed.append(problem_json(problem));
+            entry.insert("valid", true);
+            entry.insert("error", QJsonValue());
+            entry.insert("columns", level.columns);
+            entry.insert("rows", level.rows);
+            entry.insert("counts", counts_json(count_codes(level.cells)));
+            entry.insert("problems", listed);
         } catch (const LevelFileError &error) {
             status = 1;
-            if (options.json) {
-                entry.insert("valid", false);
-                entry.insert("error", error_line(error));
-                entry.insert("problems", QJsonArray());
-                checked.append(entry);
-                continue;
-            }
-            out << file << ": " << error_line(error).toStdString() << '\n';
+            entry.insert("valid", false);
+            entry.insert("error", error_line(error));
+            entry.insert("problems", QJsonArray());
         }
+        checked.append(entry);
     }
-    if (options.json) out << QJsonDocument(QJsonObject{{"files", checked}}).toJson().toStdString();
+    out << QJsonDocument(QJsonObject{{"files", checked}}).toJson().toStdString();
     out.flush();
     return status;
 }
