@@ -5,6 +5,7 @@
 
 #include <QtTest>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -71,6 +72,8 @@ private slots:
     void whole_check_agrees_with_a_plain_search();
     void quick_checks_agree_with_whole_checks_data();
     void quick_checks_agree_with_whole_checks();
+    void many_files_are_told_in_order_data();
+    void many_files_are_told_in_order();
     void large_cuts_are_named_whole_data();
     void large_cuts_are_named_whole();
 };
@@ -257,6 +260,39 @@ void TestLevelCheck::large_cuts_are_named_whole() {
         QVERIFY2(differs.isEmpty(), qPrintable(QString("painting %1: %2").arg(code).arg(differs)));
         QCOMPARE(tracker.count(), code == 'w' ? std::size_t((columns - columns / 2 - 1) * rows) : std::size_t(0));
     }
+}
+
+void TestLevelCheck::many_files_are_told_in_order_data() {
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<QStringList>("fixtures"); // repeated to make a set checked side by side
+    QTest::addColumn<int>("status");
+    QTest::newRow("levels with warnings") << false << QStringList{"wwc_pb.xml", "ragged_lf.xml", "odd_bytes.xml"} << 0;
+    QTest::newRow("strict: the warnings fail") << true << QStringList{"wwc_pb.xml", "ragged_lf.xml"} << 1;
+    QTest::newRow("strict, none with a warning") << true << QStringList{"wwc_pb.xml"} << 0;
+    QTest::newRow("a file that is no level among them") << false << QStringList{"example_2x3.xml", "cut_short.xml"} << 1;
+}
+
+void TestLevelCheck::many_files_are_told_in_order() {
+    // However many files are checked at once, the lines come file after file
+    // in the order named, each file's as it says when checked alone.
+    QFETCH(bool, strict);
+    QFETCH(QStringList, fixtures);
+    QFETCH(int, status);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    std::vector<std::string> files;
+    std::string alone;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = folder.filePath(QStringLiteral("level%1.xml").arg(i));
+        QVERIFY(QFile::copy(QFINDTESTDATA("data/" + fixtures[i % fixtures.size()]), name));
+        files.push_back(QFile::encodeName(name).toStdString());
+        std::ostringstream one;
+        check_levels({files.back()}, one, {.strict = strict});
+        alone += one.str();
+    }
+    std::ostringstream together;
+    QCOMPARE(check_levels(files, together, {.strict = strict}), status);
+    QCOMPARE(QString::fromStdString(together.str()), QString::fromStdString(alone));
 }
 
 QTEST_GUILESS_MAIN(TestLevelCheck)
