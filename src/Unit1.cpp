@@ -235,7 +235,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     });
 
     for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall", "undo", "redo"})
-        ImageList1.append(QIcon(QStringLiteral(":/glyphs/%1.svg").arg(glyph)));
+        ImageList1.append(glyph_icon(glyph));
     action_new = make_action(tr("New level"), ImageList1[0], QKeySequence::keyBindings(QKeySequence::New),
                              &TFormMain::ToolButton_newClick);
     action_open = make_action(tr("Open level"), ImageList1[1], QKeySequence::keyBindings(QKeySequence::Open),
@@ -247,7 +247,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     // problems, the status line and the checker do, their word stands beside it.
     const auto element_action = [this](char code, int key, void (TFormMain::*handler)()) {
         const Element *element = element_of(code);
-        QAction *action = make_action(tr(element->hint), QIcon(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph)),
+        QAction *action = make_action(tr(element->hint), glyph_icon(element->glyph),
                                       {QKeySequence(key)}, handler);
         const QString hint = tr(element->hint), name = QCoreApplication::translate("Element", element->name);
         if (hint.compare(name, Qt::CaseInsensitive) != 0) action->setToolTip(QStringLiteral("%1 (%2)").arg(hint, name));
@@ -305,7 +305,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     for (QToolButton *button : ToolBar1->findChildren<QToolButton *>()) button->setStyle(look);
     // The view: pictures or letters, and the cell size.
     // Its own glyph: the hero's would read as the hero's button.
-    action_pictures = make_action(tr("Pictures"), QIcon(QStringLiteral(":/glyphs/pictures.svg")), {Qt::CTRL | Qt::Key_P},
+    action_pictures = make_action(tr("Pictures"), glyph_icon("pictures"), {Qt::CTRL | Qt::Key_P},
                                   nullptr);
     action_pictures->setCheckable(true);
     connect(action_pictures, &QAction::toggled, StringGrid, &LevelGrid::set_pictures);

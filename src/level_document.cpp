@@ -83,6 +83,7 @@ void LevelDocument::trim_history() {
 void LevelDocument::set_cell(int col, int row, char code) {
     char &cell = current.at(col, row);
     const char before = cell;
+    if (before == code) return; // nothing to tell: the window's start sets every cell to what it holds
     --code_counts[uchar(cell)];
     ++code_counts[uchar(code)];
     cell = code;

@@ -1,13 +1,17 @@
 // Drawing a level.
 #include "level_render.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -39,6 +43,16 @@ QFont grid_font() {
 }
 
 } // namespace
+
+const QIcon &glyph_icon(const char *glyph) {
+    static std::map<std::string, QIcon, std::less<>> made;
+    // Gone with the application, while the pictures can still be let go.
+    if (made.empty()) qAddPostRoutine([] { made.clear(); });
+    auto found = made.find(std::string_view(glyph));
+    if (found == made.end())
+        found = made.emplace(glyph, QIcon(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph)))).first;
+    return found->second;
+}
 
 void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
     if (box.width() <= 0 || box.height() <= 0) return;

@@ -87,6 +87,11 @@ private:
     std::vector<QRgb> band; // reused between draws
 };
 
+// The glyph's icon, made once and shared by every button, action and readout
+// that shows it: each made anew would read and parse its picture again.
+class QIcon;
+const QIcon &glyph_icon(const char *glyph);
+
 // A frame of width pixels just inside box, as four filled strips: exact at
 // any scale factor, and far cheaper than a stroked pen.
 void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);

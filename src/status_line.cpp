@@ -3,6 +3,7 @@
 
 #include "level_document.h"
 #include "level_grid.h"
+#include "level_render.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -54,7 +55,7 @@ class StatusLine::Counts : public QWidget {
 public:
     explicit Counts(QWidget *parent) : QWidget(parent) {
         for (std::size_t i = 0; i < elements.size(); ++i)
-            pictures[i] = QIcon(QStringLiteral(":/glyphs/%1.svg").arg(elements[i].glyph)).pixmap(QSize(12, 12), devicePixelRatioF());
+            pictures[i] = glyph_icon(elements[i].glyph).pixmap(QSize(12, 12), devicePixelRatioF());
         setMinimumWidth(1);
         setProperty("readout", true);
     }
