@@ -78,7 +78,7 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     FormMain = new TFormMain;
-    FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
+    // The window icon comes after the first paint, as the program sets it.
     FormMain->StringGrid->viewport()->installEventFilter(&probe);
     FormMain->show();
     const int code = application.exec();

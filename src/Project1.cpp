@@ -273,7 +273,6 @@ int main(int argc, char *argv[]) {
     if (const int status = read_command_line(parser, options, argc, argv); status >= 0) return status;
     QGuiApplication::setDesktopFileName(QStringLiteral(NIBBLOR_APP_ID));
     FormMain = new TFormMain;
-    FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
     // The file named here is taken as the bytes given, and from the folder the
@@ -283,7 +282,14 @@ int main(int argc, char *argv[]) {
         files.isEmpty() ? QString() : QFileInfo(name_from_bytes(name_bytes(files, argc, argv).front())).absoluteFilePath();
     // After the window's first paint: a folder of thousands of recovery copies
     // takes a moment to look through, and the window is up meanwhile.
-    auto *first_paint = new AfterFirstPaint([at_start] { FormMain->start_with(at_start); }, FormMain);
+    // The window manager's icon too: drawn at four sizes from its picture, it
+    // would hold the first paint back by a millisecond no one sees it for.
+    auto *first_paint = new AfterFirstPaint(
+        [at_start] {
+            FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
+            FormMain->start_with(at_start);
+        },
+        FormMain);
     FormMain->StringGrid->viewport()->installEventFilter(first_paint);
     application.exec();
     delete FormMain;
