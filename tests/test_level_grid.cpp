@@ -183,6 +183,8 @@ private slots:
     void fit_shows_the_whole_level();
     void pictures_show_the_glyphs_and_hide_no_byte();
     void the_current_cell_shows_its_problem_frame_too();
+    void problem_frames_show_at_every_size_data();
+    void problem_frames_show_at_every_size();
     void partial_updates_leave_no_stale_pixels_data();
     void partial_updates_leave_no_stale_pixels();
 };
@@ -619,6 +621,43 @@ void TestLevelGrid::the_current_cell_shows_its_problem_frame_too() {
         }
     QVERIFY2(yellow, "the current cell's frame hides the problem's");
     QVERIFY2(framed, "the current cell shows no frame of its own");
+}
+
+void TestLevelGrid::problem_frames_show_at_every_size_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("pictures");
+    for (const int size : {1, 4, 8, 12, 20, 48}) {
+        QTest::addRow("%d px, letters", size) << size << false;
+        QTest::addRow("%d px, pictures", size) << size << true;
+    }
+}
+
+void TestLevelGrid::problem_frames_show_at_every_size() {
+    // The second hero wears the frame at every size and in both views; the
+    // first, the same element, none. Flat squares, letters and pictures alike.
+    QFETCH(int, size);
+    QFETCH(bool, pictures);
+    FormMain->document->replace(Level{3, 3, "p.p......"});
+    grid()->set_current_unpainted(QPoint(2, 2), QPoint(2, 2)); // its own frame away from both
+    grid()->zoom_to(size);
+    grid()->set_pictures(pictures);
+    flush_paints();
+    const auto colours = [](int col, int row) {
+        const QImage cell =
+            grid()->viewport()->grab(grid()->cell_rect(col, row)).toImage().convertToFormat(QImage::Format_RGB32);
+        QSet<QRgb> seen;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) seen.insert(cell.pixel(x, y) & 0xffffff);
+        return seen;
+    };
+    const QSet<QRgb> first = colours(0, 0), second = colours(0, 2);
+    const QRgb yellow = LevelGrid::problem_colours[1], black = LevelGrid::problem_colours[0];
+    // A one-pixel cell is all frame: a dash.
+    QVERIFY2(second.contains(black) || (size == 1 && second.contains(yellow)), "no frame on the second hero");
+    if (size >= 4) QVERIFY2(second.contains(black) && second.contains(yellow), "the frame has no dashes");
+    QVERIFY2(!first.contains(yellow), "the first hero is framed");
+    grid()->set_pictures(false);
+    grid()->zoom_to(LevelGrid::designed_cell_size);
 }
 
 QTEST_MAIN(TestLevelGrid)
