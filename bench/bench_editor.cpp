@@ -244,6 +244,24 @@ struct TableView {
 
 // A 255 level full of coins with one hero, the problems check on: a wall
 // painted among reached coins, then a coin again.
+// A second hero painted and taken away again by clicks: the whole check, and
+// a repaint of the cells whose problem came or went.
+void BM_click_hero_255(benchmark::State &state) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    int i = 0;
+    for (auto _ : state) {
+        current_element = i % 2 ? '.' : 'p';
+        click(grid->viewport(), grid->cell_rect(4, 4).center());
+        ++i;
+        if (i % 1000 == 0) {
+            state.PauseTiming();
+            FormMain->document->undo_stack()->clear();
+            state.ResumeTiming();
+        }
+    }
+}
+
 void BM_click_cell_255_coins(benchmark::State &state) {
     editor_at(state);
     Level level = empty_level(255, 255);
@@ -535,6 +553,7 @@ BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_click_cell_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_click_cell_tableview)->Apply(window_sizes);
+BENCHMARK(BM_click_hero_255)->Args({1920, 1080, 1})->Args({1920, 1080, 2})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_click_cell_255_coins)
     ->Args({1920, 1080, 0, 0})
     ->Args({1920, 1080, 0, 1})

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <charconv>
 #include <condition_variable>
@@ -233,24 +234,51 @@ void ProblemTracker::check(const Level &level) {
             for (const std::uint64_t word : flags[c].words) unreached += std::size_t(__builtin_popcountll(word));
         }
     changed_area = {};
-    bool others_moved = heroes != old_heroes || unknown_count != old_count;
-    for (int byte = 0; byte < 256 && !others_moved; ++byte)
-        others_moved = unknown_count[std::size_t(byte)] && unknown_first[std::size_t(byte)] != old_first[std::size_t(byte)];
-    if (old_flags.size() != flags.size() || old_rows != rows || others_moved) { // rare: heroes and odd bytes are few
+    parts.clear();
+    if (old_flags.size() != flags.size() || old_rows != rows) { // another level's size: all of it
         changed_area = level.area();
-    } else {
-        int left = columns, right = -1, top = rows, bottom = -1;
-        for (int c = 0; c < columns; ++c) {
-            const ColumnBits &now = flags[std::size_t(c)], &then = old_flags[std::size_t(c)];
-            for (int w = 0; w < 4; ++w)
-                if (const std::uint64_t differ = now.words[std::size_t(w)] ^ then.words[std::size_t(w)]) {
-                    left = std::min(left, c), right = c;
-                    top = std::min(top, w * 64 + __builtin_ctzll(differ));
-                    bottom = std::max(bottom, w * 64 + 63 - __builtin_clzll(differ));
-                }
-        }
-        if (right >= 0) changed_area = {left, top, right - left + 1, bottom - top + 1};
+        parts.assign(1, changed_area);
+        old_rows = rows;
+        return;
     }
+    int left = columns, right = -1, top = rows, bottom = -1;
+    std::vector<CellArea> cells; // heroes and odd bytes, each on its own
+    const auto name = [&](int index) { cells.push_back({index / rows, index % rows, 1, 1}); };
+    for (int c = 0; c < columns; ++c) {
+        const ColumnBits &now = flags[std::size_t(c)], &then = old_flags[std::size_t(c)];
+        for (int w = 0; w < 4; ++w)
+            if (const std::uint64_t differ = now.words[std::size_t(w)] ^ then.words[std::size_t(w)]) {
+                left = std::min(left, c), right = c;
+                top = std::min(top, w * 64 + __builtin_ctzll(differ));
+                bottom = std::max(bottom, w * 64 + 63 - __builtin_clzll(differ));
+            }
+    }
+    // A hero that came or went, and the first hero when another is first
+    // now: the others' frames stay where they are.
+    if (heroes != old_heroes) {
+        std::vector<int> moved;
+        std::set_symmetric_difference(heroes.begin(), heroes.end(), old_heroes.begin(), old_heroes.end(),
+                                      std::back_inserter(moved));
+        for (const int h : moved) name(h);
+        if (!heroes.empty()) name(heroes.front());
+        if (!old_heroes.empty()) name(old_heroes.front());
+    }
+    // A byte's first cell, where its problem stands, when it moved, came or went.
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        const bool was = old_count[byte] > 0, is = unknown_count[byte] > 0;
+        if (was == is && (!is || old_first[byte] == unknown_first[byte])) continue;
+        if (was) name(old_first[byte]);
+        if (is) name(unknown_first[byte]);
+    }
+    if (right >= 0) parts.push_back({left, top, right - left + 1, bottom - top + 1});
+    // Past a few, one rectangle round them is cheaper to draw than many.
+    if (cells.size() > 16) {
+        CellArea round;
+        for (const CellArea &cell : cells) round = united(round, cell);
+        cells.assign(1, round);
+    }
+    parts.insert(parts.end(), cells.begin(), cells.end());
+    for (const CellArea &part : parts) changed_area = united(changed_area, part);
     old_rows = rows;
 }
 
@@ -263,6 +291,15 @@ void ProblemTracker::flag(int col, int row, bool on) {
 }
 
 void ProblemTracker::cell_changed(const Level &level, CellPoint cell, char before) {
+    const std::size_t whole_before = checks;
+    look_at_change(level, cell, before);
+    if (checks == whole_before) { // a quick check: its one area
+        parts.clear();
+        if (!changed_area.empty()) parts.push_back(changed_area);
+    }
+}
+
+void ProblemTracker::look_at_change(const Level &level, CellPoint cell, char before) {
     const char after = level.at(cell.col, cell.row);
     // A hero or a byte that is no element changes what the whole check says.
     if (level.columns != columns || level.rows != rows || before == 'p' || after == 'p' || !known(before) ||
@@ -343,6 +380,7 @@ void ProblemTracker::whole_check(const Level &level) {
     const CellArea so_far = changed_area;
     check(level);
     changed_area = united(changed_area, so_far);
+    if (!so_far.empty()) parts.push_back(so_far);
 }
 
 bool ProblemTracker::cut_off(const Level &level, CellPoint wall) {

@@ -57,6 +57,9 @@ public:
     void cell_changed(const Level &level, CellPoint cell, char before);
     // The cells whose problem came or went at the last check; empty when none.
     CellArea changed() const { return changed_area; }
+    // The same as a few areas that hold them all: a hero painted far from
+    // the first names two cells, not the rectangle between them.
+    const std::vector<CellArea> &changed_parts() const { return parts; }
     // Whether the cell, which holds code, has a problem.
     bool flagged(int col, int row, char code) const;
     std::size_t count() const;
@@ -70,6 +73,7 @@ private:
     // whole check, a column of bits at a time, which is then the quicker.
     static constexpr std::size_t quick_cells = 4096;
     void flag(int col, int row, bool on);
+    void look_at_change(const Level &level, CellPoint cell, char before);
     // The whole check after a quick one gave up half way.
     void whole_check(const Level &level);
     // After a wall went onto a reached cell whose sides do not join round it:
@@ -84,6 +88,7 @@ private:
     std::size_t unreached = 0;
     std::array<int, 256> unknown_count{}, unknown_first{};
     CellArea changed_area;
+    std::vector<CellArea> parts;
     std::size_t checks = 0;
     mutable std::vector<Problem> list;
     mutable bool listed = false;

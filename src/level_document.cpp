@@ -90,20 +90,26 @@ void LevelDocument::set_cell(int col, int row, char code) {
     tracker.cell_changed(current, {col, row}, before);
     problems_listed = false;
     emit cellsChanged(QRect(col, row, 1, 1));
-    emit problemsChanged(to_rect(tracker.changed()));
+    emit problemsChanged(problem_region());
+}
+
+QRegion LevelDocument::problem_region() const {
+    QRegion cells;
+    for (const CellArea &part : tracker.changed_parts()) cells += to_rect(part);
+    return cells;
 }
 
 void LevelDocument::recheck() {
     tracker.check(current);
     problems_listed = false;
-    emit problemsChanged(to_rect(tracker.changed()));
+    emit problemsChanged(problem_region());
 }
 
 void LevelDocument::set_file_issues(std::vector<Problem> issues) {
     if (issues.empty() && file_issues.empty()) return;
     file_issues = std::move(issues);
     problems_listed = false;
-    emit problemsChanged(QRect(0, 0, columns(), rows()));
+    emit problemsChanged(QRegion(0, 0, columns(), rows()));
 }
 
 const std::vector<Problem> &LevelDocument::problems() const {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QUndoStack>
 #include <set>
@@ -114,7 +115,7 @@ signals:
     void identityChanged();
     // The problems changed; cells holds those whose problem came or went
     // (empty when only the list changed).
-    void problemsChanged(QRect cells);
+    void problemsChanged(const QRegion &cells);
     // The history reached its budget and lost its oldest steps; said once.
     void historyTrimmed();
 
@@ -136,6 +137,8 @@ private:
     QString name;
     FileIdentity identity;
     ProblemTracker tracker;
+    // The cells whose problem came or went at the last check.
+    QRegion problem_region() const;
     std::vector<Problem> file_issues; // of the file as opened, until it is saved
     mutable std::vector<Problem> all_problems;
     mutable bool problems_listed = false;

@@ -34,8 +34,8 @@ void LevelGrid::set_document(LevelDocument *shown) {
     connect(doc, &LevelDocument::levelReplaced, this, &LevelGrid::level_replaced);
     connect(doc, &LevelDocument::levelTransformed, this, &LevelGrid::level_transformed);
     connect(doc, &LevelDocument::stepShown, this, &LevelGrid::ensure_visible);
-    connect(doc, &LevelDocument::problemsChanged, this, [this](QRect cells) {
-        if (!cells.isEmpty()) update_cells(QRegion(cells));
+    connect(doc, &LevelDocument::problemsChanged, this, [this](const QRegion &cells) {
+        if (!cells.isEmpty()) update_cells(cells);
     });
     level_replaced();
 }

@@ -197,12 +197,17 @@ QString paint_and_compare(ProblemTracker &tracker, Level &level, CellPoint cell,
     tracker.cell_changed(level, cell, before);
     const std::vector<Problem> whole = level_problems(level);
     if (tracker.problems() != whole || tracker.count() != whole.size()) return "the problems differ";
-    const CellArea changed = tracker.changed();
+    // Named in one of the parts, each within the whole area changed.
+    const auto holds = [](CellArea area, int c, int r) {
+        return c >= area.left && c <= area.right() && r >= area.top && r <= area.bottom();
+    };
+    for (const CellArea &part : tracker.changed_parts())
+        if (united(part, tracker.changed()) != tracker.changed()) return "a part lies outside the area changed";
     for (int c = 0, k = 0; c < level.columns; ++c)
         for (int r = 0; r < level.rows; ++r, ++k) {
             const bool now = tracker.flagged(c, r, level.at(c, r));
-            const bool inside = c >= changed.left && c < changed.left + changed.columns && r >= changed.top &&
-                                r < changed.top + changed.rows;
+            const std::vector<CellArea> &parts = tracker.changed_parts();
+            const bool inside = std::any_of(parts.begin(), parts.end(), [&](CellArea p) { return holds(p, c, r); });
             if (now != was[std::size_t(k)] && CellPoint{c, r} != cell && !inside)
                 return QString("cell %1, %2 not named").arg(c).arg(r);
         }
