@@ -242,8 +242,15 @@ struct TableView {
     QTableView view;
 };
 
-// A 255 level full of coins with one hero, the problems check on: a wall
-// painted among reached coins, then a coin again.
+// Every thousand clicks the history is let go, outside the timing: it would
+// otherwise grow through the whole run.
+void keep_history_short(benchmark::State &state, int clicks) {
+    if (clicks % 1000 != 0) return;
+    state.PauseTiming();
+    FormMain->document->undo_stack()->clear();
+    state.ResumeTiming();
+}
+
 // A second hero painted and taken away again by clicks: the whole check, and
 // a repaint of the cells whose problem came or went.
 void BM_click_hero_255(benchmark::State &state) {
@@ -253,15 +260,12 @@ void BM_click_hero_255(benchmark::State &state) {
     for (auto _ : state) {
         current_element = i % 2 ? '.' : 'p';
         click(grid->viewport(), grid->cell_rect(4, 4).center());
-        ++i;
-        if (i % 1000 == 0) {
-            state.PauseTiming();
-            FormMain->document->undo_stack()->clear();
-            state.ResumeTiming();
-        }
+        keep_history_short(state, ++i);
     }
 }
 
+// A 255 level full of coins with one hero, the problems check on: a wall
+// painted among reached coins, then a coin again.
 void BM_click_cell_255_coins(benchmark::State &state) {
     editor_at(state);
     Level level = empty_level(255, 255);
@@ -293,12 +297,7 @@ void BM_click_cell_255(benchmark::State &state) {
     for (auto _ : state) {
         current_element = i % 2 ? 'w' : 'c';
         click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
-        ++i;
-        if (i % 1000 == 0) {
-            state.PauseTiming();
-            FormMain->document->undo_stack()->clear();
-            state.ResumeTiming();
-        }
+        keep_history_short(state, ++i);
     }
 }
 
