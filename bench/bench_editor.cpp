@@ -251,17 +251,23 @@ void keep_history_short(benchmark::State &state, int clicks) {
     state.ResumeTiming();
 }
 
-// A second hero painted and taken away again by clicks: the whole check, and
-// a repaint of the cells whose problem came or went.
-void BM_click_hero_255(benchmark::State &state) {
+// Clicks that paint two elements by turns, each at the cell named for it.
+void click_by_turns(benchmark::State &state, char first, char second, const std::function<QPoint(int)> &cell) {
     editor_at(state);
     LevelGrid *grid = FormMain->StringGrid;
     int i = 0;
     for (auto _ : state) {
-        current_element = i % 2 ? '.' : 'p';
-        click(grid->viewport(), grid->cell_rect(4, 4).center());
+        current_element = i % 2 ? second : first;
+        const QPoint at = cell(i);
+        click(grid->viewport(), grid->cell_rect(at.x(), at.y()).center());
         keep_history_short(state, ++i);
     }
+}
+
+// A second hero painted and taken away again: the whole check, and a
+// repaint of the cells whose problem came or went.
+void BM_click_hero_255(benchmark::State &state) {
+    click_by_turns(state, 'p', '.', [](int) { return QPoint(4, 4); });
 }
 
 // A 255 level full of coins with one hero, the problems check on: a wall
@@ -291,14 +297,7 @@ void BM_click_cell_255_coins(benchmark::State &state) {
 }
 
 void BM_click_cell_255(benchmark::State &state) {
-    editor_at(state);
-    LevelGrid *grid = FormMain->StringGrid;
-    int i = 0;
-    for (auto _ : state) {
-        current_element = i % 2 ? 'w' : 'c';
-        click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
-        keep_history_short(state, ++i);
-    }
+    click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); });
 }
 
 void BM_click_cell_tableview(benchmark::State &state) {
