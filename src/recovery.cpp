@@ -126,6 +126,19 @@ struct Listed {
     bool locked; // a lock file stands beside it
 };
 
+// Whether the folder holds a name a level copy could have: the first one found ends the look.
+bool any_copy(const QString &folder) {
+    DIR *dir = ::opendir(name_to_bytes(folder).c_str());
+    if (!dir) return false;
+    bool found = false;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if ((found = name.size() > 4 && name.ends_with(".xml"))) break;
+    }
+    ::closedir(dir);
+    return found;
+}
+
 std::vector<Listed> list_copies(const QString &folder) {
     std::vector<Listed> listed;
     const std::string path = name_to_bytes(folder);
@@ -298,6 +311,8 @@ QString set_aside(const RecoveredLevel &copy) {
 RecoveryScan scan_recovered(const QString &folder) {
     RecoveryScan scan;
     if (!QFileInfo(folder).isDir()) return scan;
+    // Nothing there, as at almost every start: no lock to take and let go.
+    if (!any_copy(folder)) return scan;
     if (!(scan.offering = try_lock(folder + QStringLiteral("/offering.lock")))) return scan;
     for (const Listed &copy : list_copies(folder)) {
         RecoveredLevel level;
