@@ -20,6 +20,9 @@
 class StatusLine::Readout : public QWidget {
 public:
     Readout(QWidget *parent, const QString &widest) : QWidget(parent), widest(widest) {
+        // It fills its own background: the status line under it is not
+        // painted again, its frames and all, for every change of the text.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumWidth(1);
         setProperty("readout", true); // read as text by assistive technology
     }
@@ -40,8 +43,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter(this).drawText(rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    void paintEvent(QPaintEvent *event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().brush(backgroundRole()));
+        painter.drawText(rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
 
 private:
@@ -56,6 +61,7 @@ public:
     explicit Counts(QWidget *parent) : QWidget(parent) {
         for (std::size_t i = 0; i < elements.size(); ++i)
             pictures[i] = glyph_icon(elements[i].glyph).pixmap(QSize(12, 12), devicePixelRatioF());
+        setAttribute(Qt::WA_OpaquePaintEvent); // as a readout: its own background
         setMinimumWidth(1);
         setProperty("readout", true);
     }
@@ -105,6 +111,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override {
         QPainter painter(this);
+        painter.fillRect(event->rect(), palette().brush(backgroundRole()));
         for (int i = 0; i < 6; ++i) {
             const QRect box = slot(i);
             if (!event->region().intersects(box) || (i == 5 && values[5] <= 0)) continue;
