@@ -191,6 +191,8 @@ void ProblemTracker::check(const Level &level) {
             }
     }
 
+    odd_bytes = std::size_t(std::count_if(unknown_count.begin(), unknown_count.end(), [](int n) { return n > 0; }));
+
     // Whole runs of a column at a time, sweeping left and right until nothing
     // grows: a sweep carries the reach as far as the passages run its way, so
     // a few sweeps do, where a cell at a time would look at every cell.
@@ -486,9 +488,7 @@ bool ProblemTracker::flagged(int col, int row, char code) const {
 }
 
 std::size_t ProblemTracker::count() const {
-    std::size_t n = (heroes.empty() ? 1 : heroes.size() - 1) + unreached;
-    for (const int c : unknown_count) n += c > 0;
-    return n;
+    return (heroes.empty() ? 1 : heroes.size() - 1) + unreached + odd_bytes;
 }
 
 const std::vector<Problem> &ProblemTracker::problems() const {

@@ -86,6 +86,7 @@ private:
     std::vector<ColumnBits> reached;    // by a hero
     std::vector<ColumnBits> flags, old_flags; // a coin no hero reaches
     std::size_t unreached = 0;
+    std::size_t odd_bytes = 0; // bytes that are no element, each counted once
     std::array<int, 256> unknown_count{}, unknown_first{};
     CellArea changed_area;
     std::vector<CellArea> parts;
