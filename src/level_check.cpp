@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
@@ -158,6 +159,7 @@ ColumnBits filled_runs(const ColumnBits &seeds, const ColumnBits &open, const Co
 } // namespace
 
 void ProblemTracker::check(const Level &level) {
+    assert(level.rows >= 1 && level.rows <= max_level_side); // a column is four words of bits
     ++checks;
     columns = level.columns;
     rows = level.rows;
