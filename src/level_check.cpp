@@ -156,6 +156,16 @@ ColumnBits filled_runs(const ColumnBits &seeds, const ColumnBits &open, const Co
     return filled_up(seeds, open) | reversed(filled_up(reversed(seeds), open_reversed));
 }
 
+// The four cells that share a side with p: a hero steps only to these.
+std::array<CellPoint, 4> sides_of(CellPoint p) {
+    return {{{p.col, p.row - 1}, {p.col + 1, p.row}, {p.col, p.row + 1}, {p.col - 1, p.row}}};
+}
+
+// A cell inside the level that is no wall.
+bool passable(const Level &level, int col, int row) {
+    return col >= 0 && row >= 0 && col < level.columns && row < level.rows && level.at(col, row) != 'w';
+}
+
 } // namespace
 
 void ProblemTracker::check(const Level &level) {
@@ -312,18 +322,14 @@ void ProblemTracker::look_at_change(const Level &level, CellPoint cell, char bef
     changed_area = {};
     if (before == after || heroes.empty()) return; // without a hero no coin is flagged
     listed = false;
-    const auto passable = [&](int c, int r) {
-        return c >= 0 && r >= 0 && c < columns && r < rows && level.at(c, r) != 'w';
-    };
     const auto is_reached = [this](int c, int r) { return reached[std::size_t(c)].test(r); };
     const bool wall_before = before == 'w', wall_after = after == 'w';
     if (!wall_before && !wall_after) // the same cells are reached
         return flag(cell.col, cell.row, after == 'c' && !is_reached(cell.col, cell.row));
     if (wall_before) { // a wall taken away: the reached area may grow through it
-        const CellPoint sides[] = {{cell.col, cell.row - 1}, {cell.col + 1, cell.row}, {cell.col, cell.row + 1},
-                                   {cell.col - 1, cell.row}};
-        const bool touches = std::any_of(std::begin(sides), std::end(sides), [&](CellPoint n) {
-            return passable(n.col, n.row) && is_reached(n.col, n.row);
+        const auto sides = sides_of(cell);
+        const bool touches = std::any_of(sides.begin(), sides.end(), [&](CellPoint n) {
+            return passable(level, n.col, n.row) && is_reached(n.col, n.row);
         });
         if (!touches) return flag(cell.col, cell.row, after == 'c');
         thread_local std::vector<CellPoint> todo;
@@ -336,9 +342,8 @@ void ProblemTracker::look_at_change(const Level &level, CellPoint cell, char bef
             todo.pop_back();
             if (++looked > quick_cells) return whole_check(level);
             flag(p.col, p.row, false);
-            for (const CellPoint n : {CellPoint{p.col, p.row - 1}, CellPoint{p.col + 1, p.row},
-                                      CellPoint{p.col, p.row + 1}, CellPoint{p.col - 1, p.row}}) {
-                if (!passable(n.col, n.row) || is_reached(n.col, n.row)) continue;
+            for (const CellPoint n : sides_of(p)) {
+                if (!passable(level, n.col, n.row) || is_reached(n.col, n.row)) continue;
                 reached[std::size_t(n.col)].set(n.row);
                 todo.push_back(n);
             }
@@ -356,7 +361,7 @@ void ProblemTracker::look_at_change(const Level &level, CellPoint cell, char bef
                                {cell.col + 1, cell.row + 1}, {cell.col, cell.row + 1},     {cell.col - 1, cell.row + 1},
                                {cell.col - 1, cell.row},     {cell.col - 1, cell.row - 1}};
     bool open_ring[8];
-    for (int k = 0; k < 8; ++k) open_ring[k] = passable(ring[k].col, ring[k].row);
+    for (int k = 0; k < 8; ++k) open_ring[k] = passable(level, ring[k].col, ring[k].row);
     int start = -1;
     for (int k = 0; k < 8 && start < 0; ++k)
         if (!open_ring[k]) start = k;
@@ -408,18 +413,12 @@ bool ProblemTracker::cut_off(const Level &level, CellPoint wall) {
     if (mark > 0xfffffff0u) std::fill(seen.begin(), seen.end(), 0), mark = 0;
     const std::uint32_t base = (mark += 4);
     int count = 0;
-    const auto open = [&](int c, int r) {
-        return c >= 0 && r >= 0 && c < columns && r < rows && level.at(c, r) != 'w';
-    };
     const auto root = [&](int s) {
         while (searches[std::size_t(s)].joined >= 0) s = searches[std::size_t(s)].joined;
         return s;
     };
-    const auto sides = [](CellPoint p) {
-        return std::array<CellPoint, 4>{{{p.col, p.row - 1}, {p.col + 1, p.row}, {p.col, p.row + 1}, {p.col - 1, p.row}}};
-    };
-    for (const CellPoint side : sides(wall)) {
-        if (!open(side.col, side.row)) continue;
+    for (const CellPoint side : sides_of(wall)) {
+        if (!passable(level, side.col, side.row)) continue;
         std::uint32_t &at = seen[level.index(side.col, side.row)];
         if (at >= base && at < base + 4) continue;
         Search &search = searches[std::size_t(count)];
@@ -450,8 +449,8 @@ bool ProblemTracker::cut_off(const Level &level, CellPoint wall) {
             if (searches[std::size_t(s)].hero || search.next >= search.cells.size()) continue;
             const CellPoint p = search.cells[search.next++];
             if (++looked > quick_cells) return false;
-            for (const CellPoint n : sides(p)) {
-                if (!open(n.col, n.row)) continue;
+            for (const CellPoint n : sides_of(p)) {
+                if (!passable(level, n.col, n.row)) continue;
                 std::uint32_t &at = seen[level.index(n.col, n.row)];
                 if (at >= base && at < base + 4) {
                     if (const int other = root(int(at - base)); other != s) {

@@ -101,15 +101,15 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
     // own buffer: no copy of the screen is kept beside it.
     const qreal ratio = renderer.ratio();
     const QRect device_view(QPoint(0, 0), (QSizeF(viewport()->size()) * ratio).toSize());
-    const ProblemMarks marks;
-    const ProblemMarks problems = [this](int c, int r) { return doc->has_problem(c, r); };
+    // A level with no problem asks no cell whether it has one.
+    const ProblemMarks marks =
+        doc->problem_count() ? ProblemMarks([this](int c, int r) { return doc->has_problem(c, r); }) : ProblemMarks();
     QPainter painter(viewport());
     for (const QRect &dirty : event->region()) {
         const QRect device =
             QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio).toAlignedRect() &
             device_view;
-        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current,
-                      doc->problem_count() ? problems : marks);
+        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks);
     }
 
     // The current cell's frame in whole device pixels, on the cells' own

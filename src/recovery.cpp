@@ -126,15 +126,16 @@ struct Listed {
     bool locked; // a lock file stands beside it
 };
 
+// The name a level copy has: its id and ".xml".
+bool copy_name(std::string_view name) { return name.size() > 4 && name.ends_with(".xml"); }
+
 // Whether the folder holds a name a level copy could have: the first one found ends the look.
 bool any_copy(const QString &folder) {
     DIR *dir = ::opendir(name_to_bytes(folder).c_str());
     if (!dir) return false;
     bool found = false;
-    while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if ((found = name.size() > 4 && name.ends_with(".xml"))) break;
-    }
+    while (const dirent *entry = ::readdir(dir))
+        if ((found = copy_name(entry->d_name))) break;
     ::closedir(dir);
     return found;
 }
@@ -148,7 +149,7 @@ std::vector<Listed> list_copies(const QString &folder) {
     while (const dirent *entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
         if (name.size() > 5 && name.ends_with(".lock")) locks.emplace_back(name.substr(0, name.size() - 5));
-        if (name.size() <= 4 || !name.ends_with(".xml")) continue;
+        if (!copy_name(name)) continue;
         struct stat st {};
         if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         listed.push_back({name_from_bytes(name.substr(0, name.size() - 4)), static_cast<long long>(st.st_size),
