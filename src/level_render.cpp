@@ -147,20 +147,15 @@ const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem) {
     QPainter painter(&image);
     const QRect box(0, 0, cells.device_size(), cells.device_size());
     const Element *element = element_of(code);
-    if (cells.cell_size() < smallest_letter) {
-        painter.fillRect(box, QColor::fromRgb(flat_colour(code, highlighted)));
-    } else {
-        painter.fillRect(box, palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
-    }
-    if (cells.cell_size() < smallest_letter) {
-        if (problem) draw_problem_frame(painter, box, problem_width(cells.cell_size(), cells.ratio()));
-        return image;
-    }
-    if (show_pictures && element && code != '.') {
+    // Below a readable size a flat square: only a problem's cell is drawn from its tile then.
+    const bool flat = cells.cell_size() < smallest_letter;
+    painter.fillRect(box, flat ? QColor::fromRgb(flat_colour(code, highlighted))
+                               : palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    if (!flat && show_pictures && element && code != '.') {
         auto &glyph = glyphs[std::size_t(element - elements.data())];
         if (!glyph) glyph = std::make_unique<QSvgRenderer>(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph));
         glyph->render(&painter, QRectF(box));
-    } else if (!plain_floor(code, show_pictures)) {
+    } else if (!flat && !plain_floor(code, show_pictures)) {
         QFont font = font_set ? letters : grid_font();
         font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * cells.cell_size() * cells.ratio() / 20.0))));
         painter.setFont(font);
