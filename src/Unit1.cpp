@@ -15,11 +15,17 @@
 #include "problems_list.h"
 #include "recovery.h"
 #include "recovery_dialog.h"
+#include "replace_dialog.h"
 #include "status_line.h"
+#include "tools/paint.h"
+#include "tools/select.h"
+#include "tools/shape.h"
+#include "tools/geometry.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -218,6 +224,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 
     document = new LevelDocument(this);
     StringGrid->set_document(document);
+    state = new EditorState(this);
     new GridAnnouncer(StringGrid);
     setFont(designed_font());
     move(279, 261); // the layout gives the size; a window's place is set apart
@@ -300,7 +307,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
         button->setAccessibleName(action->text());
         reach_by_keyboard(button, action);
     }
-    auto *look = new ToolBarStyle;
+    look = new ToolBarStyle;
     look->setParent(this);
     for (QToolButton *button : ToolBar1->findChildren<QToolButton *>()) button->setStyle(look);
     // The view: pictures or letters, and the cell size.
@@ -342,8 +349,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     });
     const auto transform_action = [this](const QString &text, QKeyCombination key, Transform how) {
         QAction *action = make_action(text, {}, {key}, nullptr);
-        connect(action, &QAction::triggered, this,
-                [this, how] { run_guarded(this, [&] { document->transform(how); }); });
+        connect(action, &QAction::triggered, this, [this, how] { transform_command(how); });
         return action;
     };
     action_transpose = transform_action(tr("Transpose"), Qt::CTRL | Qt::SHIFT | Qt::Key_T, Transform::transpose);
@@ -386,7 +392,13 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 
     action_export = make_action(tr("Export picture…"), {}, {Qt::CTRL | Qt::Key_E}, &TFormMain::export_picture);
 
+    make_tools();
+    auto *tools_menu = new QMenu(tr("Tool"), this);
+    tools_menu->addActions(tool_actions->actions());
+    tools_menu->addSeparator();
+    tools_menu->addAction(action_pick);
     const QList<QAction *> menu = {action_undo,     action_redo,       separator(),
+                                   tools_menu->menuAction(),
                                    action_fill,     action_flood,      action_clear,
                                    action_cut,      action_copy,       action_paste,
                                    separator(),     action_transpose,  action_mirror_left_right,
@@ -396,6 +408,8 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
                                    separator(),     action_export};
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
+    StatusLine1->follow(state);
+    connect(state, &EditorState::said, this, [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
 
     watch_file();
     // The levels opened or saved last: on the Open button and in the grid's menu.
@@ -490,6 +504,7 @@ void TFormMain::apply_settings() {
     if (settings.maximized) setWindowState(windowState() | Qt::WindowMaximized);
     action_pictures->setChecked(settings.pictures);
     StringGrid->zoom_to(settings.cell_size);
+    action_tools[std::size_t(tool_of_key(settings.tool))]->trigger();
     if (!settings.save_folder.isEmpty()) last_folder = settings.save_folder;
 }
 
@@ -498,6 +513,7 @@ void TFormMain::keep_settings() {
     settings.window_size = isMaximized() ? normalGeometry().size() : size();
     settings.pictures = action_pictures->isChecked();
     settings.cell_size = StringGrid->cell_size();
+    settings.tool = tool_key(state->tool_kind());
     settings.save_folder = last_folder;
     if (w_h_new_level) settings.new_side = w_h_new_level->SpinEdit1->value();
     write_settings(settings);
@@ -630,7 +646,7 @@ void release_element_buttons() {
 void TFormMain::choose_element(QToolButton *button, char code) {
     release_element_buttons();
     button->setChecked(true);
-    current_element = code;
+    state->set_element(code);
 }
 
 void TFormMain::ToolButton_WALLClick() { choose_element(ToolButton_WALL, 'w'); }
@@ -640,12 +656,125 @@ void TFormMain::ToolButton_coinClick() { choose_element(ToolButton_coin, 'c'); }
 void TFormMain::ToolButton_clearClick() { choose_element(ToolButton_clear, '.'); }
 
 void TFormMain::StringGridSelectCell(int ACol, int ARow, bool &) {
-    // A Ctrl+click paints the clicked cell with its whole region, in one step.
-    const bool flood = StringGrid->flood_press();
-    run_guarded(this, [&] {
-        if (flood) document->flood(QPoint(ACol, ARow), current_element);
-        else document->paint(QPoint(ACol, ARow), current_element, StringGrid->stroke_continues());
+    run_guarded(this, [&] { paint_tool->select_cell(ACol, ARow); });
+}
+
+void TFormMain::make_tools() {
+    const ToolContext context{StringGrid, document, state};
+    paint_tool = new PaintTool(context);
+    state->add_tool(ToolKind::paint, paint_tool);
+    state->add_tool(ToolKind::select, new SelectTool(context));
+    for (auto [kind, shape] : {std::pair{ToolKind::line, Shape::line}, {ToolKind::rectangle, Shape::rectangle},
+                               {ToolKind::filled_rectangle, Shape::filled_rectangle},
+                               {ToolKind::ellipse, Shape::ellipse}, {ToolKind::filled_ellipse, Shape::filled_ellipse}})
+        state->add_tool(kind, new ShapeTool(shape, context));
+    StringGrid->set_state(state);
+
+    // The tools' radio buttons, after the elements: a group of their own, so
+    // that choosing an element, which releases the bar's check buttons, leaves them be.
+    tool_actions = new QActionGroup(this);
+    tool_actions->setExclusive(true);
+    ToolGroup = new QWidget(ToolBar1);
+    ToolGroup->setObjectName(QStringLiteral("ToolGroup"));
+    auto *group_layout = new QVBoxLayout(ToolGroup);
+    group_layout->setContentsMargins(0, 0, 0, 0);
+    group_layout->setSpacing(0);
+    const std::array<std::pair<const char *, QKeyCombination>, tool_kinds.size()> looks{{
+        {"paint", QKeyCombination(Qt::Key_B)},
+        {"select", QKeyCombination(Qt::Key_S)},
+        {"line", QKeyCombination(Qt::Key_L)},
+        {"rectangle", QKeyCombination(Qt::Key_R)},
+        {"filled-rectangle", Qt::SHIFT | Qt::Key_R},
+        {"ellipse", QKeyCombination(Qt::Key_E)},
+        {"filled-ellipse", Qt::SHIFT | Qt::Key_E},
+    }};
+    for (const ToolKind kind : tool_kinds) {
+        const auto [glyph, key] = looks[std::size_t(kind)];
+        QAction *action = make_action(tool_name(kind), glyph_icon(glyph), {QKeySequence(key)}, nullptr);
+        action->setCheckable(true);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(tool_name(kind), action->shortcut().toString(QKeySequence::NativeText)));
+        tool_actions->addAction(action);
+        action_tools[std::size_t(kind)] = action;
+        connect(action, &QAction::triggered, state, [this, kind] { state->set_tool(kind); });
+        auto *button = new QToolButton(ToolGroup);
+        button->setObjectName(QStringLiteral("ToolButton_tool_%1").arg(QLatin1String(glyph)));
+        button->setFixedSize(25, 22);
+        button->setIconSize(QSize(16, 16));
+        button->setAutoRaise(true);
+        button->setDefaultAction(action);
+        button->setStyle(look);
+        button->setAccessibleName(action->text());
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleDescription(tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
+        group_layout->addWidget(button);
+    }
+    action_tools[0]->setChecked(true);
+    connect(state, &EditorState::toolChanged, this,
+            [this](ToolKind kind) { action_tools[std::size_t(kind)]->setChecked(true); });
+    auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
+    bar->insertWidget(bar->indexOf(ToolButton_clear) + 1, ToolGroup);
+    // Tab reaches them where they stand: after the elements, before Undo.
+    QWidget *before = ToolButton_clear;
+    for (QToolButton *button : ToolGroup->findChildren<QToolButton *>()) {
+        QWidget::setTabOrder(before, button);
+        before = button;
+    }
+    QWidget::setTabOrder(before, ToolButton_undo);
+
+    action_pick = make_action(tr("Pick the element"), {}, {Qt::Key_I}, nullptr);
+    connect(action_pick, &QAction::triggered, this, [this] { pick_at(StringGrid->current_cell()); });
+    connect(StringGrid, &LevelGrid::pickRequested, this, &TFormMain::pick_at);
+    action_replace = make_action(tr("Replace…"), {}, {Qt::CTRL | Qt::Key_H}, &TFormMain::replace_command);
+    action_select_all =
+        make_action(tr("Select all"), {}, QKeySequence::keyBindings(QKeySequence::SelectAll), nullptr);
+    connect(action_select_all, &QAction::triggered, this, [this] {
+        StringGrid->set_current_unpainted(QPoint(0, 0), QPoint(document->columns() - 1, document->rows() - 1));
     });
+}
+
+void TFormMain::pick_at(QPoint cell) {
+    const char code = document->cell(cell.x(), cell.y());
+    const Element *element = element_of(code);
+    if (!element) {
+        StatusLine1->showMessage(
+            tr("«%1» at %2, %3 is no element: nothing was picked.").arg(QChar(uchar(code))).arg(cell.x()).arg(cell.y()),
+            message_ms);
+        return;
+    }
+    // Through the element's own action, as its button or key would choose it.
+    for (QAction *action : {action_wall, action_hero, action_enemy, action_coin, action_eraser})
+        if (action->text() == tr(element->hint)) action->trigger();
+}
+
+void TFormMain::replace_command() {
+    const QPoint at = StringGrid->current_cell();
+    ReplaceDialog dialog(document->cell(at.x(), at.y()), current_element, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    take_focus_back();
+    if (!accepted) return;
+    const QRect area = StringGrid->has_range() ? StringGrid->selection() : QRect(0, 0, document->columns(), document->rows());
+    Level after = document->level();
+    const int changed = replace_cells(after, to_area(area), dialog.from(), dialog.to());
+    if (changed == 0) {
+        StatusLine1->showMessage(tr("No cell changed."), message_ms);
+        return;
+    }
+    run_guarded(this, [&] { document->change_to(after, area, QCoreApplication::translate("UndoStep", "Replace")); });
+    StatusLine1->showMessage(tr("%n cells changed.", nullptr, changed), message_ms);
+}
+
+void TFormMain::transform_command(Transform how) {
+    if (!StringGrid->has_range()) return static_cast<void>(run_guarded(this, [&] { document->transform(how); }));
+    const QRect range = StringGrid->selection();
+    const bool square_only = how == Transform::transpose || how == Transform::rotate_clockwise;
+    if (square_only && range.width() != range.height()) {
+        StatusLine1->showMessage(tr("Only a square range can be transposed or turned; this one is %1 × %2.")
+                                     .arg(range.width())
+                                     .arg(range.height()),
+                                 message_ms);
+        return;
+    }
+    run_guarded(this, [&] { document->transform_range(range, how); });
 }
 
 void TFormMain::ToolButton_newClick() {
@@ -832,7 +961,10 @@ void TFormMain::paste_text() {
     if (text.isEmpty()) return;
     // A character that is no element: the error box, and no cell changes.
     bool cut = false;
-    const bool pasted = run_guarded(this, [&] { cut = document->paste(StringGrid->current_cell(), text); });
+    QRect area;
+    const bool pasted = run_guarded(this, [&] { cut = document->paste(StringGrid->current_cell(), text, &area); });
+    // The pasted cells become the range.
+    if (pasted && !area.isEmpty()) StringGrid->set_current_unpainted(area.topLeft(), area.bottomRight());
     if (pasted && cut)
         StatusLine1->showMessage(tr("The paste was cut at the level's edge."), message_ms);
 }

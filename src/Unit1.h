@@ -2,11 +2,14 @@
 // and the commands as actions wired to the level's document.
 #pragma once
 
+#include "editor_state.h"
+#include "level.h"
 #include "settings.h"
 
 #include <QIcon>
 #include <QList>
 #include <QWidget>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -20,7 +23,9 @@ class RecoveryCopy;
 class LevelGrid;
 class ProblemsList;
 class StatusLine;
+class PaintTool;
 class QAction;
+class QActionGroup;
 class QFileDialog;
 class QMenu;
 class QToolButton;
@@ -78,6 +83,14 @@ public:
     QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
     QAction *action_fill, *action_flood, *action_clear, *action_copy, *action_cut, *action_paste;
     QAction *action_transpose, *action_mirror_left_right, *action_mirror_top_bottom, *action_rotate;
+    // The tools, one radio action each, in the order of tool_kinds; the element
+    // under a cell chosen; a replace in the range; the whole level as the range.
+    std::array<QAction *, tool_kinds.size()> action_tools{};
+    QActionGroup *tool_actions;
+    QWidget *ToolGroup; // the tools' buttons, after the elements
+    QAction *action_pick, *action_replace, *action_select_all;
+    EditorState *state; // the active tool and the chosen element
+    PaintTool *paint_tool;
     LevelDocument *document; // the level shown, its undo stack and its file
     StatusLine *StatusLine1;
     FileWatch *watch;       // another program's changes to the level's file
@@ -123,11 +136,17 @@ private:
     // A file dialog at the size last used; its size kept after.
     std::optional<QString> run_dialog(QFileDialog *dialog);
     void copy_range();
+    // The chosen element becomes the cell's; a byte that is no element picks nothing, and the status line says why.
+    void pick_at(QPoint cell);
+    void replace_command();
+    void transform_command(Transform how);
+    void make_tools();
     void paste_text();
     void show_title();
     void take_focus_back();
 
     std::unique_ptr<Ui::TFormMain> ui;
+    class QStyle *look = nullptr; // the tool bar's buttons'
     QString open_name;   // the name last chosen in the open dialog, offered again
     QString last_folder; // of the last file opened or saved: where an untitled level is offered
 };

@@ -638,9 +638,9 @@ FileReport check_file(const std::string &name, const RuleTexts &texts) {
         append_number(out, level.columns);
         out += " × ";
         append_number(out, level.rows);
-        out += ", " + plural("%n hero(es)", counts[std::size_t('p')]) + ", " +
-               plural("%n coin(s)", counts[std::size_t('c')]) + ", " +
-               plural("%n enem(y/ies)", counts[std::size_t('b')]) + '\n';
+        out += ", " + plural(QT_TRANSLATE_N_NOOP("LevelCheck", "%n hero(es)"), counts[std::size_t('p')]) + ", " +
+               plural(QT_TRANSLATE_N_NOOP("LevelCheck", "%n coin(s)"), counts[std::size_t('c')]) + ", " +
+               plural(QT_TRANSLATE_N_NOOP("LevelCheck", "%n enem(y/ies)"), counts[std::size_t('b')]) + '\n';
     } catch (const LevelFileError &error) {
         report.failed = true;
         out = file + ": " + error_line(error).toStdString() + '\n';

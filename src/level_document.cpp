@@ -3,6 +3,7 @@
 #include "file_name.h"
 
 #include "level_edit.h"
+#include "tools/geometry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -142,6 +143,27 @@ void LevelDocument::set_cells(QRect area, std::string_view cells) {
     recheck();
 }
 
+void LevelDocument::set_cell_list(const std::vector<std::uint32_t> &where, std::string_view codes) {
+    if (where.empty()) return;
+    int left = columns(), top = rows(), right = -1, bottom = -1;
+    for (std::size_t k = 0; k < where.size(); ++k) {
+        char &cell = current.cells[where[k]];
+        --code_counts[uchar(cell)];
+        ++code_counts[uchar(codes[k])];
+        cell = codes[k];
+        const int c = int(where[k] / std::uint32_t(rows())), r = int(where[k] % std::uint32_t(rows()));
+        left = std::min(left, c), right = std::max(right, c), top = std::min(top, r), bottom = std::max(bottom, r);
+    }
+    // A few cells are told one by one, so that views repaint and announce just those.
+    if (where.size() <= 64) {
+        for (const std::uint32_t i : where)
+            emit cellsChanged(QRect(int(i / std::uint32_t(rows())), int(i % std::uint32_t(rows())), 1, 1));
+    } else {
+        emit cellsChanged(QRect(QPoint(left, top), QPoint(right, bottom)));
+    }
+    recheck();
+}
+
 void LevelDocument::replace(Level level) {
     if (level.cells.empty()) level.cells.assign(std::size_t(level.columns) * std::size_t(level.rows), '.');
     current = std::move(level);
@@ -184,15 +206,47 @@ void LevelDocument::flood(QPoint start, char code) {
     change_cells(area, after, QCoreApplication::translate("UndoStep", "Flood fill"));
 }
 
-bool LevelDocument::paste(QPoint at, const QString &text) {
+bool LevelDocument::paste(QPoint at, const QString &text, QRect *pasted) {
     const std::vector<std::string> lines = paste_lines(
         std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())));
     Level after = current;
-    change_cells(::paste(after, to_cell(at), lines), after, QCoreApplication::translate("UndoStep", "Paste"));
+    const CellArea area = ::paste(after, to_cell(at), lines);
+    if (pasted) *pasted = to_rect(area);
+    change_cells(area, after, QCoreApplication::translate("UndoStep", "Paste"));
     // What the paste itself left out past the edge.
     if (at.y() + qsizetype(lines.size()) > rows()) return true;
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string &line) { return at.x() + qsizetype(line.size()) > columns(); });
+}
+
+void LevelDocument::change_to(const Level &after, QRect bound, const QString &step_text) {
+    bound &= QRect(0, 0, columns(), rows());
+    if (bound.isEmpty()) return;
+    std::vector<std::uint32_t> where;
+    std::string was, now;
+    for (int c = bound.left(); c <= bound.right(); ++c)
+        for (int r = bound.top(); r <= bound.bottom(); ++r) {
+            const std::size_t i = current.index(c, r);
+            if (current.cells[i] == after.cells[i]) continue;
+            where.push_back(std::uint32_t(i));
+            was += current.cells[i];
+            now += after.cells[i];
+        }
+    if (where.empty()) return; // no change, no undo step
+    // Six bytes a cell that differs; past a third of the box, the box's two sides are smaller.
+    if (where.size() * 3 >= std::size_t(bound.width()) * std::size_t(bound.height()))
+        return change_cells(to_area(bound), after, step_text);
+    push(new ChangeCellList(this, std::move(where), std::move(was), std::move(now), step_text));
+}
+
+void LevelDocument::transform_range(QRect area, Transform how) {
+    Level after = current;
+    transform_area(after, to_area(area), how);
+    const QString text = how == Transform::transpose           ? QCoreApplication::translate("UndoStep", "Transpose")
+                         : how == Transform::mirror_left_right ? QCoreApplication::translate("UndoStep", "Mirror left to right")
+                         : how == Transform::mirror_top_bottom ? QCoreApplication::translate("UndoStep", "Mirror top to bottom")
+                                                               : QCoreApplication::translate("UndoStep", "Rotate clockwise");
+    change_cells(to_area(area), after, text);
 }
 
 void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how)); }

@@ -57,9 +57,15 @@ public:
     void paint(QPoint cell, char code, bool continues = false);
     void fill(QRect area, char code, const QString &step_text);
     void flood(QPoint start, char code);
+    // The level becomes after, which differs from it only within bound, as
+    // one step that keeps just the cells that differ (a shape, a move, a replace).
+    void change_to(const Level &after, QRect bound, const QString &step_text);
+    // The range mirrored, or (square) transposed or turned, as one step.
+    void transform_range(QRect area, Transform how);
     // Throws LevelFileError for a character that is no element code, changing
     // nothing. Whether some of the text fell past the level's edge.
-    bool paste(QPoint at, const QString &text);
+    // pasted, when given, is where the pasted cells landed.
+    bool paste(QPoint at, const QString &text, QRect *pasted = nullptr);
     void transform(Transform how);
     // An empty square level, the file name cleared.
     void new_level(int side);
@@ -95,6 +101,8 @@ public:
     // What the undo steps change, raising the signals.
     void set_cell(int col, int row, char code);
     void set_cells(QRect area, std::string_view cells_by_column);
+    // Cells here and there, by their index in the level.
+    void set_cell_list(const std::vector<std::uint32_t> &where, std::string_view codes);
     void replace(Level level);
     void set_file_name(const QString &file);
     // An undone or redone paint: views may bring the cell into view.

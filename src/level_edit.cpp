@@ -145,6 +145,24 @@ std::size_t ChangeCells::bytes() const {
 
 LevelStep *ChangeCells::clone() const { return new ChangeCells(document, area, before, after, text()); }
 
+ChangeCellList::ChangeCellList(LevelDocument *document, std::vector<std::uint32_t> where, std::string before,
+                               std::string after, const QString &text)
+    : LevelStep(text), document(document), where(std::move(where)), before(std::move(before)), after(std::move(after)) {}
+
+void ChangeCellList::undo() {
+    if (!document->replaying()) document->set_cell_list(where, before);
+}
+void ChangeCellList::redo() {
+    if (!document->replaying()) document->set_cell_list(where, after);
+}
+
+std::size_t ChangeCellList::bytes() const {
+    return sizeof(ChangeCellList) + command_overhead + bytes_of(text()) + where.capacity() * sizeof(std::uint32_t) +
+           before.capacity() + after.capacity();
+}
+
+LevelStep *ChangeCellList::clone() const { return new ChangeCellList(document, where, before, after, text()); }
+
 namespace {
 
 QString transform_text(Transform how) {

@@ -40,6 +40,23 @@ private:
     std::string before, after;
 };
 
+// Cells here and there changed (a line, an outline, a move, a replace): only
+// those that differ, each its place and its codes before and after.
+class ChangeCellList : public LevelStep {
+public:
+    ChangeCellList(LevelDocument *document, std::vector<std::uint32_t> where, std::string before, std::string after,
+                   const QString &text);
+    void undo() override;
+    void redo() override;
+    std::size_t bytes() const override;
+    LevelStep *clone() const override;
+
+private:
+    LevelDocument *document;
+    std::vector<std::uint32_t> where;
+    std::string before, after;
+};
+
 // The level transposed, mirrored or turned: nothing is kept, undo turns it back.
 class TransformLevel : public LevelStep {
 public:

@@ -1,8 +1,10 @@
-// The level grid: when a cell is selected (and so painted), scrolling, zoom,
-// and repainting what the document says changed.
+// The level grid: gestures handed to the active tool, scrolling, zoom, and
+// repainting what the document and the tool say changed.
 #include "level_grid.h"
 
+#include "editor_state.h"
 #include "level_document.h"
+#include "tools/tool.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -38,6 +40,21 @@ void LevelGrid::set_document(LevelDocument *shown) {
         if (!cells.isEmpty()) update_cells(cells);
     });
     level_replaced();
+}
+
+void LevelGrid::set_state(EditorState *followed) {
+    state = followed;
+    connect(state, &EditorState::toolChanged, this, [this] {
+        dragging = false;
+        update_cell(current.x(), current.y());
+    });
+}
+
+Tool *LevelGrid::tool() const { return state ? state->tool() : nullptr; }
+
+QRect LevelGrid::shown_cells() const {
+    const QRect cells(first_shown(), QSize(visible_columns() + 1, visible_rows() + 1));
+    return cells & QRect(0, 0, col_count(), row_count());
 }
 
 const Level &LevelGrid::level() const { return doc->level(); }
@@ -109,7 +126,8 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         const QRect device =
             QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio).toAlignedRect() &
             device_view;
-        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks);
+        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks,
+                      tool() ? tool()->overlay() : nullptr);
     }
 
     // The current cell's frame in whole device pixels, on the cells' own
@@ -159,8 +177,41 @@ void LevelGrid::resizeEvent(QResizeEvent *event) {
     update_scroll_bars();
 }
 
+bool LevelGrid::event(QEvent *event) {
+    // Keys the tool takes now (Enter that draws a shape) go before the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((tool() && tool()->wants_key(key)) || (key->key() == Qt::Key_Escape && !key->modifiers() &&
+                                                   ((tool() && tool()->busy()) || has_range()))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void LevelGrid::keyReleaseEvent(QKeyEvent *event) {
+    // Shift let go in a drag: the square becomes a box again.
+    if (event->key() == Qt::Key_Shift && dragging && tool()) tool()->drag(dragged_to, event->modifiers());
+    QAbstractScrollArea::keyReleaseEvent(event);
+}
+
 void LevelGrid::keyPressEvent(QKeyEvent *event) {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Shift && dragging && tool()) return tool()->drag(dragged_to, event->modifiers());
+    if (tool() && tool()->wants_key(event)) {
+        event->accept();
+        return tool()->key(event);
+    }
+    // Escape ends a gesture first, then lets the range go.
+    if (event->key() == Qt::Key_Escape && !mods) {
+        event->accept();
+        if (tool() && tool()->busy()) {
+            dragging = false;
+            return tool()->cancel();
+        }
+        return set_selection(current, current);
+    }
     // The menu key and Shift+F10 open the grid's menu at the current cell.
     if ((event->key() == Qt::Key_Menu && !mods) || (event->key() == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
         event->accept();
@@ -218,17 +269,12 @@ void LevelGrid::keyPressEvent(QKeyEvent *event) {
     event->accept();
     to = QPoint(std::clamp(to.x(), 0, col_count() - 1), std::clamp(to.y(), 0, row_count() - 1));
     if (look) return set_current_unpainted(to, to);
-    // A held key paints its trail as one stroke, as a drag would.
-    repeating = event->isAutoRepeat();
-    const bool selected = to != from && select(to);
-    repeating = false;
-    if (!selected) return;
-    if (shift) extend_to(to);
-    else move_current(to);
+    if (tool()) tool()->navigate(from, to, shift, event->isAutoRepeat());
 }
 
 void LevelGrid::contextMenuEvent(QContextMenuEvent *event) {
     event->accept();
+    if (std::exchange(menu_refused, false) && event->reason() == QContextMenuEvent::Mouse) return;
     if (event->reason() != QContextMenuEvent::Mouse) return open_menu_at_current();
     // A right click outside the range makes the clicked cell current, unpainted:
     // the menu then acts on it.
@@ -256,33 +302,33 @@ void LevelGrid::open_menu(QPoint global) {
 
 void LevelGrid::mousePressEvent(QMouseEvent *event) {
     event->accept();
-    if (event->button() != Qt::LeftButton) return;
     const QPoint cell = cell_at(event->position(), false);
-    if (cell.x() < 0) return;
-    dragging = true;
-    if (event->modifiers() & Qt::ShiftModifier) {
-        extend_to(cell);
-        return;
+    // The right button during a gesture cancels it, and opens no menu.
+    if (event->button() == Qt::RightButton && tool() && tool()->busy()) {
+        dragging = false;
+        menu_refused = true;
+        return tool()->cancel();
     }
-    // Raised even for the current cell: pressing it again repaints it. With
-    // Ctrl the handler fills the cell's whole region instead.
-    flooding = event->modifiers() & Qt::ControlModifier;
-    const bool selected = select(cell);
-    flooding = false;
-    if (selected) move_current(cell);
+    if (cell.x() < 0) return;
+    if (event->button() == Qt::MiddleButton) return emit pickRequested(cell);
+    if (event->button() != Qt::LeftButton || !tool()) return;
+    dragging = true;
+    dragged_to = cell;
+    tool()->press(cell, event->modifiers());
 }
 
 void LevelGrid::mouseMoveEvent(QMouseEvent *event) {
     event->accept();
     if (const QPoint under = cell_at(event->position(), false); under != hover) emit hovered(hover = under);
-    if (!dragging || !(event->buttons() & Qt::LeftButton)) return;
-    const QPoint cell = cell_at(event->position(), true);
-    if (cell != range_end) extend_to(cell);
+    if (!dragging || !(event->buttons() & Qt::LeftButton) || !tool()) return;
+    dragged_to = cell_at(event->position(), true);
+    tool()->drag(dragged_to, event->modifiers());
 }
 
 void LevelGrid::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
-    if (event->button() == Qt::LeftButton) dragging = false;
+    if (event->button() != Qt::LeftButton || !std::exchange(dragging, false) || !tool()) return;
+    tool()->release(cell_at(event->position(), true), event->modifiers());
 }
 
 void LevelGrid::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -302,17 +348,17 @@ void LevelGrid::wheelEvent(QWheelEvent *event) {
         zoom_at(stepped_size(steps), cell_at(at, true), at);
         return;
     }
-    // One notch (120 units) moves the current cell one row; finer wheels add up.
+    // A tool that does not take the wheel leaves it to scroll the view.
+    if (!tool() || !tool()->takes_wheel()) return QAbstractScrollArea::wheelEvent(event);
+    // One notch (120 units) is one step of the tool; finer wheels add up.
     wheel_remainder += event->angleDelta().y();
     while (wheel_remainder >= 120 || wheel_remainder <= -120) {
         const int step = wheel_remainder > 0 ? -1 : 1;
         wheel_remainder += step * 120;
-        const QPoint to(current.x(), current.y() + step);
-        if (to.y() < 0 || to.y() >= row_count()) {
+        if (!tool()->wheel(step)) {
             wheel_remainder = 0;
             return;
         }
-        if (select(to)) move_current(to);
     }
 }
 
@@ -386,7 +432,7 @@ int LevelGrid::visible_rows() const {
     return renderer.geometry().whole_cells(viewport()->height());
 }
 
-bool LevelGrid::select(QPoint cell) {
+bool LevelGrid::raise_select_cell(QPoint cell) {
     bool can_select = true;
     emit selectCell(cell.x(), cell.y(), can_select);
     return can_select;

@@ -1,6 +1,7 @@
-// The level grid: a view of one level document with the select-cell rules the
-// editor paints by. It draws the cells in view through the renderer, scrolls,
-// zooms, hit-tests, and repaints exactly the cells the document says changed.
+// The level grid: a view of one level document. It draws the cells in view
+// and the active tool's overlay through the renderer, scrolls, zooms,
+// hit-tests, hands the mouse and the keys to the active tool in cells, and
+// repaints exactly the cells the document or the tool says changed.
 #pragma once
 
 #include "level.h"
@@ -13,7 +14,9 @@
 #include <QRegion>
 #include <array>
 
+class EditorState;
 class LevelDocument;
+class Tool;
 
 class LevelGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -29,6 +32,9 @@ public:
     // The document shown; the grid follows its signals from then on.
     void set_document(LevelDocument *shown);
     LevelDocument *document() const { return doc; }
+    // The state whose active tool takes the gestures.
+    void set_state(EditorState *followed);
+    Tool *tool() const;
 
     int col_count() const;
     int row_count() const;
@@ -44,11 +50,19 @@ public:
     QRect selection() const;
     // Moves the current cell and the range's far corner into view, unpainted.
     void set_current_unpainted(QPoint cell, QPoint end);
-    // True while the select-cell event of a Ctrl+click is raised: a flood fill.
-    bool flood_press() const { return flooding; }
-    // True while the select-cell event of a held key's repeat is raised: the
-    // paint continues the stroke before it.
-    bool stroke_continues() const { return repeating; }
+    // A range is more than the current cell alone.
+    bool has_range() const { return current != range_end; }
+    // The cells in view, whole or in part.
+    QRect shown_cells() const;
+
+    // What the tools do with the grid.
+    // Raises the select-cell event for the cell; whether the cell may become current.
+    bool raise_select_cell(QPoint cell);
+    // Moves the current cell there (the range gone), or the range's far corner; both scroll it into view.
+    void move_current(QPoint cell);
+    void extend_to(QPoint cell);
+    // Repaints the cells, in cells.
+    void update_cells(const QRegion &cells);
     // The grid's menu (its actions) at the current cell, as the menu key opens it.
     void open_menu_at_current();
     // Where a cell lies in the viewport, for whoever needs to point at it.
@@ -78,6 +92,8 @@ signals:
     void rangeChanged(QRect cells);
     // The cell under the pointer; (-1, -1) once it leaves the cells.
     void hovered(QPoint cell);
+    // The middle button on a cell: its element is to be chosen.
+    void pickRequested(QPoint cell);
     void cellSizeChanged(int pixels);
 
 protected:
@@ -86,7 +102,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -102,13 +120,9 @@ private:
     QPoint first_shown() const; // the cell at the view's top left
     int visible_columns() const;
     int visible_rows() const;
-    bool select(QPoint cell);
-    void move_current(QPoint cell);
-    void extend_to(QPoint cell);
     // Moves the current cell and the range's far corner, repainting only the
     // cells whose look changes.
     void set_selection(QPoint new_current, QPoint new_end);
-    void update_cells(const QRegion &cells);
     // Marks pixels of the view to be drawn again, and asks for their paint.
     void repaint_later(const QRegion &pixels);
     void repaint_later();
@@ -134,14 +148,15 @@ private:
     void zoom_at(int pixels, QPoint cell, QPoint at);
 
     LevelDocument *doc = nullptr;
+    EditorState *state = nullptr;
+    QPoint dragged_to{-1, -1}; // the cell a drag last reached
     LevelRenderer renderer;
     QRegion asked; // what is to be drawn at the next paint, in the view's pixels
     QPoint current{0, 0};
     QPoint range_end{0, 0};
     QPoint hover{-1, -1};
     bool dragging = false;
-    bool flooding = false;
-    bool repeating = false;
+    bool menu_refused = false; // a right press that cancelled a gesture opens no menu
     bool bring_into_view = false; // a transform moved the current cell
     int wheel_remainder = 0;
     int zoom_remainder = 0;

@@ -85,7 +85,108 @@ void draw_problem_frame(QPainter &painter, QRect box, int width) {
     }
 }
 
+// A preview's mark: short dots of the highlight colour, unlike a problem's
+// long dashes and the current cell's solid frame; at flat sizes a chequer.
+void draw_preview_mark(QPainter &painter, QRect box, int width, const QColor &colour, bool flat) {
+    if (flat) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left() + (y - box.top()) % 2; x <= box.right(); x += 2) painter.fillRect(x, y, 1, 1, colour);
+        return;
+    }
+    const int w = std::min({width, box.width(), box.height()});
+    for (int x = 0; x < box.width(); x += 2 * w) {
+        painter.fillRect(QRect(box.left() + x, box.top(), w, w), colour);
+        painter.fillRect(QRect(box.left() + x, box.bottom() - w + 1, w, w), colour);
+    }
+    for (int y = 0; y < box.height(); y += 2 * w) {
+        painter.fillRect(QRect(box.left(), box.top() + y, w, w), colour);
+        painter.fillRect(QRect(box.right() - w + 1, box.top() + y, w, w), colour);
+    }
+}
+
 } // namespace
+
+void Overlay::reset(int c, int r) {
+    if (c == columns && r == rows) return clear();
+    columns = c;
+    rows = r;
+    cells.assign(std::size_t(c) * std::size_t(r), 0);
+    box = {};
+}
+
+void Overlay::set(int col, int row, char code, bool mark) {
+    cells[std::size_t(col) * std::size_t(rows) + std::size_t(row)] = uchar(code) | (mark ? 0x80 : 0);
+    box |= QRect(col, row, 1, 1);
+}
+
+void Overlay::set_run(int col, int top, int bottom, char code, bool mark) {
+    if (bottom < top) return;
+    uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows);
+    std::fill(column + top, column + bottom + 1, uchar(uchar(code) | (mark ? 0x80 : 0)));
+    box |= QRect(col, top, 1, bottom - top + 1);
+}
+
+void Overlay::clear() {
+    for (int c = box.left(); c <= box.right(); ++c) {
+        uchar *const column = cells.data() + std::size_t(c) * std::size_t(rows);
+        std::fill(column + box.top(), column + box.bottom() + 1, uchar(0));
+    }
+    box = {};
+}
+
+QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
+    area &= a.box | b.box;
+    if (area.isEmpty() || a.rows != b.rows) return QRegion(area);
+    // Runs of changed rows down each column; a run the column before had too grows sideways.
+    std::vector<QRect> rects;
+    std::vector<QRect> open; // the rectangles reaching the column before
+    for (int c = area.left(); c <= area.right(); ++c) {
+        const uchar *x = a.cells.data() + std::size_t(c) * std::size_t(a.rows);
+        const uchar *y = b.cells.data() + std::size_t(c) * std::size_t(b.rows);
+        std::vector<QRect> now;
+        for (int r = area.top(); r <= area.bottom(); ++r) {
+            if (x[r] == y[r]) continue;
+            int end = r;
+            while (end + 1 <= area.bottom() && x[end + 1] != y[end + 1]) ++end;
+            const auto same = std::find_if(open.begin(), open.end(), [&](const QRect &o) {
+                return o.top() == r && o.bottom() == end;
+            });
+            if (same != open.end()) {
+                now.push_back(same->adjusted(0, 0, 1, 0));
+                open.erase(same);
+            } else {
+                now.push_back(QRect(c, r, 1, end - r + 1));
+            }
+            r = end;
+        }
+        rects.insert(rects.end(), open.begin(), open.end()); // those that stop here
+        open = std::move(now);
+    }
+    rects.insert(rects.end(), open.begin(), open.end());
+    // Scattered changes (an ellipse's rim): blocks round them, so the view
+    // gets a few rectangles to paint rather than hundreds.
+    for (int block = 4; rects.size() > 24 && block < 512; block *= 2) {
+        std::vector<QRect> coarse;
+        for (const QRect &r : rects) {
+            const QRect grown(QPoint(r.left() / block * block, r.top() / block * block),
+                              QPoint(r.right() / block * block + block - 1, r.bottom() / block * block + block - 1));
+            if (coarse.empty() || !coarse.back().contains(grown)) coarse.push_back(grown & area);
+        }
+        std::sort(coarse.begin(), coarse.end(), [](const QRect &p, const QRect &q) {
+            return p.top() != q.top() ? p.top() < q.top() : p.left() < q.left();
+        });
+        coarse.erase(std::unique(coarse.begin(), coarse.end()), coarse.end());
+        rects = std::move(coarse);
+    }
+    if (rects.size() > 24) {
+        QRect all;
+        for (const QRect &r : rects) all |= r;
+        return QRegion(all);
+    }
+    QRegion region;
+    for (const QRect &r : rects) region += r;
+    return region;
+}
 
 QColor element_colour(char code, const QPalette &palette) {
     const Element *element = element_of(code);
@@ -139,8 +240,8 @@ int LevelRenderer::problem_width(int cell_size, qreal ratio) {
     return std::max(1, int(std::lround((cell_size >= 12 ? 2 : 1) * ratio)));
 }
 
-const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem) {
-    QImage &image = tiles[std::size_t(highlighted) + 2 * std::size_t(problem)][uchar(code)];
+const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, bool preview) {
+    QImage &image = tiles[std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview)][uchar(code)];
     if (!image.isNull()) return image;
     image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
     image.fill(palette.color(QPalette::Mid)); // the lines right and below
@@ -164,11 +265,17 @@ const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem) {
     }
     // Over letters and pictures alike.
     if (problem) draw_problem_frame(painter, box, problem_width(cells.cell_size(), cells.ratio()));
+    if (preview)
+        draw_preview_mark(painter, box, problem_width(cells.cell_size(), cells.ratio()), palette.color(QPalette::Highlight),
+                          flat);
     return image;
 }
 
 void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area,
-                           QRect highlight, QPoint current, const ProblemMarks &marks) {
+                           QRect highlight, QPoint current, const ProblemMarks &marks, const Overlay *overlay) {
+    if (overlay && overlay->empty()) overlay = nullptr;
+    // A cell an overlay covers: the code it shows, and whether marked.
+    const auto covered = [&](int c, int r) -> uchar { return overlay ? overlay->at(c, r) : uchar(0); };
     const int step = cells.device_pitch();
     const QRgb outside = palette.color(QPalette::Window).rgb();
     const QRgb lines = palette.color(QPalette::Mid).rgb();
@@ -222,11 +329,14 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
             for (int y = y0; y < y1; ++y)
                 std::memcpy(out_row(y), (y < cell_bottom ? line : below).data(),
                             line.size() * sizeof(QRgb));
-            if (!marks) continue;
-            // The few cells with a problem over the row, from their tiles.
+            if (!marks && !overlay) continue;
+            // The few cells with a problem or under an overlay over the row, from their tiles.
             for (int c = c0; c <= c1; ++c) {
                 const int level_col = first.x() + c;
-                if (in_level(level_col, level_row) && marks(level_col, level_row))
+                if (!in_level(level_col, level_row)) continue;
+                if (const uchar shown = covered(level_col, level_row))
+                    copy_tile(c, r, y0, y1, tile(Overlay::code_of(shown), false, false, Overlay::marked(shown)));
+                else if (marks && marks(level_col, level_row))
                     copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), true));
             }
             continue;
@@ -240,6 +350,10 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                     std::fill_n(out_row(y) + (x0 - area.left()), width, outside);
                 continue;
             }
+            if (const uchar shown = covered(level_col, level_row)) {
+                copy_tile(c, r, y0, y1, tile(Overlay::code_of(shown), false, false, Overlay::marked(shown)));
+                continue;
+            }
             copy_tile(c, r, y0, y1,
                       tile(level.at(level_col, level_row), lit(level_col, level_row),
                            marks && marks(level_col, level_row)));
@@ -248,7 +362,7 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
 }
 
 void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area,
-                         QRect highlight, QPoint current, const ProblemMarks &marks) {
+                         QRect highlight, QPoint current, const ProblemMarks &marks, const Overlay *overlay) {
     if (area.isEmpty()) return;
     // About 256 kB at a time: small enough to stay in the cache, large enough
     // that the copies to the painter are few.
@@ -261,7 +375,7 @@ void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoin
         const QRect part(area.left(), top, area.width(), std::min(band_rows, area.bottom() + 1 - top));
         QImage image(reinterpret_cast<uchar *>(band.data()), part.width(), part.height(), part.width() * 4,
                      QImage::Format_RGB32);
-        render(image, part.topLeft(), level, first, part, highlight, current, marks);
+        render(image, part.topLeft(), level, first, part, highlight, current, marks, overlay);
         painter.drawImage(at + part.topLeft(), image);
     }
     painter.restore();

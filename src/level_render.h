@@ -24,6 +24,37 @@ class QSvgRenderer;
 // Which cells wear a problem's frame.
 using ProblemMarks = std::function<bool(int col, int row)>;
 
+// What a gesture in progress shows over the level (a shape, a lifted range):
+// for each cell it covers, the code shown and whether it is marked as a preview.
+class Overlay {
+public:
+    // Covers nothing, sized for a level.
+    void reset(int columns, int rows);
+    bool sized(int c, int r) const { return c == columns && r == rows; }
+    bool empty() const { return box.isEmpty(); }
+    // The cells covered lie within it.
+    QRect bound() const { return box; }
+    // 0 for a cell not covered; else the code, with the top bit for a marked one.
+    unsigned char at(int col, int row) const {
+        return box.contains(col, row) ? cells[std::size_t(col) * std::size_t(rows) + std::size_t(row)] : 0;
+    }
+    static char code_of(unsigned char shown) { return char(shown & 0x7f); }
+    static bool marked(unsigned char shown) { return shown & 0x80; }
+    void set(int col, int row, char code, bool marked);
+    // A column's rows top to bottom.
+    void set_run(int col, int top, int bottom, char code, bool marked);
+    // Covers nothing again; costs the cells covered, not the level.
+    void clear();
+    // The cells within area whose look differs between the two, as a few
+    // rectangles: exact for strips and spots, coarser for scattered changes.
+    static QRegion changed(const Overlay &a, const Overlay &b, QRect area);
+
+private:
+    int columns = 0, rows = 0;
+    std::vector<unsigned char> cells;
+    QRect box;
+};
+
 class LevelRenderer {
 public:
     // A problem's frame: dashes of the second colour on the first.
@@ -61,17 +92,19 @@ public:
     // window's colour. Cells in highlight but the current one are highlighted,
     // and cells marked wear a problem's frame. A band at a time, so that a
     // whole screen costs no screen-sized buffer.
+    // What an overlay covers is drawn as it shows it.
     void draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area, QRect highlight = {},
-              QPoint current = {-1, -1}, const ProblemMarks &marks = {});
+              QPoint current = {-1, -1}, const ProblemMarks &marks = {}, const Overlay *overlay = nullptr);
     // The same into an image, its pixel (0, 0) standing for the device pixel origin.
     void render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area, QRect highlight = {},
-                QPoint current = {-1, -1}, const ProblemMarks &marks = {});
+                QPoint current = {-1, -1}, const ProblemMarks &marks = {}, const Overlay *overlay = nullptr);
     // The whole level, each cell with its lines right and below.
     QImage render_level(const Level &level);
 
 private:
     void forget_tiles();
-    const QImage &tile(char code, bool highlighted, bool problem = false);
+    // A preview's tile: the element's look under a dotted frame of the highlight colour.
+    const QImage &tile(char code, bool highlighted, bool problem = false, bool preview = false);
     QRgb flat_colour(char code, bool highlighted) const;
 
     GridGeometry cells;
@@ -83,7 +116,7 @@ private:
     // Each byte's tile, plain and highlighted, each with and without a
     // problem's frame: a screen of cells then costs a few short copies each,
     // with no text layout, no blending and no stroking, problems or not.
-    std::array<std::array<QImage, 256>, 4> tiles;
+    std::array<std::array<QImage, 256>, 8> tiles;
     std::vector<QRgb> band; // reused between draws
 };
 

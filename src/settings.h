@@ -20,6 +20,7 @@ struct EditorSettings {
     QString open_folder, save_folder, export_folder; // empty: the working folder
     QSize dialog_size;        // the file dialogs'; empty: their own
     int new_side = 10;        // the new-level dialog's side
+    QString tool;             // the active tool's key; empty or unknown: Paint
     QStringList recent;       // newest first
 
     bool operator==(const EditorSettings &) const = default;

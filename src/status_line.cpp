@@ -1,6 +1,7 @@
 // The status line under the grid.
 #include "status_line.h"
 
+#include "editor_state.h"
 #include "level_document.h"
 #include "level_grid.h"
 #include "level_render.h"
@@ -13,6 +14,8 @@
 #include <QResizeEvent>
 #include <QPainter>
 #include <QToolButton>
+
+#include "tools/tool.h"
 
 // One short text at a width fixed by the widest it will hold: setting it
 // repaints the text alone, where a label would lay the whole line out again
@@ -152,9 +155,12 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     // No part is ever cut: a narrow window hides the least important parts
     // whole rather than the line widening the window (see fit()).
     position = new Readout(this, QStringLiteral("254, 254  99 × 99"));
+    tool = new Readout(this, QString());
+    tool->hide(); // until a state is followed
     level_size = new Readout(this, QStringLiteral("255 × 255"));
     cell_size = new Readout(this, tr("%1 px").arg(48));
     addWidget(position);
+    addWidget(tool);
     addWidget(level_size);
     counts = new Counts(this);
     addWidget(counts);
@@ -183,7 +189,7 @@ void StatusLine::resizeEvent(QResizeEvent *event) {
 QList<QWidget *> StatusLine::shown_readouts() const {
     QList<QWidget *> shown;
     for (QWidget *part : {static_cast<QWidget *>(position), static_cast<QWidget *>(level_size),
-                          static_cast<QWidget *>(problems_button), static_cast<QWidget *>(counts),
+                          static_cast<QWidget *>(problems_button), static_cast<QWidget *>(counts), static_cast<QWidget *>(tool),
                           static_cast<QWidget *>(cell_size)})
         if (!part->isHidden()) shown << part;
     return shown;
@@ -191,13 +197,16 @@ QList<QWidget *> StatusLine::shown_readouts() const {
 
 void StatusLine::fit() {
     // In order of importance: where the pointer is, the level's size, its
-    // problems, the counts, the cell size. The view switch always stays.
-    const std::array<QWidget *, 5> parts{position, level_size, problems_button, counts, cell_size};
+    // problems, the counts, the tool, the cell size. The view switch always stays.
+    std::vector<QWidget *> parts{position, level_size, problems_button, counts, tool, cell_size};
+    if (!state) std::erase(parts, tool);
     const int gap = 6; // the line's own spacing between parts
     int room = width() - view_button->width() - 2 * gap;
     bool all = true;
     for (QWidget *part : parts) {
-        const int need = part->sizeHint().width();
+        // The problems' button is as wide as its widest count, whatever it says now.
+        const int need = part == problems_button && part->maximumWidth() < QWIDGETSIZE_MAX ? part->maximumWidth()
+                                                                                 : part->sizeHint().width();
         const bool fits = need + gap <= room;
         if (fits) room -= need + gap;
         all = all && fits;
@@ -220,9 +229,10 @@ void StatusLine::refresh_tip() {
 }
 
 QString StatusLine::everything() const {
-    return QStringList{position->text(), level_size->text(), problems_button->text(), counts->spoken(),
-                       cell_size->text()}
-        .join(QStringLiteral(" · "));
+    QStringList parts{position->text(), level_size->text(), problems_button->text(), counts->spoken()};
+    if (state) parts << tool->text();
+    parts << cell_size->text();
+    return parts.join(QStringLiteral(" · "));
 }
 
 void StatusLine::size_problems_button() {
@@ -233,9 +243,21 @@ void StatusLine::size_problems_button() {
     int widest = 0;
     problems_button->setMinimumWidth(0);
     problems_button->setMaximumWidth(QWIDGETSIZE_MAX);
-    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(21), cells}) {
+    QChar wide_digit = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (problems_button->fontMetrics().horizontalAdvance(QChar(d)) > problems_button->fontMetrics().horizontalAdvance(wide_digit))
+            wide_digit = QChar(d);
+    // Every plural form, also at the most digits a count can have.
+    std::size_t most = 1;
+    while (most * 10 <= cells) most *= 10;
+    for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(21), most + 1,
+                          most + 2, most + 5, most + 11, cells}) {
         if (n > cells) continue;
-        problems_button->setText(problems_count_text(n));
+        // Its digits as the font's widest: digits differ in width in some fonts.
+        QString text = problems_count_text(n);
+        for (QChar &ch : text)
+            if (ch.isDigit()) ch = wide_digit;
+        problems_button->setText(text);
         widest = std::max(widest, problems_button->sizeHint().width());
     }
     problems_button->setText(now);
@@ -295,11 +317,30 @@ void StatusLine::show_level() {
     fit(); // a level of another size: the counts' and the problems' widths changed
 }
 
+void StatusLine::follow(EditorState *followed) {
+    state = followed;
+    // As wide as the tool's name: the line is fitted again when the tool changes, rarely.
+    const auto show_tool = [this] {
+        tool->set_widest(tool_name(state->tool_kind()));
+        tool->set_text(tool_name(state->tool_kind()));
+        show_position();
+        fit();
+    };
+    connect(state, &EditorState::toolChanged, this, show_tool);
+    for (const ToolKind kind : tool_kinds)
+        connect(state->tool(kind), &Tool::progressed, this, &StatusLine::show_position);
+    show_tool();
+}
+
 void StatusLine::show_position() {
     const QPoint cell = hover.x() >= 0 ? hover : grid->current_cell();
     QString text = QStringLiteral("%1, %2").arg(cell.x()).arg(cell.y());
-    // While a range is dragged or extended, its size too.
-    if (const QRect range = grid->selection(); range.width() * range.height() > 1)
+    // While a shape is drawn or cells are moved, their size; while a range
+    // is dragged or extended, its size.
+    const QSize made = state ? state->tool()->extent() : QSize();
+    if (!made.isEmpty())
+        text += QStringLiteral("  %1 × %2").arg(made.width()).arg(made.height());
+    else if (const QRect range = grid->selection(); range.width() * range.height() > 1)
         text += QStringLiteral("  %1 × %2").arg(range.width()).arg(range.height());
     position->set_text(text);
     if (!all_shown) refresh_tip();
@@ -308,6 +349,7 @@ void StatusLine::show_position() {
 QString StatusLine::position_text() const { return position->text(); }
 QString StatusLine::size_text() const { return level_size->text(); }
 QString StatusLine::cell_size_text() const { return cell_size->text(); }
+QString StatusLine::tool_text() const { return tool->text(); }
 
 QString StatusLine::counts_text() const { return counts->text(); }
 QString StatusLine::problems_text() const { return problems_button->text(); }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStatusBar>
 
+class EditorState;
 class LevelDocument;
 class LevelGrid;
 class QAction;
@@ -20,11 +21,14 @@ public:
     // Starts following the grid; the button at the right end shows view_switch,
     // the problems' count shows the list through show_problems.
     void watch(LevelGrid *grid, LevelDocument *document, QAction *view_switch, QAction *show_problems);
+    // Shows the active tool, and the size of what its gesture would make.
+    void follow(EditorState *state);
 
     // What it shows, for whoever reads it back.
     QString position_text() const;
     QString size_text() const;
     QString cell_size_text() const;
+    QString tool_text() const;
     QString counts_text() const; // "w 3 p 1 b 0 c 2 . 94", then "other 1" when there are any
     QString problems_text() const; // "no problems", "1 problem", "3 problems"
     static QString problems_count_text(std::size_t count);
@@ -49,9 +53,10 @@ private:
 
     LevelGrid *grid = nullptr;
     LevelDocument *document = nullptr;
+    EditorState *state = nullptr;
     QPoint hover{-1, -1};
     class Readout;
-    Readout *position, *level_size, *cell_size;
+    Readout *position, *tool, *level_size, *cell_size;
     class Counts;
     Counts *counts;
     QToolButton *view_button;

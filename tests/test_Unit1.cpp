@@ -222,7 +222,7 @@ void TestUnit1::state_at_start() {
     QCOMPARE(FormMain->ToolBar1->width(), 25);
     QCOMPARE(FormMain->pos(), QPoint(279, 261));
     // The bar shows its sky blue below the last button.
-    QCOMPARE(FormMain->grab().toImage().pixelColor(12, 300), QColor(0xA6, 0xCA, 0xF0));
+    QCOMPARE(FormMain->grab().toImage().pixelColor(12, 380), QColor(0xA6, 0xCA, 0xF0));
     QCOMPARE(grid()->cell_rect(1, 1), QRect(21, 21, 20, 20));
     // The arrow keys paint at once, with no click first.
     QTest::keyClick(grid(), Qt::Key_Down);
@@ -330,14 +330,19 @@ void TestUnit1::resize_keeps_tool_bar_width() {
     QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600 - status));
     QCOMPARE(FormMain->StatusLine1->geometry(), QRect(25, 600 - status, 775, status));
     QTRY_VERIFY_WITH_TIMEOUT(!grid()->verticalScrollBar()->isVisible(), patience_ms);
+    // No shorter than the tool bar's buttons, which all stay in reach.
+    FormMain->new_level(20);
     FormMain->resize(160, 120);
     QTRY_COMPARE_WITH_TIMEOUT(grid()->width(), 135, patience_ms);
     QCOMPARE(FormMain->ToolBar1->width(), 25);
+    QTRY_COMPARE_WITH_TIMEOUT(FormMain->height(), FormMain->minimumSizeHint().height(), patience_ms);
+    for (QToolButton *button : FormMain->ToolBar1->findChildren<QToolButton *>())
+        QVERIFY(FormMain->rect().contains(button->mapTo(FormMain, button->rect().bottomRight())));
     // The level no longer fits: it scrolls, and the keys bring the far corner into view.
     QTRY_VERIFY_WITH_TIMEOUT(grid()->verticalScrollBar()->isVisible(), patience_ms);
     QTRY_VERIFY_WITH_TIMEOUT(grid()->horizontalScrollBar()->isVisible(), patience_ms);
     QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
-    QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(9, 9)));
+    QVERIFY(grid()->viewport()->rect().contains(grid()->cell_rect(19, 19)));
 }
 
 void TestUnit1::save_and_open_end_to_end() {

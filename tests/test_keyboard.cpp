@@ -53,14 +53,16 @@ private slots:
 void TestKeyboard::tab_goes_round_the_tool_bar_and_the_grid() {
     QCOMPARE(focused(), grid());
     // Undo and Redo are off on a new level: Tab passes them by.
-    const QList<QWidget *> order{FormMain->ToolButton_new,     FormMain->ToolButton_open,  FormMain->ToolButton_save,
+    QList<QWidget *> order{FormMain->ToolButton_new,     FormMain->ToolButton_open,  FormMain->ToolButton_save,
                                  FormMain->ToolButton_WALL,    FormMain->ToolButton_Nibblor,
-                                 FormMain->ToolButton_bad_man, FormMain->ToolButton_coin,  FormMain->ToolButton_clear,
-                                 grid()};
+                                 FormMain->ToolButton_bad_man, FormMain->ToolButton_coin,  FormMain->ToolButton_clear};
+    order += FormMain->ToolGroup->findChildren<QWidget *>(); // the tools, in their order
+    order += grid();
     for (QWidget *next : order) {
         QTest::keyClick(focused(), Qt::Key_Tab);
         QCOMPARE(focused(), next);
     }
+    for (int i = 0; i < int(tool_kinds.size()); ++i) QTest::keyClick(focused(), Qt::Key_Backtab);
     QTest::keyClick(focused(), Qt::Key_Backtab);
     QCOMPARE(focused(), FormMain->ToolButton_clear);
     // Space presses the button that has the focus.
@@ -70,8 +72,7 @@ void TestKeyboard::tab_goes_round_the_tool_bar_and_the_grid() {
     QCOMPARE(current_element, 'c');
     QVERIFY(FormMain->ToolButton_coin->isChecked());
     // Back on the grid, the arrows are the grid's: they move and paint.
-    QTest::keyClick(focused(), Qt::Key_Tab);
-    QTest::keyClick(focused(), Qt::Key_Tab);
+    for (int i = 0; i < 2 + int(tool_kinds.size()); ++i) QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), grid());
     QTest::keyClick(grid(), Qt::Key_Right);
     QCOMPARE(grid()->current_cell(), QPoint(1, 0));

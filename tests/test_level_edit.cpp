@@ -354,7 +354,7 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     QApplication::sendEvent(grid()->viewport(), &event);
     QVERIFY2(menu, "no menu came up");
     QCOMPARE(entries, (QStringList{"Undo Paint Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
-                                   " ", "Fill Return", "Fill region Ctrl+Return", "Clear Del", "Cut Ctrl+X",
+                                   " ", "Tool ", "Fill Return", "Fill region Ctrl+Return", "Clear Del", "Cut Ctrl+X",
                                    "Copy Ctrl+C", "Paste Ctrl+V", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
                                    "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R", " ",

@@ -123,6 +123,15 @@ ru_of_en = {
         'Самые старые шаги отмены удалены, чтобы история занимала меньше %1 МБ.',
     '&Discard the copy': '&Удалить копию',
     'Problems of the level': 'Проблемы уровня', 'The level has no problems.': 'На уровне нет проблем.',
+    'Select': 'Выделение', 'Line': 'Линия', 'Rectangle': 'Прямоугольник',
+    'Filled rectangle': 'Закрашенный прямоугольник', 'Ellipse': 'Эллипс', 'Filled ellipse': 'Закрашенный эллипс',
+    'Tool': 'Инструмент', 'Pick the element': 'Взять элемент клетки', 'Replace…': 'Заменить…',
+    'Select all': 'Выделить всё', '&with': '&на', '«%1», no element': '«%1», не элемент',
+    '«%1» at %2, %3 is no element: nothing was picked.': '«%1» в %2, %3 — не элемент: ничего не взято.',
+    'No cell changed.': 'Ни одна клетка не изменилась.',
+    'Only a square range can be transposed or turned; this one is %1 × %2.':
+        'Транспонировать и поворачивать можно только квадратное выделение; это — %1 × %2.',
+    "The cells moved past the level's edge were cut.": 'Клетки, вынесенные за край уровня, обрезаны.',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
 # The undo steps' names, as they follow "Отменить" and "Повторить".
@@ -132,6 +141,9 @@ ru_steps = {
     'Reload': 'перечитывание файла', 'Restore': 'восстановление', 'Transpose': 'транспонирование',
     'Mirror left to right': 'отражение слева направо', 'Mirror top to bottom': 'отражение сверху вниз',
     'Rotate clockwise': 'поворот по часовой стрелке',
+    'Line': 'линию', 'Rectangle': 'прямоугольник', 'Filled rectangle': 'закрашенный прямоугольник',
+    'Ellipse': 'эллипс', 'Filled ellipse': 'закрашенный эллипс', 'Move': 'перемещение', 'Copy': 'копирование',
+    'Replace': 'замену',
 }
 en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',
@@ -146,6 +158,8 @@ numerus = {
     '%n hero(es)': {'ru': ['%n герой', '%n героя', '%n героев'], 'en': ['%n hero', '%n heroes']},
     '%n coin(s)': {'ru': ['%n монета', '%n монеты', '%n монет'], 'en': ['%n coin', '%n coins']},
     '%n enem(y/ies)': {'ru': ['%n враг', '%n врага', '%n врагов'], 'en': ['%n enemy', '%n enemies']},
+    '%n cells changed.': {'ru': ['Изменена %n клетка.', 'Изменены %n клетки.', 'Изменено %n клеток.'],
+                          'en': ['%n cell changed.', '%n cells changed.']},
     '%n problems': {'ru': ['%n проблема', '%n проблемы', '%n проблем'], 'en': ['%n problem', '%n problems']},
     'Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',

@@ -339,6 +339,36 @@
     </message>
 </context>
 <context>
+    <name>ReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>«%1», no element</source>
+        <translation>“%1”, no element</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>&amp;with</source>
+        <translation>&amp;with</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SelectTool</name>
+    <message>
+        <source>The cells moved past the level's edge were cut.</source>
+        <translation>The cells moved past the level's edge were cut.</translation>
+    </message>
+</context>
+<context>
     <name>StatusLine</name>
     <message>
         <source>other %1</source>
@@ -603,6 +633,69 @@
         <source>Problems of the level</source>
         <translation>Problems of the level</translation>
     </message>
+    <message>
+        <source>Tool</source>
+        <translation>Tool</translation>
+    </message>
+    <message>
+        <source>Pick the element</source>
+        <translation>Pick the element</translation>
+    </message>
+    <message>
+        <source>Replace…</source>
+        <translation>Replace…</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>«%1» at %2, %3 is no element: nothing was picked.</source>
+        <translation>“%1” at %2, %3 is no element: nothing was picked.</translation>
+    </message>
+    <message>
+        <source>No cell changed.</source>
+        <translation>No cell changed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells changed.</source>
+        <translation><numerusform>%n cell changed.</numerusform><numerusform>%n cells changed.</numerusform></translation>
+    </message>
+    <message>
+        <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
+        <translation>Only a square range can be transposed or turned; this one is %1 × %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Tool</name>
+    <message>
+        <source>Paint</source>
+        <translation>Paint</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Filled rectangle</source>
+        <translation>Filled rectangle</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>Filled ellipse</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
@@ -676,6 +769,38 @@
     <message>
         <source>Cut</source>
         <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Filled rectangle</source>
+        <translation>Filled rectangle</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>Filled ellipse</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
     </message>
 </context>
 <context>

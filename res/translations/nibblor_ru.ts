@@ -339,6 +339,36 @@
     </message>
 </context>
 <context>
+    <name>ReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Заменить</translation>
+    </message>
+    <message>
+        <source>«%1», no element</source>
+        <translation>«%1», не элемент</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Заменить</translation>
+    </message>
+    <message>
+        <source>&amp;with</source>
+        <translation>&amp;на</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SelectTool</name>
+    <message>
+        <source>The cells moved past the level's edge were cut.</source>
+        <translation>Клетки, вынесенные за край уровня, обрезаны.</translation>
+    </message>
+</context>
+<context>
     <name>StatusLine</name>
     <message>
         <source>other %1</source>
@@ -603,6 +633,69 @@
         <source>Problems of the level</source>
         <translation>Проблемы уровня</translation>
     </message>
+    <message>
+        <source>Tool</source>
+        <translation>Инструмент</translation>
+    </message>
+    <message>
+        <source>Pick the element</source>
+        <translation>Взять элемент клетки</translation>
+    </message>
+    <message>
+        <source>Replace…</source>
+        <translation>Заменить…</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>«%1» at %2, %3 is no element: nothing was picked.</source>
+        <translation>«%1» в %2, %3 — не элемент: ничего не взято.</translation>
+    </message>
+    <message>
+        <source>No cell changed.</source>
+        <translation>Ни одна клетка не изменилась.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells changed.</source>
+        <translation><numerusform>Изменена %n клетка.</numerusform><numerusform>Изменены %n клетки.</numerusform><numerusform>Изменено %n клеток.</numerusform></translation>
+    </message>
+    <message>
+        <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
+        <translation>Транспонировать и поворачивать можно только квадратное выделение; это — %1 × %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Tool</name>
+    <message>
+        <source>Paint</source>
+        <translation>Рисование</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выделение</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Линия</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Прямоугольник</translation>
+    </message>
+    <message>
+        <source>Filled rectangle</source>
+        <translation>Закрашенный прямоугольник</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Эллипс</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>Закрашенный эллипс</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>
@@ -676,6 +769,38 @@
     <message>
         <source>Cut</source>
         <translation>вырезание</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>копирование</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>перемещение</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>линию</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>прямоугольник</translation>
+    </message>
+    <message>
+        <source>Filled rectangle</source>
+        <translation>закрашенный прямоугольник</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>эллипс</translation>
+    </message>
+    <message>
+        <source>Filled ellipse</source>
+        <translation>закрашенный эллипс</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>замену</translation>
     </message>
 </context>
 <context>

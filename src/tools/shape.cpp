@@ -1,0 +1,125 @@
+// The shape tools.
+#include "tools/shape.h"
+
+#include "editor_state.h"
+#include "level_document.h"
+#include "level_grid.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+ShapeTool::ShapeTool(Shape shape, const ToolContext &context, QObject *parent) : Tool(context, parent), shape(shape) {}
+
+QString ShapeTool::step_text() const {
+    switch (shape) {
+    case Shape::line: return QCoreApplication::translate("UndoStep", "Line");
+    case Shape::rectangle: return QCoreApplication::translate("UndoStep", "Rectangle");
+    case Shape::filled_rectangle: return QCoreApplication::translate("UndoStep", "Filled rectangle");
+    case Shape::ellipse: return QCoreApplication::translate("UndoStep", "Ellipse");
+    case Shape::filled_ellipse: return QCoreApplication::translate("UndoStep", "Filled ellipse");
+    }
+    return {};
+}
+
+void ShapeTool::press(QPoint cell, Qt::KeyboardModifiers mods) {
+    by_keys = false;
+    begin(cell);
+    reach(cell, mods & Qt::ShiftModifier);
+}
+
+void ShapeTool::drag(QPoint cell, Qt::KeyboardModifiers mods) {
+    if (drawing && !by_keys) reach(cell, mods & Qt::ShiftModifier);
+}
+
+void ShapeTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
+    if (!drawing || by_keys) return;
+    reach(cell, mods & Qt::ShiftModifier);
+    finish();
+}
+
+void ShapeTool::navigate(QPoint, QPoint to, bool extend, bool) {
+    if (drawing && by_keys) return reach(to, extend);
+    if (extend) context.grid->extend_to(to);
+    else context.grid->move_current(to);
+}
+
+bool ShapeTool::wants_key(const QKeyEvent *event) const {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods & ~Qt::ShiftModifier) return false;
+    switch (event->key()) {
+    case Qt::Key_Space: return !drawing;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return drawing && by_keys;
+    default: return false;
+    }
+}
+
+void ShapeTool::key(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Space) {
+        by_keys = true;
+        const QPoint at = context.grid->current_cell();
+        begin(at);
+        reach(at, false);
+    } else {
+        finish();
+    }
+}
+
+void ShapeTool::begin(QPoint cell) {
+    drawing = true;
+    start = end = cell;
+    context.grid->set_current_unpainted(cell, cell); // the range gives way to the shape
+}
+
+void ShapeTool::reach(QPoint cell, bool constrained) {
+    if (!drawing) return;
+    const bool moved = cell != end || constrained != square;
+    end = cell;
+    square = constrained;
+    if (by_keys) context.grid->set_current_unpainted(cell, cell);
+    else context.grid->show_cell(cell);
+    if (!moved && overlay()) return;
+    Overlay &next = next_overlay();
+    const char code = context.state->element();
+    for (const ColumnRun &run : shape_runs(shape, to_cell(start), far_end()))
+        next.set_run(run.col, run.top, run.bottom, code, true);
+    show_overlay();
+    emit progressed();
+}
+
+CellPoint ShapeTool::far_end() const {
+    return square ? constrained_end(shape, to_cell(start), to_cell(end), context.document->level().area()) : to_cell(end);
+}
+
+QSize ShapeTool::extent() const {
+    if (!drawing) return {};
+    const CellArea box = box_of(to_cell(start), far_end());
+    return QSize(box.columns, box.rows);
+}
+
+void ShapeTool::finish() {
+    if (!drawing) return;
+    const CellPoint far = far_end();
+    drawing = false;
+    const char code = context.state->element();
+    LevelDocument *document = context.document;
+    if (shape == Shape::filled_rectangle) {
+        // Every cell of the box: the range fill's own step.
+        document->fill(to_rect(box_of(to_cell(start), far)), code, step_text());
+    } else {
+        Level after = document->level();
+        for (const ColumnRun &run : shape_runs(shape, to_cell(start), far))
+            for (int r = run.top; r <= run.bottom; ++r) after.at(run.col, r) = code;
+        document->change_to(after, to_rect(box_of(to_cell(start), far)), step_text());
+    }
+    clear_overlay();
+    context.grid->set_current_unpainted(to_point(far), to_point(far));
+    emit progressed();
+}
+
+void ShapeTool::cancel() {
+    if (!drawing) return;
+    drawing = false;
+    clear_overlay();
+    emit progressed();
+}

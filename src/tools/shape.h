@@ -1,0 +1,42 @@
+// The shape tools (line, rectangle, ellipse, outlined or filled): press on a
+// cell, drag, release; the shape from the pressed cell to the released one is
+// previewed as it goes and drawn with the chosen element as one undo step.
+// Shift makes a square, a circle, or a line at a multiple of 45°. From the
+// keyboard: Space starts at the current cell, the keys move the other end,
+// Enter draws, Escape cancels.
+#pragma once
+
+#include "tools/geometry.h"
+#include "tools/tool.h"
+
+class ShapeTool : public Tool {
+    Q_OBJECT
+
+public:
+    ShapeTool(Shape shape, const ToolContext &context, QObject *parent = nullptr);
+
+    void press(QPoint cell, Qt::KeyboardModifiers mods) override;
+    void drag(QPoint cell, Qt::KeyboardModifiers mods) override;
+    void release(QPoint cell, Qt::KeyboardModifiers mods) override;
+    void navigate(QPoint from, QPoint to, bool extend, bool repeat) override;
+    bool wants_key(const QKeyEvent *event) const override;
+    void key(QKeyEvent *event) override;
+    bool busy() const override { return drawing; }
+    void cancel() override;
+    QSize extent() const override;
+    // The undo step's name: the shape's.
+    QString step_text() const;
+
+private:
+    void begin(QPoint cell);
+    // The far end moved, or Shift came or went.
+    void reach(QPoint cell, bool constrained);
+    void finish();
+    CellPoint far_end() const;
+
+    Shape shape;
+    bool drawing = false;
+    bool by_keys = false; // begun with Space, ended with Enter
+    QPoint start, end;
+    bool square = false; // Shift held
+};
