@@ -177,7 +177,7 @@ private:
     mutable QHash<int, QAccessible::Id> cells;
 };
 
-// An element button: one of five, so a radio button, named by its element.
+// An element button: one of five, so a radio button, named by its element; a tool button likewise.
 class AccessibleElementButton : public QAccessibleWidget {
 public:
     explicit AccessibleElementButton(QAbstractButton *button) : QAccessibleWidget(button, QAccessible::RadioButton) {}
@@ -230,7 +230,8 @@ QAccessibleInterface *factory(const QString &class_name, QObject *object) {
     // By name: an interface can be asked for while the window is still being built.
     static const QStringList element_buttons{"ToolButton_WALL", "ToolButton_Nibblor", "ToolButton_bad_man",
                                              "ToolButton_coin", "ToolButton_clear"};
-    if (element_buttons.contains(widget->objectName()))
+    // The tools' buttons are radio buttons too, one of seven.
+    if (element_buttons.contains(widget->objectName()) || widget->objectName().startsWith(QLatin1String("ToolButton_tool_")))
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) return new AccessibleElementButton(button);
     if (widget->property("readout").toBool()) return new AccessibleReadout(widget);
     return nullptr;

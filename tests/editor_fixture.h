@@ -43,10 +43,11 @@ inline const QTemporaryDir &config_home() {
 
 // Makes the windows the way the program's start-up does, and drops them after.
 struct Editor {
-    Editor() {
+    // fresh: from the designed defaults; else with the settings the last window left.
+    explicit Editor(bool fresh = true) {
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_home().path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_home().path()));
-        QFile::remove(settings_file());
+        if (fresh) QFile::remove(settings_file());
         FormMain = new TFormMain; // the new-level dialog comes when first needed
         FormMain->show();
         FormMain->activateWindow();

@@ -14,6 +14,7 @@ void SelectTool::press(QPoint cell, Qt::KeyboardModifiers mods) {
     // Inside a range (the current cell alone is none): its cells are lifted.
     if (grid->has_range() && grid->selection().contains(cell)) {
         moving.lift(context.document->level(), grid->selection(), cell);
+        carried = false;
         show_moved(mods & Qt::ControlModifier);
         emit progressed();
         return;
@@ -28,6 +29,7 @@ void SelectTool::drag(QPoint cell, Qt::KeyboardModifiers mods) {
     }
     const bool copy = mods & Qt::ControlModifier;
     if (!moving.carry(cell) && copy == copying) return;
+    carried = true;
     show_moved(copy);
     context.grid->show_cell(cell);
     emit progressed();
@@ -42,8 +44,13 @@ void SelectTool::show_moved(bool copy) {
 
 void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
     if (!moving.lifted()) return;
-    moving.carry(cell);
     LevelGrid *grid = context.grid;
+    // A click inside the range, with no drag: that cell becomes current.
+    if (!carried && !moving.carry(cell)) {
+        cancel();
+        return grid->move_current(cell);
+    }
+    moving.carry(cell);
     const QPoint by = moving.moved_by();
     const QPoint current = grid->current_cell() + by, end = grid->range_end_cell() + by;
     const MoveGesture::Dropped dropped = moving.drop(*context.document, mods & Qt::ControlModifier);

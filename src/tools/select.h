@@ -25,4 +25,5 @@ private:
 
     MoveGesture moving;
     bool copying = false;
+    bool carried = false; // the pointer left the cell it lifted the range at
 };

@@ -1,0 +1,352 @@
+// The tools on the real window: each gesture once, from the mouse and the
+// keyboard, and what it leaves in the level, the history and the status line.
+#include "editor_fixture.h"
+#include "tools/tool.h"
+
+#include <QClipboard>
+#include <QAccessible>
+#include <QComboBox>
+#include <QToolButton>
+#include <QScrollBar>
+#include <QUndoStack>
+
+namespace {
+
+Qt::KeyboardModifiers mods_of(const QString &word) {
+    Qt::KeyboardModifiers mods;
+    if (word.contains("shift")) mods |= Qt::ShiftModifier;
+    if (word.contains("ctrl")) mods |= Qt::ControlModifier;
+    return mods;
+}
+
+// A move of the pointer with the left button held, as the window system sends it.
+void move_to(int col, int row, Qt::KeyboardModifiers mods) {
+    QWidget *viewport = grid()->viewport();
+    const QPoint at = cell_centre(col, row);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, mods);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// Runs a script of gestures: "key L", "key shift+R", "press 1 1", "move 3 2 shift",
+// "release 3 2 ctrl", "right 3 2", "middle 3 2", "click 2 2", "drag 1 1 3 3".
+void run(const QString &script) {
+    QWidget *viewport = grid()->viewport();
+    for (const QString &step : script.split(';', Qt::SkipEmptyParts)) {
+        const QStringList w = step.simplified().split(' ');
+        const auto n = [&](int i) { return w.at(i).toInt(); };
+        const Qt::KeyboardModifiers mods = mods_of(w.size() > 3 ? w.at(3) : QString());
+        if (w[0] == "key") {
+            QStringList parts = w[1].split('+');
+            const QString name = parts.takeLast();
+            Qt::KeyboardModifiers key_mods = mods_of(parts.join('+'));
+            const int key = name.size() == 1 ? name.toUpper().at(0).unicode()
+                                             : QKeySequence::fromString(name).isEmpty() ? 0 : QKeySequence::fromString(name)[0].key();
+            QTest::keyClick(grid(), Qt::Key(key), key_mods);
+        } else if (w[0] == "press") {
+            QTest::mousePress(viewport, Qt::LeftButton, mods, cell_centre(n(1), n(2)));
+        } else if (w[0] == "move") {
+            move_to(n(1), n(2), mods);
+        } else if (w[0] == "release") {
+            QTest::mouseRelease(viewport, Qt::LeftButton, mods, cell_centre(n(1), n(2)));
+        } else if (w[0] == "right") {
+            QTest::mousePress(viewport, Qt::RightButton, {}, cell_centre(n(1), n(2)));
+            QTest::mouseRelease(viewport, Qt::RightButton, {}, cell_centre(n(1), n(2)));
+        } else if (w[0] == "middle") {
+            QTest::mouseClick(viewport, Qt::MiddleButton, {}, cell_centre(n(1), n(2)));
+        } else if (w[0] == "click") {
+            click_cell(n(1), n(2), mods);
+        } else if (w[0] == "drag") {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, cell_centre(n(1), n(2)));
+            move_to(n(3), n(4), {});
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, cell_centre(n(3), n(4)));
+        } else {
+            QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+}
+
+QString steps() {
+    QStringList names;
+    const QUndoStack *stack = FormMain->document->undo_stack();
+    for (int i = 0; i < stack->index(); ++i) names << stack->text(i);
+    return names.join(", ");
+}
+
+} // namespace
+
+class TestTools : public EditorTest {
+    Q_OBJECT
+
+private slots:
+    void gestures_data();
+    void gestures();
+    void preview_changes_nothing_until_the_release();
+    void keys_choose_the_tool_everywhere_it_shows();
+    void select_tool_scrolls_with_the_wheel();
+    void pick_chooses_the_cells_element_data();
+    void pick_chooses_the_cells_element();
+    void replace_in_the_range_or_the_level();
+    void mirror_acts_on_the_range();
+    void paste_leaves_the_pasted_cells_as_the_range();
+    void the_tool_is_remembered();
+    void tool_buttons_are_radio_buttons_with_their_keys();
+};
+
+void TestTools::gestures_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("level"); // the first four rows of eight columns
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QRect>("range");
+    const QByteArray empty = QByteArray("........|").repeated(4);
+    QTest::newRow("line: one step, the cells of the line")
+        << "key L; press 0 0; move 2 1; move 4 1; release 6 2" << QByteArray("ww......|..www...|.....ww.|........|")
+        << "Line" << QRect(6, 2, 1, 1);
+    QTest::newRow("line with Shift goes at 45°")
+        << "key L; press 0 0; move 3 2 shift; release 3 2 shift" << QByteArray("w.......|.w......|..w.....|...w....|")
+        << "Line" << QRect(3, 3, 1, 1);
+    QTest::newRow("rectangle: the outline") << "key R; press 1 0; release 4 3"
+                                            << QByteArray(".wwww...|.w..w...|.w..w...|.wwww...|") << "Rectangle"
+                                            << QRect(4, 3, 1, 1);
+    QTest::newRow("filled rectangle with Shift is a square")
+        << "key shift+R; press 0 0; move 5 2 shift; release 5 2 shift"
+        << QByteArray("wwwwww..|wwwwww..|wwwwww..|wwwwww..|") << "Filled rectangle" << QRect(5, 5, 1, 1);
+    QTest::newRow("ellipse: the outline") << "key E; press 0 0; release 4 3"
+                                          << QByteArray(".www....|w...w...|w...w...|.www....|") << "Ellipse"
+                                          << QRect(4, 3, 1, 1);
+    QTest::newRow("filled ellipse") << "key shift+E; press 0 0; release 2 2"
+                                    << QByteArray(".w......|www.....|.w......|........|") << "Filled ellipse"
+                                    << QRect(2, 2, 1, 1);
+    QTest::newRow("Escape in the drag cancels: nothing changes")
+        << "key R; press 1 1; move 4 3; key Escape; release 4 3" << empty << "" << QRect(1, 1, 1, 1);
+    QTest::newRow("the right button in the drag cancels, and opens no menu")
+        << "key E; press 1 1; move 4 3; right 4 3; release 4 3" << empty << "" << QRect(1, 1, 1, 1);
+    QTest::newRow("from the keyboard: Space, the arrows, Enter")
+        << "key L; key Right; key Space; key Right; key Right; key Down; key Return" << QByteArray(".ww.....|...w....|........|........|")
+        << "Line" << QRect(3, 1, 1, 1);
+    QTest::newRow("from the keyboard, Escape cancels")
+        << "key R; key Space; key Right; key Down; key Escape" << empty << "" << QRect(1, 1, 1, 1);
+    QTest::newRow("select: a click and a drag paint nothing")
+        << "key S; click 2 2; drag 1 1 3 2" << empty << "" << QRect(QPoint(1, 1), QPoint(3, 2));
+    QTest::newRow("select: the arrows move, Shift makes a range, Enter fills it")
+        << "key S; key Right; key shift+Down; key Return" << QByteArray(".w......|.w......|........|........|")
+        << "Fill" << QRect(1, 0, 1, 2);
+    QTest::newRow("move: the range's cells go with the pointer, floor left behind")
+        << "drag 0 0 1 1; key S; press 0 0; move 3 1; release 4 2"
+        << QByteArray("........|........|....w...|........|") << "Paint, Move" << QRect(4, 2, 2, 2);
+    QTest::newRow("copy: Ctrl at the drop keeps the source")
+        << "key Escape; click 0 0; key S; click 0 0; click 1 0 shift; press 1 0; move 3 0; release 3 0 ctrl"
+        << QByteArray("w.w.....|........|........|........|") << "Paint, Copy" << QRect(2, 0, 2, 1);
+    QTest::newRow("a move past the edge is cut")
+        << "click 0 0; key S; key ctrl+A; press 0 0; move 9 9; release 9 9"
+        << QByteArray("........|........|........|........|") << "Paint, Move" << QRect(9, 9, 1, 1);
+    QTest::newRow("Escape puts the lifted cells back")
+        << "click 0 0; key S; click 1 1 shift; press 1 1; move 3 3; key Escape; release 3 3"
+        << QByteArray("w.......|........|........|........|") << "Paint" << QRect(0, 0, 2, 2);
+    QTest::newRow("Escape lets the range go")
+        << "key S; drag 1 1 3 3; key Escape" << empty << "" << QRect(1, 1, 1, 1);
+    QTest::newRow("paint is the tool at start: a click paints, Ctrl+click floods")
+        << "click 1 1; click 0 0 ctrl" << QByteArray("wwwwwwww|wwwwwwww|wwwwwwww|wwwwwwww|") << "Paint, Flood fill"
+        << QRect(0, 0, 1, 1);
+}
+
+void TestTools::gestures() {
+    QFETCH(QString, script);
+    QFETCH(QByteArray, level);
+    QFETCH(QString, history);
+    QFETCH(QRect, range);
+    run(script);
+    QByteArray top;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 8; ++c) top += grid()->cell(c, r);
+        top += '|';
+    }
+    QCOMPARE(top, level);
+    QCOMPARE(steps(), history);
+    QCOMPARE(grid()->selection(), range);
+    QVERIFY(!FormMain->state->tool()->busy());
+    QVERIFY(!FormMain->state->tool()->overlay()); // no preview is left behind
+}
+
+void TestTools::preview_changes_nothing_until_the_release() {
+    run("key R; press 1 1; move 3 4");
+    QVERIFY(FormMain->state->tool()->busy());
+    const Overlay *shown = FormMain->state->tool()->overlay();
+    QVERIFY2(shown, "no preview while dragging");
+    QCOMPARE(Overlay::code_of(shown->at(3, 4)), 'w');
+    QVERIFY(Overlay::marked(shown->at(3, 4)));
+    QCOMPARE(shown->at(2, 2), uchar(0)); // inside the outline
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+    QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4  3 × 4"));
+    // The grid shows it: the cell's pixels are the preview's, not the floor's.
+    const QImage seen = grid()->viewport()->grab().toImage();
+    const QImage floor = seen.copy(grid()->cell_rect(5, 5));
+    QVERIFY(seen.copy(grid()->cell_rect(3, 4)) != floor);
+    run("release 3 4");
+    QCOMPARE(steps(), QString("Rectangle"));
+    QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4"));
+    // The step holds the outline's cells, not the box's.
+    FormMain->document->undo_stack()->undo();
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+}
+
+void TestTools::keys_choose_the_tool_everywhere_it_shows() {
+    for (const ToolKind kind : tool_kinds) {
+        QAction *action = FormMain->action_tools[std::size_t(kind)];
+        QTest::keySequence(grid(), action->shortcut());
+        QCOMPARE(FormMain->state->tool_kind(), kind);
+        QVERIFY(action->isChecked());
+        QCOMPARE(FormMain->StatusLine1->tool_text(), tool_name(kind));
+        // Exactly one tool button is down, and the element button stays.
+        int down = 0;
+        for (QToolButton *button : FormMain->ToolGroup->findChildren<QToolButton *>()) down += button->isChecked();
+        QCOMPARE(down, 1);
+        QVERIFY(FormMain->ToolButton_WALL->isChecked());
+    }
+    // Choosing an element leaves the tool as it is.
+    QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
+    QCOMPARE(FormMain->state->tool_kind(), ToolKind::filled_ellipse);
+    QVERIFY(FormMain->action_tools.back()->isChecked());
+}
+
+void TestTools::select_tool_scrolls_with_the_wheel() {
+    FormMain->new_level(255);
+    run("key S");
+    const auto wheel = [](int notches) {
+        QWheelEvent event(cell_centre(2, 2), grid()->viewport()->mapToGlobal(cell_centre(2, 2)), {}, QPoint(0, -120 * notches),
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid()->viewport(), &event);
+    };
+    wheel(2);
+    QVERIFY(grid()->verticalScrollBar()->value() > 0);
+    QCOMPARE(grid()->current_cell(), QPoint(0, 0));
+    QCOMPARE(FormMain->document->counts()[uchar('.')], 255 * 255); // nothing painted
+    // Paint again: a notch moves the current cell a row and paints it.
+    run("key B");
+    wheel(1);
+    QCOMPARE(grid()->current_cell(), QPoint(0, 1));
+    QCOMPARE(grid()->cell(0, 1), 'w');
+}
+
+void TestTools::pick_chooses_the_cells_element_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<char>("element");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("the middle button") << "middle 3 3" << 'c' << "ToolButton_coin" << false;
+    QTest::newRow("I on the current cell") << "key Right; key Right; key Right; key Down; key Down; key Down; key I" << 'c'
+                                           << "ToolButton_coin" << false;
+    QTest::newRow("a byte that is no element picks nothing") << "middle 4 4" << 'b' << "ToolButton_bad_man" << true;
+}
+
+void TestTools::pick_chooses_the_cells_element() {
+    QFETCH(QString, script);
+    QFETCH(char, element);
+    QFETCH(QString, button);
+    QFETCH(bool, said);
+    Level level = empty_level(10, 10);
+    level.at(3, 3) = 'c';
+    level.at(4, 4) = '#';
+    FormMain->document->replace(level);
+    QTest::mouseClick(FormMain->ToolButton_bad_man, Qt::LeftButton);
+    run("key S");
+    run(script);
+    QCOMPARE(current_element, element);
+    QCOMPARE(FormMain->findChild<QToolButton *>(button)->isChecked(), true);
+    QCOMPARE(FormMain->StatusLine1->currentMessage().contains("#"), said);
+    QCOMPARE(grid()->cell(3, 3), 'c'); // picking paints nothing
+}
+
+void TestTools::replace_in_the_range_or_the_level() {
+    Level level = empty_level(10, 10);
+    for (int c = 0; c < 10; ++c) level.at(c, 0) = level.at(c, 9) = 'w';
+    FormMain->document->replace(level);
+    QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
+    run("key S");
+    // No range: the whole level; Enter takes what is offered, the current cell's wall and the chosen coin.
+    QString offered;
+    WhenModal<QDialog> dialog([&](QDialog *shown) {
+        const auto boxes = shown->findChildren<QComboBox *>();
+        offered = boxes.at(0)->currentText() + " → " + boxes.at(1)->currentText();
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    QTest::keyClick(grid(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(dialog.ran());
+    QCOMPARE(offered, QString("wall → coin"));
+    QCOMPARE(FormMain->document->counts()[uchar('c')], 20);
+    QCOMPARE(steps(), QString("Replace"));
+    QCOMPARE(FormMain->StatusLine1->currentMessage(), QString("20 cells changed."));
+    // In a range: only there; and nothing to replace adds no step.
+    QVERIFY2(QTest::qWaitForWindowActive(FormMain, patience_ms), "the window never came back");
+    run("click 0 0; drag 0 9 2 9");
+    QTest::mouseClick(FormMain->ToolButton_clear, Qt::LeftButton);
+    WhenModal<QDialog> again([&](QDialog *shown) { QTest::keyClick(shown, Qt::Key_Return); });
+    QTest::keyClick(grid(), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(FormMain->document->counts()[uchar('c')], 17);
+    QCOMPARE(FormMain->StatusLine1->currentMessage(), QString("3 cells changed."));
+    QVERIFY2(QTest::qWaitForWindowActive(FormMain, patience_ms), "the window never came back");
+    WhenModal<QDialog> none([&](QDialog *shown) { QTest::keyClick(shown, Qt::Key_Return); });
+    QTest::keyClick(grid(), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(FormMain->StatusLine1->currentMessage(), QString("No cell changed."));
+    QCOMPARE(steps(), QString("Replace, Replace"));
+}
+
+void TestTools::mirror_acts_on_the_range() {
+    run("click 0 0; key S; click 2 0 shift");
+    FormMain->action_mirror_left_right->trigger();
+    QCOMPARE(grid()->cell(0, 0), '.');
+    QCOMPARE(grid()->cell(2, 0), 'w');
+    QCOMPARE(grid()->cell(9, 0), '.'); // not the whole level
+    QCOMPARE(grid()->selection(), QRect(0, 0, 3, 1));
+    // The transpose needs a square range: it says why and changes nothing.
+    const QByteArray before = grid_text();
+    FormMain->action_transpose->trigger();
+    QCOMPARE(grid_text(), before);
+    QVERIFY(FormMain->StatusLine1->currentMessage().contains("3 × 1"));
+    // With no range, the whole level.
+    run("key Escape");
+    FormMain->action_mirror_left_right->trigger();
+    QCOMPARE(grid()->cell(7, 0), 'w');
+}
+
+void TestTools::paste_leaves_the_pasted_cells_as_the_range() {
+    QGuiApplication::clipboard()->setText("wc\nbp\n");
+    run("key S; click 8 8");
+    FormMain->action_paste->trigger();
+    QCOMPARE(grid()->selection(), QRect(8, 8, 2, 2));
+    QCOMPARE(grid()->cell(9, 9), 'p');
+    // Cut at the edge: the range is what landed.
+    run("click 9 9");
+    FormMain->action_paste->trigger();
+    QCOMPARE(grid()->selection(), QRect(9, 9, 1, 1));
+}
+
+void TestTools::the_tool_is_remembered() {
+    run("key shift+E");
+    FormMain->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!FormMain->isVisible(), patience_ms);
+    editor.reset();
+    editor = std::make_unique<Editor>(false);
+    QVERIFY(editor->shown);
+    QCOMPARE(FormMain->state->tool_kind(), ToolKind::filled_ellipse);
+    QVERIFY(FormMain->action_tools.back()->isChecked());
+}
+
+void TestTools::tool_buttons_are_radio_buttons_with_their_keys() {
+    const QList<QToolButton *> buttons = FormMain->ToolGroup->findChildren<QToolButton *>();
+    QCOMPARE(buttons.size(), int(tool_kinds.size()));
+    for (QToolButton *button : buttons) {
+        QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(seen->role(), QAccessible::RadioButton);
+        QVERIFY(!seen->text(QAccessible::Name).isEmpty());
+        QCOMPARE(seen->text(QAccessible::Description),
+                 "Key: " + button->defaultAction()->shortcut().toString(QKeySequence::NativeText));
+        QVERIFY(button->toolTip().contains(button->defaultAction()->shortcut().toString(QKeySequence::NativeText)));
+        QVERIFY(!button->icon().isNull());
+    }
+    QTest::mouseClick(buttons.at(2), Qt::LeftButton);
+    QCOMPARE(FormMain->state->tool_kind(), ToolKind::line);
+    QVERIFY(QAccessible::queryAccessibleInterface(buttons.at(2))->state().checked);
+}
+
+QTEST_MAIN(TestTools)
+#include "test_tools.moc"
