@@ -9,6 +9,7 @@
 #include "levels.h"
 #include "new_level.h"
 #include "recovery.h"
+#include "tools/tool.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -539,6 +540,89 @@ void window_sizes(benchmark::internal::Benchmark *b) {
 }
 
 // The designed window and a maximised one, each with the three levels.
+void send_mouse(QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
+    LevelGrid *grid = FormMain->StringGrid;
+    const QPoint at = grid->cell_rect(cell.x(), cell.y()).center();
+    QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      held, {});
+    QApplication::sendEvent(grid->viewport(), &event);
+}
+
+// A pointer move while a shape is previewed or cells float, with the
+// repaint it asks for; beside BM_click_cell_255 at the same size and level.
+// Arg 3, the gesture: 0 a line, 1 a filled rectangle, 2 an ellipse, 3 a
+// 10 by 10 range moved, 4 the whole level moved. Arg 4: 1 the whole level
+// fitted into the view, so that the shapes are 255 by 255.
+void BM_preview_move_255(benchmark::State &state) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    if (state.range(4)) grid->zoom_to(grid->fit_cell_size());
+    flush_paints();
+    const int gesture = int(state.range(3));
+    const std::array<ToolKind, 5> kinds{ToolKind::line, ToolKind::filled_rectangle, ToolKind::ellipse, ToolKind::select,
+                                        ToolKind::select};
+    FormMain->action_tools[std::size_t(kinds[std::size_t(gesture)])]->trigger();
+    const QRect shown = grid->shown_cells();
+    QPoint start(0, 0), far(std::min(shown.right() - 1, 254), std::min(shown.bottom() - 1, 254)), step(-1, -1);
+    if (gesture >= 3) {
+        const QPoint corner = gesture == 3 ? QPoint(9, 9) : QPoint(254, 254);
+        grid->set_current_unpainted({0, 0}, corner);
+        start = QPoint(5, 5);
+        far = QPoint(7, 6);
+        step = QPoint(1, 0);
+    }
+    current_element = 'w';
+    send_mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send_mouse(QEvent::MouseMove, far + step, Qt::LeftButton);
+    flush_paints();
+    int i = 0;
+    for (auto _ : state) {
+        send_mouse(QEvent::MouseMove, i++ % 2 ? far : far + step, Qt::LeftButton);
+        flush_paints();
+    }
+    FormMain->state->tool()->cancel();
+    send_mouse(QEvent::MouseButtonRelease, far, {});
+    flush_paints();
+}
+
+// The bulk commands over all 255 by 255 cells, all in view, each with its
+// repaint, on New's empty level (arg 2 0: fill, rectangle and replace then
+// make the same level) or the realistic one (1): arg 3 0 the range fill (the
+// baseline), 1 a filled rectangle drawn, 2 the whole level moved a column,
+// 3 a replace of empty floor over the whole level. The counter is the heap
+// its undo step keeps.
+void BM_whole_level_commands_255(benchmark::State &state) {
+    current_element = 'c';
+    LevelGrid *grid = nullptr;
+    const auto command = [&state, &grid] {
+        Tool *tool = FormMain->state->tool(state.range(3) == 1 ? ToolKind::filled_rectangle : ToolKind::select);
+        switch (state.range(3)) {
+        case 0:
+            grid->set_current_unpainted({0, 0}, {254, 254});
+            FormMain->action_fill->trigger();
+            break;
+        case 1:
+            tool->press({0, 0}, {});
+            tool->release({254, 254}, {});
+            break;
+        case 2:
+            grid->set_current_unpainted({0, 0}, {254, 254});
+            tool->press({5, 5}, {});
+            tool->drag({6, 5}, {});
+            tool->release({6, 5}, {});
+            break;
+        case 3: FormMain->document->replace_code(QRect(0, 0, 255, 255), '.', 'c'); break;
+        }
+    };
+    // The whole level in view, as it is while a user drags across it.
+    bulk(state, [&](LevelGrid *shown) {
+        if (!grid) shown->zoom_to(shown->fit_cell_size());
+        grid = shown;
+        command();
+    });
+    state.counters["undo_step_bytes"] = double(step_bytes(command));
+}
+
 void window_sizes_levels(benchmark::internal::Benchmark *b) {
     for (const int level : {0, 1, 2}) b->Args({479, 384, level})->Args({1920, 1080, level});
     b->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
@@ -565,6 +649,14 @@ BENCHMARK(BM_full_repaint_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_repaint_fit_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_preview_move_255)
+    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"w", "h", "level", "gesture", "fitted"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_whole_level_commands_255)
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1, 2, 3}})
+    ->ArgNames({"w", "h", "level", "command"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fill_range_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_flood_fill_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_transpose_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);

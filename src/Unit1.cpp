@@ -20,7 +20,6 @@
 #include "tools/paint.h"
 #include "tools/select.h"
 #include "tools/shape.h"
-#include "tools/geometry.h"
 #include "ui_Unit1.h"
 
 #include <QAbstractItemView>
@@ -753,14 +752,9 @@ void TFormMain::replace_command() {
     take_focus_back();
     if (!accepted) return;
     const QRect area = StringGrid->has_range() ? StringGrid->selection() : QRect(0, 0, document->columns(), document->rows());
-    Level after = document->level();
-    const int changed = replace_cells(after, to_area(area), dialog.from(), dialog.to());
-    if (changed == 0) {
-        StatusLine1->showMessage(tr("No cell changed."), message_ms);
-        return;
-    }
-    run_guarded(this, [&] { document->change_to(after, area, QCoreApplication::translate("UndoStep", "Replace")); });
-    StatusLine1->showMessage(tr("%n cells changed.", nullptr, changed), message_ms);
+    int changed = 0;
+    if (!run_guarded(this, [&] { changed = document->replace_code(area, dialog.from(), dialog.to()); })) return;
+    StatusLine1->showMessage(changed ? tr("%n cells changed.", nullptr, changed) : tr("No cell changed."), message_ms);
 }
 
 void TFormMain::transform_command(Transform how) {

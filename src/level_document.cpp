@@ -222,8 +222,22 @@ bool LevelDocument::paste(QPoint at, const QString &text, QRect *pasted) {
 void LevelDocument::change_to(const Level &after, QRect bound, const QString &step_text) {
     bound &= QRect(0, 0, columns(), rows());
     if (bound.isEmpty()) return;
+    // Counted first, so that a change of most of the box costs no list.
+    std::size_t differ = 0;
+    for (int c = bound.left(); c <= bound.right(); ++c) {
+        const char *x = current.cells.data() + current.index(c, bound.top());
+        const char *y = after.cells.data() + after.index(c, bound.top());
+        for (int r = 0; r < bound.height(); ++r) differ += x[r] != y[r];
+    }
+    if (differ == 0) return; // no change, no undo step
+    // Six bytes a cell that differs; past a third of the box, the box's two sides are smaller.
+    if (differ * 3 >= std::size_t(bound.width()) * std::size_t(bound.height()))
+        return change_cells(to_area(bound), after, step_text);
     std::vector<std::uint32_t> where;
     std::string was, now;
+    where.reserve(differ);
+    was.reserve(differ);
+    now.reserve(differ);
     for (int c = bound.left(); c <= bound.right(); ++c)
         for (int r = bound.top(); r <= bound.bottom(); ++r) {
             const std::size_t i = current.index(c, r);
@@ -232,11 +246,14 @@ void LevelDocument::change_to(const Level &after, QRect bound, const QString &st
             was += current.cells[i];
             now += after.cells[i];
         }
-    if (where.empty()) return; // no change, no undo step
-    // Six bytes a cell that differs; past a third of the box, the box's two sides are smaller.
-    if (where.size() * 3 >= std::size_t(bound.width()) * std::size_t(bound.height()))
-        return change_cells(to_area(bound), after, step_text);
     push(new ChangeCellList(this, std::move(where), std::move(was), std::move(now), step_text));
+}
+
+int LevelDocument::replace_code(QRect area, char from, char to) {
+    Level after = current;
+    const int changed = replace_cells(after, to_area(area), from, to);
+    change_to(after, area, QCoreApplication::translate("UndoStep", "Replace"));
+    return changed;
 }
 
 void LevelDocument::transform_range(QRect area, Transform how) {

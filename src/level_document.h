@@ -60,6 +60,8 @@ public:
     // The level becomes after, which differs from it only within bound, as
     // one step that keeps just the cells that differ (a shape, a move, a replace).
     void change_to(const Level &after, QRect bound, const QString &step_text);
+    // Every cell of the area holding from takes to, as one step; how many changed.
+    int replace_code(QRect area, char from, char to);
     // The range mirrored, or (square) transposed or turned, as one step.
     void transform_range(QRect area, Transform how);
     // Throws LevelFileError for a character that is no element code, changing

@@ -103,7 +103,7 @@ void LevelGrid::repaint_later(const QRegion &pixels) {
     // Many changes before the next paint (a script, a long stroke): one
     // rectangle round them all is cheaper to keep than thousands.
     asked += pixels;
-    if (asked.rectCount() <= 32) return viewport()->update(pixels);
+    if (asked.rectCount() <= 64) return viewport()->update(pixels);
     asked = asked.boundingRect();
     viewport()->update(asked);
 }
@@ -122,13 +122,18 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
     const ProblemMarks marks =
         doc->problem_count() ? ProblemMarks([this](int c, int r) { return doc->has_problem(c, r); }) : ProblemMarks();
     QPainter painter(viewport());
+    const bool several = event->region().rectCount() > 1;
     for (const QRect &dirty : event->region()) {
+        // A clip of one rectangle lets each part be copied straight in; the
+        // region's own clip would send every pixel through Qt's span filler.
+        if (several) painter.setClipRect(dirty);
         const QRect device =
             QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio).toAlignedRect() &
             device_view;
         renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks,
                       tool() ? tool()->overlay() : nullptr);
     }
+    if (several) painter.setClipping(false);
 
     // The current cell's frame in whole device pixels, on the cells' own
     // pitch: at any scale it lies exactly on its cell.

@@ -134,38 +134,46 @@ void Overlay::clear() {
     box = {};
 }
 
-QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
-    area &= a.box | b.box;
-    if (area.isEmpty() || a.rows != b.rows) return QRegion(area);
-    // Runs of changed rows down each column; a run the column before had too grows sideways.
-    std::vector<QRect> rects;
-    std::vector<QRect> open; // the rectangles reaching the column before
-    for (int c = area.left(); c <= area.right(); ++c) {
-        const uchar *x = a.cells.data() + std::size_t(c) * std::size_t(a.rows);
-        const uchar *y = b.cells.data() + std::size_t(c) * std::size_t(b.rows);
-        std::vector<QRect> now;
-        for (int r = area.top(); r <= area.bottom(); ++r) {
-            if (x[r] == y[r]) continue;
-            int end = r;
-            while (end + 1 <= area.bottom() && x[end + 1] != y[end + 1]) ++end;
-            const auto same = std::find_if(open.begin(), open.end(), [&](const QRect &o) {
-                return o.top() == r && o.bottom() == end;
-            });
-            if (same != open.end()) {
-                now.push_back(same->adjusted(0, 0, 1, 0));
-                open.erase(same);
-            } else {
-                now.push_back(QRect(c, r, 1, end - r + 1));
-            }
-            r = end;
-        }
-        rects.insert(rects.end(), open.begin(), open.end()); // those that stop here
-        open = std::move(now);
-    }
+void ChangedCells::column(int col) {
+    if (col == current) return;
+    close_open(); // those the column before did not carry on
+    open.swap(now);
+    now.clear();
+    // A rectangle goes on only into the very next column.
+    if (col != current + 1) close_open();
+    current = col;
+}
+
+void ChangedCells::close_open() {
     rects.insert(rects.end(), open.begin(), open.end());
+    open.clear();
+}
+
+void ChangedCells::add(int top, int bottom) {
+    top = std::max(top, area.top());
+    bottom = std::min(bottom, area.bottom());
+    if (top > bottom || current < area.left() || current > area.right()) return;
+    // Changes everywhere (a whole level moved): only the box round them is kept.
+    if (++runs > 2048) {
+        all |= QRect(current, top, 1, bottom - top + 1);
+        return;
+    }
+    all |= QRect(current, top, 1, bottom - top + 1);
+    const auto same = std::find_if(open.begin(), open.end(), [&](const QRect &o) { return o.top() == top && o.bottom() == bottom; });
+    if (same != open.end()) {
+        now.push_back(same->adjusted(0, 0, 1, 0));
+        open.erase(same);
+    } else {
+        now.push_back(QRect(current, top, 1, bottom - top + 1));
+    }
+}
+
+QRegion ChangedCells::region() {
+    if (runs > 2048) return QRegion(all);
+    column(current + 2); // every rectangle closed
     // Scattered changes (an ellipse's rim): blocks round them, so the view
     // gets a few rectangles to paint rather than hundreds.
-    for (int block = 4; rects.size() > 24 && block < 512; block *= 2) {
+    for (int block = 2; rects.size() > 64 && block < 512; block *= 2) {
         std::vector<QRect> coarse;
         for (const QRect &r : rects) {
             const QRect grown(QPoint(r.left() / block * block, r.top() / block * block),
@@ -178,7 +186,7 @@ QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
         coarse.erase(std::unique(coarse.begin(), coarse.end()), coarse.end());
         rects = std::move(coarse);
     }
-    if (rects.size() > 24) {
+    if (rects.size() > 64) {
         QRect all;
         for (const QRect &r : rects) all |= r;
         return QRegion(all);
@@ -186,6 +194,39 @@ QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
     QRegion region;
     for (const QRect &r : rects) region += r;
     return region;
+}
+
+QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
+    area &= a.box | b.box;
+    if (area.isEmpty() || a.rows != b.rows) return QRegion(area);
+    ChangedCells cells(area);
+    for (int c = area.left(); c <= area.right(); ++c) {
+        cells.column(c);
+        const uchar *x = a.cells.data() + std::size_t(c) * std::size_t(a.rows);
+        const uchar *y = b.cells.data() + std::size_t(c) * std::size_t(b.rows);
+        for (int r = area.top(); r <= area.bottom(); ++r) {
+            if (x[r] == y[r]) continue;
+            int end = r;
+            while (end + 1 <= area.bottom() && x[end + 1] != y[end + 1]) ++end;
+            cells.add(r, end);
+            r = end;
+        }
+    }
+    return cells.region();
+}
+
+void Overlay::set_column(int col, int top, const char *codes, int count, bool mark) {
+    if (count <= 0) return;
+    uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows) + std::size_t(top);
+    const uchar bit = mark ? 0x80 : 0;
+    for (int i = 0; i < count; ++i) column[i] = uchar(codes[i]) | bit;
+    box |= QRect(col, top, 1, count);
+}
+
+void Overlay::clear_run(int col, int top, int bottom) {
+    if (bottom < top) return;
+    uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows);
+    std::fill(column + top, column + bottom + 1, uchar(0));
 }
 
 QColor element_colour(char code, const QPalette &palette) {
@@ -201,6 +242,7 @@ LevelRenderer::~LevelRenderer() = default;
 
 void LevelRenderer::forget_tiles() {
     for (auto &set : tiles) set.fill(QImage());
+    flat_known = false;
 }
 
 void LevelRenderer::set_cell_size(int pixels) {
@@ -284,10 +326,13 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
     const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);
     const int r0 = floor_div(area.top(), step), r1 = floor_div(area.bottom(), step);
     const bool flat = cells.cell_size() < smallest_letter;
-    std::array<std::array<QRgb, 256>, 2> colours{};
-    if (flat)
+    // Worked out once for the palette: a render of a few cells stays a few cells' work.
+    if (flat && !flat_known) {
         for (int code = 0; code < 256; ++code)
-            for (int h = 0; h < 2; ++h) colours[h][code] = flat_colour(char(code), h);
+            for (int h = 0; h < 2; ++h) flat_colours[std::size_t(h)][std::size_t(code)] = flat_colour(char(code), h);
+        flat_known = true;
+    }
+    const auto &colours = flat_colours;
     std::vector<QRgb> line, below;
     // Rows by pointer: scanLine() checks for sharing on every call.
     uchar *const bits = image.bits();

@@ -24,6 +24,26 @@ class QSvgRenderer;
 // Which cells wear a problem's frame.
 using ProblemMarks = std::function<bool(int col, int row)>;
 
+// Changed cells gathered column after column, each column's top to bottom,
+// into a few rectangles: exact for strips and spots, in small blocks for
+// scattered changes, at most 64.
+class ChangedCells {
+public:
+    explicit ChangedCells(QRect area) : area(area) {}
+    // The column the next runs are in; columns come left to right.
+    void column(int col);
+    void add(int top, int bottom);
+    QRegion region();
+
+private:
+    void close_open();
+    QRect area;
+    int current = -2;
+    std::vector<QRect> rects, open, now; // done; reaching the column before; reaching this one
+    int runs = 0;
+    QRect all; // round every change
+};
+
 // What a gesture in progress shows over the level (a shape, a lifted range):
 // for each cell it covers, the code shown and whether it is marked as a preview.
 class Overlay {
@@ -43,10 +63,14 @@ public:
     void set(int col, int row, char code, bool marked);
     // A column's rows top to bottom.
     void set_run(int col, int top, int bottom, char code, bool marked);
+    // Part of a column from codes, top down.
+    void set_column(int col, int top, const char *codes, int count, bool marked);
+    // Uncovers a column's rows; the bound stays as it was.
+    void clear_run(int col, int top, int bottom);
+    void set_bound(QRect cells) { box = cells; }
     // Covers nothing again; costs the cells covered, not the level.
     void clear();
-    // The cells within area whose look differs between the two, as a few
-    // rectangles: exact for strips and spots, coarser for scattered changes.
+    // The cells within area whose look differs between the two, as ChangedCells gathers them.
     static QRegion changed(const Overlay &a, const Overlay &b, QRect area);
 
 private:
@@ -118,6 +142,8 @@ private:
     // with no text layout, no blending and no stroking, problems or not.
     std::array<std::array<QImage, 256>, 8> tiles;
     std::vector<QRgb> band; // reused between draws
+    std::array<std::array<QRgb, 256>, 2> flat_colours{}; // each byte's flat square, plain and highlighted
+    bool flat_known = false;
 };
 
 // The glyph's icon, made once and shared by every button, action and readout

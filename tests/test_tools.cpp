@@ -100,22 +100,22 @@ void TestTools::gestures_data() {
     const QByteArray empty = QByteArray("........|").repeated(4);
     QTest::newRow("line: one step, the cells of the line")
         << "key L; press 0 0; move 2 1; move 4 1; release 6 2" << QByteArray("ww......|..www...|.....ww.|........|")
-        << "Line" << QRect(6, 2, 1, 1);
+        << "Line" << QRect(0, 0, 1, 1);
     QTest::newRow("line with Shift goes at 45°")
         << "key L; press 0 0; move 3 2 shift; release 3 2 shift" << QByteArray("w.......|.w......|..w.....|...w....|")
-        << "Line" << QRect(3, 3, 1, 1);
+        << "Line" << QRect(0, 0, 1, 1);
     QTest::newRow("rectangle: the outline") << "key R; press 1 0; release 4 3"
                                             << QByteArray(".wwww...|.w..w...|.w..w...|.wwww...|") << "Rectangle"
-                                            << QRect(4, 3, 1, 1);
+                                            << QRect(1, 0, 1, 1);
     QTest::newRow("filled rectangle with Shift is a square")
         << "key shift+R; press 0 0; move 5 2 shift; release 5 2 shift"
-        << QByteArray("wwwwww..|wwwwww..|wwwwww..|wwwwww..|") << "Filled rectangle" << QRect(5, 5, 1, 1);
+        << QByteArray("wwwwww..|wwwwww..|wwwwww..|wwwwww..|") << "Filled rectangle" << QRect(0, 0, 1, 1);
     QTest::newRow("ellipse: the outline") << "key E; press 0 0; release 4 3"
                                           << QByteArray(".www....|w...w...|w...w...|.www....|") << "Ellipse"
-                                          << QRect(4, 3, 1, 1);
+                                          << QRect(0, 0, 1, 1);
     QTest::newRow("filled ellipse") << "key shift+E; press 0 0; release 2 2"
                                     << QByteArray(".w......|www.....|.w......|........|") << "Filled ellipse"
-                                    << QRect(2, 2, 1, 1);
+                                    << QRect(0, 0, 1, 1);
     QTest::newRow("Escape in the drag cancels: nothing changes")
         << "key R; press 1 1; move 4 3; key Escape; release 4 3" << empty << "" << QRect(1, 1, 1, 1);
     QTest::newRow("the right button in the drag cancels, and opens no menu")
@@ -183,7 +183,7 @@ void TestTools::preview_changes_nothing_until_the_release() {
     QVERIFY(seen.copy(grid()->cell_rect(3, 4)) != floor);
     run("release 3 4");
     QCOMPARE(steps(), QString("Rectangle"));
-    QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4"));
+    QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4")); // where the pointer is, the size gone
     // The step holds the outline's cells, not the box's.
     FormMain->document->undo_stack()->undo();
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));

@@ -19,8 +19,8 @@ void MoveGesture::draw(Overlay &overlay, int columns, int rows, bool copy) const
     const QRect target = source.translated(offset) & QRect(0, 0, columns, rows);
     for (int c = target.left(); c <= target.right(); ++c) {
         const std::size_t column = std::size_t(c - offset.x() - source.left()) * std::size_t(source.height());
-        for (int r = target.top(); r <= target.bottom(); ++r)
-            overlay.set(c, r, cells[column + std::size_t(r - offset.y() - source.top())], true);
+        overlay.set_column(c, target.top(), cells.data() + column + std::size_t(target.top() - offset.y() - source.top()),
+                           target.height(), true);
     }
 }
 

@@ -79,11 +79,7 @@ void ShapeTool::reach(QPoint cell, bool constrained) {
     if (by_keys) context.grid->set_current_unpainted(cell, cell);
     else context.grid->show_cell(cell);
     if (!moved && overlay()) return;
-    Overlay &next = next_overlay();
-    const char code = context.state->element();
-    for (const ColumnRun &run : shape_runs(shape, to_cell(start), far_end()))
-        next.set_run(run.col, run.top, run.bottom, code, true);
-    show_overlay();
+    show_runs(shape_runs(shape, to_cell(start), far_end()), context.state->element());
     emit progressed();
 }
 
@@ -113,7 +109,6 @@ void ShapeTool::finish() {
         document->change_to(after, to_rect(box_of(to_cell(start), far)), step_text());
     }
     clear_overlay();
-    context.grid->set_current_unpainted(to_point(far), to_point(far));
     emit progressed();
 }
 

@@ -25,6 +25,64 @@ void Tool::show_overlay() {
     context.grid->update_cells(changed);
 }
 
+namespace {
+
+using Span = std::pair<int, int>; // top and bottom row
+
+// The rows of a that b does not hold; both sorted, each without overlaps.
+std::vector<Span> minus(const std::vector<Span> &a, const std::vector<Span> &b) {
+    std::vector<Span> out;
+    for (auto [top, bottom] : a) {
+        int from = top;
+        for (auto [u, v] : b) {
+            if (v < from || u > bottom) continue;
+            if (u > from) out.push_back({from, u - 1});
+            from = std::max(from, v + 1);
+            if (from > bottom) break;
+        }
+        if (from <= bottom) out.push_back({from, bottom});
+    }
+    return out;
+}
+
+} // namespace
+
+void Tool::show_runs(std::vector<ColumnRun> runs, char code) {
+    const int columns = context.document->columns(), rows = context.document->rows();
+    if (!shown.sized(columns, rows) || shown.empty() || code != runs_code) {
+        Overlay &drawn = next_overlay();
+        for (const ColumnRun &run : runs) drawn.set_run(run.col, run.top, run.bottom, code, true);
+        show_overlay();
+    } else {
+        ChangedCells changed(context.grid->shown_cells());
+        QRect bound;
+        std::size_t i = 0, j = 0;
+        std::vector<Span> was, now;
+        while (i < shown_runs.size() || j < runs.size()) {
+            const int col = std::min(i < shown_runs.size() ? shown_runs[i].col : columns,
+                                     j < runs.size() ? runs[j].col : columns);
+            was.clear();
+            now.clear();
+            for (; i < shown_runs.size() && shown_runs[i].col == col; ++i) was.push_back({shown_runs[i].top, shown_runs[i].bottom});
+            for (; j < runs.size() && runs[j].col == col; ++j) now.push_back({runs[j].top, runs[j].bottom});
+            changed.column(col);
+            for (auto [top, bottom] : minus(was, now)) {
+                shown.clear_run(col, top, bottom);
+                changed.add(top, bottom);
+            }
+            for (auto [top, bottom] : minus(now, was)) {
+                shown.set_run(col, top, bottom, code, true);
+                changed.add(top, bottom);
+            }
+            for (auto [top, bottom] : now) bound |= QRect(col, top, 1, bottom - top + 1);
+        }
+        shown.set_bound(bound);
+        context.grid->update_cells(changed.region());
+    }
+    shown_runs = std::move(runs);
+    runs_code = code;
+}
+
 void Tool::clear_overlay() {
     next_overlay();
     show_overlay();

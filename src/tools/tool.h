@@ -4,6 +4,7 @@
 #pragma once
 
 #include "level_render.h"
+#include "tools/geometry.h"
 
 #include <QObject>
 #include <QPoint>
@@ -65,9 +66,15 @@ protected:
     void clear_overlay();
     // Readied for the level's size: drawn into, then shown with show_overlay().
     Overlay &next_overlay();
+    // Shows the runs' cells marked in code's look. From one set of runs to
+    // the next only the cells that came or went are touched and repainted,
+    // so a move costs the shape's columns, not its cells.
+    void show_runs(std::vector<ColumnRun> runs, char code);
 
     ToolContext context;
 
 private:
     Overlay shown, next;
+    std::vector<ColumnRun> shown_runs; // what show_runs() last showed, in code
+    char runs_code = 0;
 };
