@@ -19,6 +19,7 @@
 #include "status_line.h"
 #include "tools/paint.h"
 #include "tools/select.h"
+#include "tools/geometry.h"
 #include "tools/shape.h"
 #include "ui_Unit1.h"
 
@@ -628,7 +629,7 @@ QAction *TFormMain::make_action(const QString &text, const QIcon &icon, const QL
 }
 
 void TFormMain::FormCreate() {
-    current_element = 'w';
+    state->set_element('w');
     // The document starts as the designed 10 by 10 level; every cell empty floor.
     for (int c = 0; c < document->columns(); ++c)
         for (int r = 0; r < document->rows(); ++r) document->set_cell(c, r, '.');
@@ -708,6 +709,15 @@ void TFormMain::make_tools() {
         group_layout->addWidget(button);
     }
     action_tools[0]->setChecked(true);
+    // The element buttons follow the chosen element, however it was chosen.
+    connect(state, &EditorState::elementChanged, this, [this](char code) {
+        for (auto [button, element] : {std::pair{ToolButton_WALL, 'w'}, {ToolButton_Nibblor, 'p'}, {ToolButton_bad_man, 'b'},
+                                       {ToolButton_coin, 'c'}, {ToolButton_clear, '.'}})
+            if (element == code && !button->isChecked()) {
+                release_element_buttons();
+                button->setChecked(true);
+            }
+    });
     connect(state, &EditorState::toolChanged, this,
             [this](ToolKind kind) { action_tools[std::size_t(kind)]->setChecked(true); });
     auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
@@ -732,17 +742,15 @@ void TFormMain::make_tools() {
 }
 
 void TFormMain::pick_at(QPoint cell) {
-    const char code = document->cell(cell.x(), cell.y());
-    const Element *element = element_of(code);
+    const Element *element = picked_element(document->level(), to_cell(cell));
     if (!element) {
+        const char code = document->cell(cell.x(), cell.y());
         StatusLine1->showMessage(
             tr("«%1» at %2, %3 is no element: nothing was picked.").arg(QChar(uchar(code))).arg(cell.x()).arg(cell.y()),
             message_ms);
         return;
     }
-    // Through the element's own action, as its button or key would choose it.
-    for (QAction *action : {action_wall, action_hero, action_enemy, action_coin, action_eraser})
-        if (action->text() == tr(element->hint)) action->trigger();
+    state->set_element(element->code); // the buttons follow
 }
 
 void TFormMain::replace_command() {

@@ -185,7 +185,7 @@ void TestStatusLine::readouts_are_never_cut() {
     const QList<QWidget *> shown = status->shown_readouts();
     for (QWidget *part : shown) {
         QVERIFY2(part->width() >= part->sizeHint().width(),
-                 qPrintable(QString("%1 is %2 wide, needs %3 %4").arg(part->metaObject()->className()).arg(part->width()).arg(part->sizeHint().width()).arg(status->problems_text())));
+                 qPrintable(QString("%1 is %2 wide, needs %3").arg(part->metaObject()->className()).arg(part->width()).arg(part->sizeHint().width())));
         QVERIFY(status->rect().contains(part->geometry()));
     }
     const auto *problems = status->problems_button;

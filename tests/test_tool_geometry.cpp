@@ -75,6 +75,8 @@ private slots:
     void moves_data();
     void moves();
     void replace_counts_in_the_area();
+    void pick_data();
+    void pick();
     void transforms_in_a_range_data();
     void transforms_in_a_range();
 };
@@ -283,6 +285,29 @@ void TestToolGeometry::replace_counts_in_the_area() {
     QCOMPARE(replace_cells(level, level.area(), '#', '.'), 1); // a byte that is no element too
     QCOMPARE(replace_cells(level, level.area(), 'b', 'w'), 0);
     QCOMPARE(replace_cells(level, level.area(), 'c', 'c'), 0);
+}
+
+void TestToolGeometry::pick_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<char>("picked"); // 0: nothing
+    // In "wpbc" / ".#.." .
+    QTest::newRow("a wall") << 0 << 0 << 'w';
+    QTest::newRow("the hero") << 1 << 0 << 'p';
+    QTest::newRow("an enemy") << 2 << 0 << 'b';
+    QTest::newRow("a coin") << 3 << 0 << 'c';
+    QTest::newRow("empty floor") << 0 << 1 << '.';
+    QTest::newRow("a byte that is no element picks nothing") << 1 << 1 << '\0';
+    QTest::newRow("outside the level, nothing") << 4 << 0 << '\0';
+}
+
+void TestToolGeometry::pick() {
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(char, picked);
+    const Level level = level_of("wpbc" ".#..", 4);
+    const Element *element = picked_element(level, {col, row});
+    QCOMPARE(element ? element->code : '\0', picked);
 }
 
 void TestToolGeometry::transforms_in_a_range_data() {

@@ -162,6 +162,11 @@ MovedCells move_cells(Level &level, CellArea source, int dx, int dy, bool copy) 
     return moved;
 }
 
+const Element *picked_element(const Level &level, CellPoint cell) {
+    if (cell.col < 0 || cell.row < 0 || cell.col >= level.columns || cell.row >= level.rows) return nullptr;
+    return element_of(level.at(cell.col, cell.row));
+}
+
 int replace_cells(Level &level, CellArea area, char from, char to) {
     if (from == to) return 0;
     int changed = 0;

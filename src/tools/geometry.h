@@ -44,6 +44,9 @@ struct MovedCells {
 };
 MovedCells move_cells(Level &level, CellArea source, int dx, int dy, bool copy);
 
+// The element a cell holds, to be chosen; nullptr for a byte that is none.
+const Element *picked_element(const Level &level, CellPoint cell);
+
 // Every cell of the area holding from now holds to; how many changed.
 int replace_cells(Level &level, CellArea area, char from, char to);
 
