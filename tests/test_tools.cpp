@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QAccessible>
 #include <QComboBox>
+#include <QScreen>
 #include <QToolButton>
 #include <QScrollBar>
 #include <QUndoStack>
@@ -49,8 +50,14 @@ void run(const QString &script) {
         } else if (w[0] == "release") {
             QTest::mouseRelease(viewport, Qt::LeftButton, mods, cell_centre(n(1), n(2)));
         } else if (w[0] == "right") {
-            QTest::mousePress(viewport, Qt::RightButton, {}, cell_centre(n(1), n(2)));
-            QTest::mouseRelease(viewport, Qt::RightButton, {}, cell_centre(n(1), n(2)));
+            // The press, then the menu event as the window system sends it after.
+            const QPoint at = cell_centre(n(1), n(2));
+            QTest::mousePress(viewport, Qt::RightButton, {}, at);
+            QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+            WhenModal<QMenu> menu([](QMenu *) {});
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+            QVERIFY2(!menu.ran(), "a menu opened");
         } else if (w[0] == "middle") {
             QTest::mouseClick(viewport, Qt::MiddleButton, {}, cell_centre(n(1), n(2)));
         } else if (w[0] == "click") {
@@ -64,6 +71,15 @@ void run(const QString &script) {
         }
     }
 }
+
+// What the window shows of the grid now, as painted bit by bit, and as a
+// paint of the whole grid from scratch would show it: equal when no stale pixel is left.
+QImage grid_on_screen() {
+    QWidget *viewport = grid()->viewport();
+    const QImage window = FormMain->screen()->grabWindow(FormMain->winId()).toImage();
+    return window.copy(QRect(viewport->mapTo(FormMain, QPoint(0, 0)), viewport->size())).convertToFormat(QImage::Format_RGB32);
+}
+QImage grid_painted_afresh() { return grid()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 QString steps() {
     QStringList names;
@@ -113,8 +129,8 @@ void TestTools::gestures_data() {
     QTest::newRow("ellipse: the outline") << "key E; press 0 0; release 4 3"
                                           << QByteArray(".www....|w...w...|w...w...|.www....|") << "Ellipse"
                                           << QRect(0, 0, 1, 1);
-    QTest::newRow("filled ellipse") << "key shift+E; press 0 0; release 2 2"
-                                    << QByteArray(".w......|www.....|.w......|........|") << "Filled ellipse"
+    QTest::newRow("filled ellipse, in the chosen element") << "key 4; key shift+E; press 0 0; release 2 2"
+                                    << QByteArray(".c......|ccc.....|.c......|........|") << "Filled ellipse"
                                     << QRect(0, 0, 1, 1);
     QTest::newRow("Escape in the drag cancels: nothing changes")
         << "key R; press 1 1; move 4 3; key Escape; release 4 3" << empty << "" << QRect(1, 1, 1, 1);
@@ -178,10 +194,19 @@ void TestTools::preview_changes_nothing_until_the_release() {
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
     QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4  3 × 4"));
     // The grid shows it: the cell's pixels are the preview's, not the floor's.
-    const QImage seen = grid()->viewport()->grab().toImage();
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    const QImage seen = grid_on_screen();
     const QImage floor = seen.copy(grid()->cell_rect(5, 5));
     QVERIFY(seen.copy(grid()->cell_rect(3, 4)) != floor);
-    run("release 3 4");
+    // Back in: the cells it left show the level again, on screen too.
+    run("move 2 2");
+    QCOMPARE(FormMain->state->tool()->overlay()->at(3, 4), uchar(0));
+    QVERIFY(Overlay::marked(FormMain->state->tool()->overlay()->at(2, 2)));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    const QImage back = grid_on_screen();
+    QCOMPARE(back.copy(grid()->cell_rect(3, 4)), back.copy(grid()->cell_rect(5, 5)));
+    QVERIFY(back.copy(grid()->cell_rect(2, 2)) != back.copy(grid()->cell_rect(5, 5)));
+    run("move 3 4; release 3 4");
     QCOMPARE(steps(), QString("Rectangle"));
     QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4")); // where the pointer is, the size gone
     // The step holds the outline's cells, not the box's.
