@@ -766,8 +766,10 @@ void TFormMain::replace_command() {
 }
 
 void TFormMain::transform_command(Transform how) {
-    if (!StringGrid->has_range()) return static_cast<void>(run_guarded(this, [&] { document->transform(how); }));
     const QRect range = StringGrid->selection();
+    // No range, or the whole level: the level itself turns, and may change its shape.
+    if (!StringGrid->has_range() || range == QRect(0, 0, document->columns(), document->rows()))
+        return static_cast<void>(run_guarded(this, [&] { document->transform(how); }));
     const bool square_only = how == Transform::transpose || how == Transform::rotate_clockwise;
     if (square_only && range.width() != range.height()) {
         StatusLine1->showMessage(tr("Only a square range can be transposed or turned; this one is %1 × %2.")
