@@ -722,6 +722,9 @@ void TFormMain::make_tools() {
             [this](ToolKind kind) { action_tools[std::size_t(kind)]->setChecked(true); });
     auto *bar = static_cast<QBoxLayout *>(ToolBar1->layout());
     bar->insertWidget(bar->indexOf(ToolButton_clear) + 1, ToolGroup);
+    // A screen reader meets them where they stand too: before Undo among the bar's children.
+    ToolGroup->stackUnder(ToolButton_undo);
+    ToolGroup->setAccessibleName(tr("Tool"));
     // Tab reaches them where they stand: after the elements, before Undo.
     QWidget *before = ToolButton_clear;
     for (QToolButton *button : ToolGroup->findChildren<QToolButton *>()) {
