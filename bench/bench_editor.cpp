@@ -556,6 +556,7 @@ void send_mouse(QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
 void BM_preview_move_255(benchmark::State &state) {
     editor_at(state);
     LevelGrid *grid = FormMain->StringGrid;
+    grid->reset_current(); // the view at the top left, whatever ran before
     if (state.range(4)) grid->zoom_to(grid->fit_cell_size());
     flush_paints();
     const int gesture = int(state.range(3));

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -103,7 +104,7 @@ void LevelGrid::repaint_later(const QRegion &pixels) {
     // Many changes before the next paint (a script, a long stroke): one
     // rectangle round them all is cheaper to keep than thousands.
     asked += pixels;
-    if (asked.rectCount() <= 64) return viewport()->update(pixels);
+    if (asked.rectCount() <= 256) return viewport()->update(pixels);
     asked = asked.boundingRect();
     viewport()->update(asked);
 }
@@ -123,17 +124,27 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         doc->problem_count() ? ProblemMarks([this](int c, int r) { return doc->has_problem(c, r); }) : ProblemMarks();
     QPainter painter(viewport());
     const bool several = event->region().rectCount() > 1;
+    const Overlay *overlay = tool() ? tool()->overlay() : nullptr;
+    // Many parts (a line's preview moving) are written straight into the
+    // window's buffer where it is an image the view lies on in whole pixels:
+    // each part then costs its pixels, not a painter's setup.
+    QImage *buffer = several ? window_buffer(painter) : nullptr;
+    const QPoint origin = buffer ? -painter.deviceTransform().map(QPointF(0, 0)).toPoint() : QPoint();
     for (const QRect &dirty : event->region()) {
-        // A clip of one rectangle lets each part be copied straight in; the
-        // region's own clip would send every pixel through Qt's span filler.
-        if (several) painter.setClipRect(dirty);
         const QRect device =
             QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio).toAlignedRect() &
             device_view;
-        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks,
-                      tool() ? tool()->overlay() : nullptr);
+        if (buffer) {
+            renderer.render(*buffer, origin, level(), first_shown(), device & QRect(origin, buffer->size()), selection(),
+                            current, marks, overlay);
+            continue;
+        }
+        // A clip of one rectangle lets each part be copied straight in; the
+        // region's own clip would send every pixel through Qt's span filler.
+        if (several) painter.setClipRect(dirty);
+        renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks, overlay);
     }
-    if (several) painter.setClipping(false);
+    if (several && !buffer) painter.setClipping(false);
 
     // The current cell's frame in whole device pixels, on the cells' own
     // pitch: at any scale it lies exactly on its cell.
@@ -147,6 +158,22 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
                                                        -device_pixels(1) - problem, -device_pixels(1) - problem);
         fill_frame(painter, box, width, palette().color(QPalette::Highlight));
     }
+}
+
+QImage *LevelGrid::window_buffer(QPainter &painter) const {
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    auto *image = static_cast<QImage *>(engine->paintDevice());
+    const QTransform to_device = painter.deviceTransform();
+    const QPointF at = to_device.map(QPointF(0, 0));
+    const bool whole = to_device.type() <= QTransform::TxScale && to_device.m11() == renderer.ratio() &&
+                       to_device.m22() == renderer.ratio() && at == QPointF(at.toPoint());
+    const bool opaque_pixels = image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                               image->format() == QImage::Format_ARGB32_Premultiplied;
+    // A shared image would be copied by the first write, away from where the painter draws.
+    return whole && opaque_pixels && image->isDetached() ? image : nullptr;
 }
 
 int LevelGrid::device_pixels(int logical) const { return std::max(1, int(std::lround(logical * renderer.ratio()))); }

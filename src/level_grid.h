@@ -132,6 +132,8 @@ private:
     void ensure_visible(QPoint cell);
     void open_menu(QPoint global);
     class QMenu *menu = nullptr; // made when first opened
+    // The image the painter draws into, when the view can write it directly.
+    QImage *window_buffer(class QPainter &painter) const;
     // The frames' measures, in device pixels.
     int device_pixels(int logical) const;
     int problem_width() const;

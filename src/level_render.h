@@ -26,7 +26,7 @@ using ProblemMarks = std::function<bool(int col, int row)>;
 
 // Changed cells gathered column after column, each column's top to bottom,
 // into a few rectangles: exact for strips and spots, in small blocks for
-// scattered changes, at most 64.
+// scattered changes, at most 256.
 class ChangedCells {
 public:
     explicit ChangedCells(QRect area) : area(area) {}
