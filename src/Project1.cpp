@@ -37,6 +37,8 @@ struct Options {
                                             "main", "With --check: a level with warnings fails too (exit status 1).")};
     QCommandLineOption json{"json", QCoreApplication::translate(
                                         "main", "With --check: print one JSON document for all files instead of lines.")};
+    QCommandLineOption recursive{"recursive", QCoreApplication::translate(
+                                                  "main", "With --check of a folder: the level files in its subfolders too.")};
     QCommandLineOption render{"render", QCoreApplication::translate(
                                             "main", "Write a PNG picture of LEVEL to OUT: nibblor-editor --render "
                                                     "LEVEL.xml OUT.png. Needs no display.")};
@@ -55,13 +57,14 @@ struct Options {
         parser.addOption(check);
         parser.addOption(strict);
         parser.addOption(json);
+        parser.addOption(recursive);
         parser.addOption(render);
         parser.addOption(thumbnail);
         parser.addOption(cell_size);
         parser.addOption(pictures);
         parser.addPositionalArgument(
             QCoreApplication::translate("main", "file"),
-            QCoreApplication::translate("main", "The level file to open; with --check, the files to check."),
+            QCoreApplication::translate("main", "The level file to open; with --check, the files and folders to check."),
             QCoreApplication::translate("main", "[file...]"));
     }
 };
@@ -82,6 +85,7 @@ bool windowless(int argc, char *argv[]) {
     const Options options(probe);
     static_cast<void>(probe.parse(arguments)); // Qt's own options are unknown here
     return probe.isSet(options.check) || probe.isSet(options.strict) || probe.isSet(options.json) ||
+           probe.isSet(options.recursive) ||
            probe.isSet(options.render) || probe.isSet(options.thumbnail) || probe.isSet(options.help) ||
            probe.isSet(options.version);
 }
@@ -128,7 +132,13 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(options.check)) {
         if (files.isEmpty()) return usage_error(QCoreApplication::translate("main", "--check needs at least one file"));
-        return check_levels(name_bytes(files, argc, argv), std::cout,
+        // A folder stands for its level files: none is a usage error, not a pass.
+        const std::vector<std::string> named = name_bytes(files, argc, argv);
+        const std::vector<std::string> levels = with_folders_listed(named, parser.isSet(options.recursive));
+        if (levels.empty())
+            return usage_error(QCoreApplication::translate("main", "--check found no level file (*.xml) in «%1»")
+                                   .arg(QString::fromStdString(printable(named.front()))));
+        return check_levels(levels, std::cout,
                             {.strict = parser.isSet(options.strict), .json = parser.isSet(options.json)});
     }
     if (parser.isSet(options.render)) {
@@ -149,8 +159,8 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         const std::vector<std::string> names = name_bytes(files, argc, argv);
         return thumbnail_level_file(names[1], names[2], side, std::cout);
     }
-    if (parser.isSet(options.strict) || parser.isSet(options.json))
-        return usage_error(QCoreApplication::translate("main", "--strict and --json go with --check"));
+    if (parser.isSet(options.strict) || parser.isSet(options.json) || parser.isSet(options.recursive))
+        return usage_error(QCoreApplication::translate("main", "--strict, --json and --recursive go with --check"));
     if (files.size() > 1) return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
     return -1;
 }

@@ -116,9 +116,23 @@ void TestCommandLine::command_lines_data() {
         << QStringList{"--check", cut} << 1 << QStringList{cut + ": Invalid level file: line 2 has no closing tag."} << 0;
     QTest::newRow("--check of a missing file") << QStringList{"--check", "/nowhere/level.xml"} << 1
                                                << QStringList{"/nowhere/level.xml: File not found."} << 0;
-    QTest::newRow("--check of a folder") << QStringList{"--check", QDir::tempPath()} << 1
-                                         << QStringList{QDir::tempPath() + ": Is a folder. This is a folder, not a file."}
-                                         << 0;
+    // A folder stands for its level files, in the order people count them.
+    static const QTemporaryDir folder;
+    const QString dir = folder.path();
+    QDir(dir).mkpath("sub");
+    QDir(dir).mkpath("empty");
+    for (const QString name : {"level10.xml", "level2.xml", ".hidden.xml", "sub/level1.xml"}) QFile::copy(good, dir + "/" + name);
+    QFile notes(dir + "/notes.txt");
+    notes.open(QIODevice::WriteOnly);
+    const QString ok = ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy";
+    QTest::newRow("--check of a folder: its level files in natural order, not its subfolders")
+        << QStringList{"--check", dir} << 0 << QStringList{dir + "/level2.xml" + ok, dir + "/level10.xml" + ok} << 0;
+    QTest::newRow("--recursive: the subfolders' too, after the folder's own")
+        << QStringList{"--check", "--recursive", dir} << 0
+        << QStringList{dir + "/level2.xml" + ok, dir + "/level10.xml" + ok, dir + "/sub/level1.xml" + ok} << 0;
+    QTest::newRow("--check of a folder with no level file is a usage error")
+        << QStringList{"--check", dir + "/empty"} << 2 << QStringList{} << 1;
+    QTest::newRow("--recursive goes with --check") << QStringList{"--recursive", dir} << 2 << QStringList{} << 1;
     QTest::newRow("--check of several, one bad")
         << QStringList{"--check", good, cut, ragged} << 1
         << QStringList{good + ": ok, 2 × 3, 1 hero, 1 coin, 1 enemy",

@@ -80,6 +80,11 @@ ru_of_en = {
     'The level file to open; with --check, the files to check.': 'Файл уровня для открытия; с --check — файлы для проверки.',
     '--check needs at least one file': '--check нужен хотя бы один файл',
     '--strict and --json go with --check': '--strict и --json используются с --check',
+    '--strict, --json and --recursive go with --check': '--strict, --json и --recursive используются с --check',
+    'With --check of a folder: the level files in its subfolders too.': 'С --check папки: файлы уровней и в её подпапках.',
+    'The level file to open; with --check, the files and folders to check.':
+        'Файл уровня для открытия; с --check — файлы и папки для проверки.',
+    '--check found no level file (*.xml) in «%1»': '--check не нашёл ни одного файла уровня (*.xml) в «%1»',
     'give at most one file to open': 'укажите не больше одного файла',
     'file': 'файл', '[file...]': '[файл...]', 'Fill region': 'Заполнить область',
     'column %1, row %2': 'столбец %1, строка %2', 'Level': 'Уровень', '%1 columns, %2 rows': 'столбцов: %1, строк: %2',

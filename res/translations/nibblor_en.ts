@@ -822,16 +822,8 @@
         <translation>The level editor of Nibblor.</translation>
     </message>
     <message>
-        <source>The level file to open; with --check, the files to check.</source>
-        <translation>The level file to open; with --check, the files to check.</translation>
-    </message>
-    <message>
         <source>--check needs at least one file</source>
         <translation>--check needs at least one file</translation>
-    </message>
-    <message>
-        <source>--strict and --json go with --check</source>
-        <translation>--strict and --json go with --check</translation>
     </message>
     <message>
         <source>give at most one file to open</source>
@@ -892,6 +884,22 @@
     <message>
         <source>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</source>
         <translation>bad thumbnail size “%1”: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</translation>
+    </message>
+    <message>
+        <source>With --check of a folder: the level files in its subfolders too.</source>
+        <translation>With --check of a folder: the level files in its subfolders too.</translation>
+    </message>
+    <message>
+        <source>The level file to open; with --check, the files and folders to check.</source>
+        <translation>The level file to open; with --check, the files and folders to check.</translation>
+    </message>
+    <message>
+        <source>--check found no level file (*.xml) in «%1»</source>
+        <translation>--check found no level file (*.xml) in “%1”</translation>
+    </message>
+    <message>
+        <source>--strict, --json and --recursive go with --check</source>
+        <translation>--strict, --json and --recursive go with --check</translation>
     </message>
 </context>
 </TS>

@@ -822,16 +822,8 @@
         <translation>Редактор уровней Nibblor.</translation>
     </message>
     <message>
-        <source>The level file to open; with --check, the files to check.</source>
-        <translation>Файл уровня для открытия; с --check — файлы для проверки.</translation>
-    </message>
-    <message>
         <source>--check needs at least one file</source>
         <translation>--check нужен хотя бы один файл</translation>
-    </message>
-    <message>
-        <source>--strict and --json go with --check</source>
-        <translation>--strict и --json используются с --check</translation>
     </message>
     <message>
         <source>give at most one file to open</source>
@@ -892,6 +884,22 @@
     <message>
         <source>bad thumbnail size «%1»: --thumbnail takes SIZE (1 or more pixels), LEVEL and OUT</source>
         <translation>неверный размер миниатюры «%1»: --thumbnail принимает SIZE (1 пиксель или больше), LEVEL и OUT</translation>
+    </message>
+    <message>
+        <source>With --check of a folder: the level files in its subfolders too.</source>
+        <translation>С --check папки: файлы уровней и в её подпапках.</translation>
+    </message>
+    <message>
+        <source>The level file to open; with --check, the files and folders to check.</source>
+        <translation>Файл уровня для открытия; с --check — файлы и папки для проверки.</translation>
+    </message>
+    <message>
+        <source>--check found no level file (*.xml) in «%1»</source>
+        <translation>--check не нашёл ни одного файла уровня (*.xml) в «%1»</translation>
+    </message>
+    <message>
+        <source>--strict, --json and --recursive go with --check</source>
+        <translation>--strict, --json и --recursive используются с --check</translation>
     </message>
 </context>
 </TS>
