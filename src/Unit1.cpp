@@ -197,6 +197,14 @@ protected:
     }
 };
 
+// Tab reaches the tool bar; Space presses the button that has the focus.
+// Every button's description names its key.
+void reach_by_keyboard(QToolButton *button, const QAction *action) {
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAccessibleDescription(
+        TFormMain::tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
+}
+
 } // namespace
 
 QFont designed_font() {
@@ -283,12 +291,6 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
                                  message_ms);
     });
 
-    // Tab reaches the tool bar; Space presses the button that has the focus.
-    // Every button's description names its key.
-    const auto reach_by_keyboard = [this](QToolButton *button, const QAction *action) {
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setAccessibleDescription(tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
-    };
     // Push buttons show their action; the element buttons keep their own
     // check state, which release_element_buttons walks, and trigger theirs.
     for (auto [button, action] : {std::pair{ToolButton_new, action_new}, {ToolButton_open, action_open},
@@ -704,8 +706,7 @@ void TFormMain::make_tools() {
         button->setDefaultAction(action);
         button->setStyle(look);
         button->setAccessibleName(action->text());
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setAccessibleDescription(tr("Key: %1").arg(action->shortcut().toString(QKeySequence::NativeText)));
+        reach_by_keyboard(button, action);
         group_layout->addWidget(button);
     }
     action_tools[0]->setChecked(true);

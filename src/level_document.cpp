@@ -259,11 +259,7 @@ int LevelDocument::replace_code(QRect area, char from, char to) {
 void LevelDocument::transform_range(QRect area, Transform how) {
     Level after = current;
     transform_area(after, to_area(area), how);
-    const QString text = how == Transform::transpose           ? QCoreApplication::translate("UndoStep", "Transpose")
-                         : how == Transform::mirror_left_right ? QCoreApplication::translate("UndoStep", "Mirror left to right")
-                         : how == Transform::mirror_top_bottom ? QCoreApplication::translate("UndoStep", "Mirror top to bottom")
-                                                               : QCoreApplication::translate("UndoStep", "Rotate clockwise");
-    change_cells(to_area(area), after, text);
+    change_cells(to_area(area), after, transform_text(how));
 }
 
 void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how)); }

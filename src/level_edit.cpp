@@ -163,8 +163,6 @@ std::size_t ChangeCellList::bytes() const {
 
 LevelStep *ChangeCellList::clone() const { return new ChangeCellList(document, where, before, after, text()); }
 
-namespace {
-
 QString transform_text(Transform how) {
     switch (how) {
     case Transform::transpose: return QCoreApplication::translate("UndoStep", "Transpose");
@@ -174,8 +172,6 @@ QString transform_text(Transform how) {
     }
     return {};
 }
-
-} // namespace
 
 TransformLevel::TransformLevel(LevelDocument *document, Transform how)
     : LevelStep(transform_text(how)), document(document), how(how) {}

@@ -57,6 +57,9 @@ private:
     std::string before, after;
 };
 
+// A transform's undo step name.
+QString transform_text(Transform how);
+
 // The level transposed, mirrored or turned: nothing is kept, undo turns it back.
 class TransformLevel : public LevelStep {
 public:

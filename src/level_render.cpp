@@ -114,11 +114,6 @@ void Overlay::reset(int c, int r) {
     box = {};
 }
 
-void Overlay::set(int col, int row, char code, bool mark) {
-    cells[std::size_t(col) * std::size_t(rows) + std::size_t(row)] = uchar(code) | (mark ? 0x80 : 0);
-    box |= QRect(col, row, 1, 1);
-}
-
 void Overlay::set_run(int col, int top, int bottom, char code, bool mark) {
     if (bottom < top) return;
     uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows);
@@ -153,12 +148,9 @@ void ChangedCells::add(int top, int bottom) {
     top = std::max(top, area.top());
     bottom = std::min(bottom, area.bottom());
     if (top > bottom || current < area.left() || current > area.right()) return;
-    // Changes everywhere (a whole level moved): only the box round them is kept.
-    if (++runs > 2048) {
-        all |= QRect(current, top, 1, bottom - top + 1);
-        return;
-    }
     all |= QRect(current, top, 1, bottom - top + 1);
+    // Changes everywhere (a whole level moved): only the box round them is kept.
+    if (++runs > 2048) return;
     const auto same = std::find_if(open.begin(), open.end(), [&](const QRect &o) { return o.top() == top && o.bottom() == bottom; });
     if (same != open.end()) {
         now.push_back(same->adjusted(0, 0, 1, 0));
@@ -186,11 +178,7 @@ QRegion ChangedCells::region() {
         coarse.erase(std::unique(coarse.begin(), coarse.end()), coarse.end());
         rects = std::move(coarse);
     }
-    if (rects.size() > 256) {
-        QRect all;
-        for (const QRect &r : rects) all |= r;
-        return QRegion(all);
-    }
+    if (rects.size() > 256) return QRegion(all);
     QRegion region;
     for (const QRect &r : rects) region += r;
     return region;

@@ -60,7 +60,6 @@ public:
     }
     static char code_of(unsigned char shown) { return char(shown & 0x7f); }
     static bool marked(unsigned char shown) { return shown & 0x80; }
-    void set(int col, int row, char code, bool marked);
     // A column's rows top to bottom.
     void set_run(int col, int top, int bottom, char code, bool marked);
     // Part of a column from codes, top down.

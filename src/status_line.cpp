@@ -243,21 +243,13 @@ void StatusLine::size_problems_button() {
     int widest = 0;
     problems_button->setMinimumWidth(0);
     problems_button->setMaximumWidth(QWIDGETSIZE_MAX);
-    QChar wide_digit = u'0';
-    for (char16_t d = u'1'; d <= u'9'; ++d)
-        if (problems_button->fontMetrics().horizontalAdvance(QChar(d)) > problems_button->fontMetrics().horizontalAdvance(wide_digit))
-            wide_digit = QChar(d);
     // Every plural form, also at the most digits a count can have.
     std::size_t most = 1;
     while (most * 10 <= cells) most *= 10;
     for (std::size_t n : {std::size_t(0), std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(21), most + 1,
                           most + 2, most + 5, most + 11, cells}) {
         if (n > cells) continue;
-        // Its digits as the font's widest: digits differ in width in some fonts.
-        QString text = problems_count_text(n);
-        for (QChar &ch : text)
-            if (ch.isDigit()) ch = wide_digit;
-        problems_button->setText(text);
+        problems_button->setText(problems_count_text(n));
         widest = std::max(widest, problems_button->sizeHint().width());
     }
     problems_button->setText(now);

@@ -46,11 +46,11 @@ void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
     if (!moving.lifted()) return;
     LevelGrid *grid = context.grid;
     // A click inside the range, with no drag: that cell becomes current.
-    if (!carried && !moving.carry(cell)) {
+    const bool moved_here = moving.carry(cell);
+    if (!carried && !moved_here) {
         cancel();
         return grid->move_current(cell);
     }
-    moving.carry(cell);
     const QPoint by = moving.moved_by();
     const QPoint current = grid->current_cell() + by, end = grid->range_end_cell() + by;
     const MoveGesture::Dropped dropped = moving.drop(*context.document, mods & Qt::ControlModifier);
@@ -64,11 +64,6 @@ void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
                       std::clamp(p.y(), dropped.target.top(), dropped.target.bottom()));
     };
     grid->set_current_unpainted(inside(current), inside(end));
-}
-
-void SelectTool::navigate(QPoint, QPoint to, bool extend, bool) {
-    if (extend) context.grid->extend_to(to);
-    else context.grid->move_current(to);
 }
 
 void SelectTool::cancel() {

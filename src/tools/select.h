@@ -15,7 +15,6 @@ public:
     void press(QPoint cell, Qt::KeyboardModifiers mods) override;
     void drag(QPoint cell, Qt::KeyboardModifiers mods) override;
     void release(QPoint cell, Qt::KeyboardModifiers mods) override;
-    void navigate(QPoint from, QPoint to, bool extend, bool repeat) override;
     bool busy() const override { return moving.lifted(); }
     void cancel() override;
     QSize extent() const override;

@@ -37,10 +37,9 @@ void ShapeTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
     finish();
 }
 
-void ShapeTool::navigate(QPoint, QPoint to, bool extend, bool) {
+void ShapeTool::navigate(QPoint from, QPoint to, bool extend, bool repeat) {
     if (drawing && by_keys) return reach(to, extend);
-    if (extend) context.grid->extend_to(to);
-    else context.grid->move_current(to);
+    Tool::navigate(from, to, extend, repeat);
 }
 
 bool ShapeTool::wants_key(const QKeyEvent *event) const {

@@ -11,6 +11,11 @@ Tool::Tool(const ToolContext &context, QObject *parent) : QObject(parent), conte
     });
 }
 
+void Tool::navigate(QPoint, QPoint to, bool extend, bool) {
+    if (extend) context.grid->extend_to(to);
+    else context.grid->move_current(to);
+}
+
 Overlay &Tool::next_overlay() {
     const int columns = context.document->columns(), rows = context.document->rows();
     if (!shown.sized(columns, rows)) shown.reset(columns, rows); // what it showed went with the old level

@@ -36,7 +36,8 @@ public:
     virtual void drag(QPoint cell, Qt::KeyboardModifiers mods) { static_cast<void>(cell), static_cast<void>(mods); }
     virtual void release(QPoint cell, Qt::KeyboardModifiers mods) { static_cast<void>(cell), static_cast<void>(mods); }
     // A navigation key lands on to; extend with Shift, repeat for a held key.
-    virtual void navigate(QPoint from, QPoint to, bool extend, bool repeat) = 0;
+    // Unless the tool says otherwise, the current cell or the range's far corner moves there, unpainted.
+    virtual void navigate(QPoint from, QPoint to, bool extend, bool repeat);
     // Whether wheel notches are the tool's; otherwise they scroll the view.
     virtual bool takes_wheel() const { return false; }
     // One notch: a row down (1) or up (-1); false once it can go no further.
