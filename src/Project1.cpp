@@ -283,6 +283,7 @@ int main(int argc, char *argv[]) {
     if (const int status = read_command_line(parser, options, argc, argv); status >= 0) return status;
     QGuiApplication::setDesktopFileName(QStringLiteral(NIBBLOR_APP_ID));
     FormMain = new TFormMain;
+    FormMain->setAttribute(Qt::WA_DeleteOnClose); // as every window: the last one closed ends the program
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
     // The file named here is taken as the bytes given, and from the folder the
@@ -302,6 +303,7 @@ int main(int argc, char *argv[]) {
         FormMain);
     FormMain->StringGrid->viewport()->installEventFilter(first_paint);
     application.exec();
-    delete FormMain;
+    // Windows still open when the session ended: their levels' copies are kept.
+    for (TFormMain *window : editor_windows()) delete window;
     return 0;
 }

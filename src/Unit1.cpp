@@ -11,6 +11,7 @@
 #include "level_grid.h"
 #include "level_text.h"
 #include "new_level.h"
+#include "open_levels.h"
 #include "level_picture.h"
 #include "problems_list.h"
 #include "recovery.h"
@@ -212,7 +213,9 @@ QFont designed_font() {
     return font;
 }
 
-TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFormMain>()) {
+TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
+    : QWidget(parent), levels(open_levels ? open_levels : &OpenLevels::program()), settings(levels->settings),
+      ui(std::make_unique<Ui::TFormMain>()) {
     Q_INIT_RESOURCE(resources);
     install_accessibility();
     ui->setupUi(this);
@@ -230,7 +233,10 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     StringGrid = ui->StringGrid;
     StatusLine1 = ui->StatusLine1;
 
-    document = new LevelDocument(this);
+    const OpenLevels::Entry &level = levels->add();
+    document = level.document;
+    watch = level.watch;
+    recovery = level.recovery;
     StringGrid->set_document(document);
     state = new EditorState(this);
     new GridAnnouncer(StringGrid);
@@ -257,6 +263,9 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
                               &TFormMain::ToolButton_openClick);
     action_save = make_action(tr("Save level"), ImageList1[2], QKeySequence::keyBindings(QKeySequence::Save),
                               &TFormMain::ToolButton_saveClick);
+    action_new_window = make_action(tr("New window"), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_N}, nullptr);
+    connect(action_new_window, &QAction::triggered, this, [] { open_in_window({}); });
+    action_open_window = make_action(tr("Open in new window…"), {}, {}, &TFormMain::open_in_new_window);
     // The element buttons' hints and glyphs come from the one element table.
     // The designed hint stays; where it names the element otherwise than the
     // problems, the status line and the checker do, their word stands beside it.
@@ -337,11 +346,11 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     action_cut = make_action(tr("Cut"), {}, QKeySequence::keyBindings(QKeySequence::Cut), nullptr);
     action_paste = make_action(tr("Paste"), {}, QKeySequence::keyBindings(QKeySequence::Paste), &TFormMain::paste_text);
     connect(action_fill, &QAction::triggered, this,
-            [this] { fill_range(current_element, QCoreApplication::translate("UndoStep", "Fill")); });
+            [this] { fill_range(state->element(), QCoreApplication::translate("UndoStep", "Fill")); });
     // The step a Ctrl+click makes, from the keyboard: the current cell's whole region.
     action_flood = make_action(tr("Fill region"), {}, {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}, nullptr);
     connect(action_flood, &QAction::triggered, this, [this] {
-        run_guarded(this, [&] { document->flood(StringGrid->current_cell(), current_element); });
+        run_guarded(this, [&] { document->flood(StringGrid->current_cell(), state->element()); });
     });
     connect(action_clear, &QAction::triggered, this,
             [this] { fill_range('.', QCoreApplication::translate("UndoStep", "Clear")); });
@@ -421,6 +430,7 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     ToolButton_open->setMenu(recent_menu);
     ToolButton_open->installEventFilter(new MenuKeys(ToolButton_open));
     ToolButton_open->setPopupMode(QToolButton::MenuButtonPopup);
+    StringGrid->addAction(action_open_window);
     StringGrid->addAction(recent_menu->menuAction());
     connect(document, &LevelDocument::identityChanged, this, [this] {
         if (document->file_name().isEmpty()) return;
@@ -435,12 +445,61 @@ TFormMain::TFormMain(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
     FormCreate();
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain() {
+    if (w_h_new_level && w_h_new_level->parent() == this) w_h_new_level = nullptr; // it goes with this window
+    // The views and tools go before the level they show.
+    while (!children().isEmpty()) delete children().constFirst();
+    levels->remove(document);
+    if (FormMain == this) {
+        FormMain = nullptr;
+        for (TFormMain *other : editor_windows())
+            if (other != this) FormMain = other;
+    }
+}
+
+QList<TFormMain *> editor_windows() {
+    QList<TFormMain *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<TFormMain *>(widget)) windows << window;
+    return windows;
+}
+
+TFormMain *window_of(const LevelDocument *document) {
+    for (TFormMain *window : editor_windows())
+        if (window->document == document) return window;
+    return nullptr;
+}
+
+TFormMain *open_in_window(const QString &path) {
+    OpenLevels &levels = FormMain ? *FormMain->levels : OpenLevels::program();
+    if (!path.isEmpty())
+        if (TFormMain *window = window_of(levels.find(path))) {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+            return window;
+        }
+    const TFormMain *from = FormMain;
+    auto *window = new TFormMain(nullptr, &levels);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A step down and to the right of the window it was asked from, so both are seen.
+    if (from) {
+        window->move(from->pos() + QPoint(24, 24));
+        window->fit_on_screen();
+        window->setWindowIcon(from->windowIcon());
+    }
+    window->show();
+    window->activateWindow();
+    if (path.isEmpty()) return window;
+    window->open_name = path;
+    if (run_guarded(window, [&] { window->open_level(path); })) return window;
+    window->close(); // nothing to show: the error was said
+    return nullptr;
+}
 
 void TFormMain::watch_file() {
     change_bar = new ChangeBar(this);
     ui->layout_view->insertWidget(0, change_bar);
-    watch = new FileWatch(document, this);
     const auto file_name = [this] { return QFileInfo(document->file_name()).fileName(); };
     connect(watch, &FileWatch::reloaded, this, [this, file_name] {
         change_bar->hide();
@@ -475,7 +534,6 @@ void TFormMain::watch_file() {
         if (save_command()) change_bar->hide();
     });
 
-    recovery = new RecoveryCopy(document, RecoveryCopy::default_folder(), this);
     // The short sentence fits the designed window; where and why are in its tool tip.
     connect(recovery, &RecoveryCopy::writeFailed, this, [this](const QString &text, const QString &detail) {
         StatusLine1->showMessage(text, message_ms);
@@ -501,7 +559,8 @@ void TFormMain::fit_on_screen() {
 }
 
 void TFormMain::apply_settings() {
-    settings = read_settings();
+    // The first window reads them; the others take what it holds now.
+    if (levels->levels().size() == 1) settings = read_settings();
     if (settings.window_size.isValid()) resize(settings.window_size);
     if (settings.maximized) setWindowState(windowState() | Qt::WindowMaximized);
     action_pictures->setChecked(settings.pictures);
@@ -523,6 +582,10 @@ void TFormMain::keep_settings() {
 
 void TFormMain::show_recent() {
     recent_menu->clear();
+    // Beside Open: the other ways to open, then the levels opened last.
+    recent_menu->addAction(action_new_window);
+    recent_menu->addAction(action_open_window);
+    recent_menu->addSeparator();
     for (const QString &path : std::as_const(settings.recent)) {
         QAction *entry = recent_menu->addAction(QFileInfo(path).fileName());
         entry->setToolTip(path);
@@ -632,13 +695,14 @@ QAction *TFormMain::make_action(const QString &text, const QIcon &icon, const QL
 
 void TFormMain::FormCreate() {
     state->set_element('w');
+    if (!FormMain) FormMain = this;
     // The document starts as the designed 10 by 10 level; every cell empty floor.
     for (int c = 0; c < document->columns(); ++c)
         for (int r = 0; r < document->rows(); ++r) document->set_cell(c, r, '.');
 }
 
-void release_element_buttons() {
-    QLayout *bar = FormMain->ToolBar1->layout();
+void release_element_buttons(TFormMain *window) {
+    QLayout *bar = window->ToolBar1->layout();
     for (int i = 1; i < bar->count(); ++i) {
         auto *button = qobject_cast<QToolButton *>(bar->itemAt(i)->widget());
         if (button && button->isCheckable()) button->setChecked(false);
@@ -646,7 +710,7 @@ void release_element_buttons() {
 }
 
 void TFormMain::choose_element(QToolButton *button, char code) {
-    release_element_buttons();
+    release_element_buttons(this);
     button->setChecked(true);
     state->set_element(code);
 }
@@ -715,7 +779,7 @@ void TFormMain::make_tools() {
         for (auto [button, element] : {std::pair{ToolButton_WALL, 'w'}, {ToolButton_Nibblor, 'p'}, {ToolButton_bad_man, 'b'},
                                        {ToolButton_coin, 'c'}, {ToolButton_clear, '.'}})
             if (element == code && !button->isChecked()) {
-                release_element_buttons();
+                release_element_buttons(this);
                 button->setChecked(true);
             }
     });
@@ -759,7 +823,7 @@ void TFormMain::pick_at(QPoint cell) {
 
 void TFormMain::replace_command() {
     const QPoint at = StringGrid->current_cell();
-    ReplaceDialog dialog(document->cell(at.x(), at.y()), current_element, this);
+    ReplaceDialog dialog(document->cell(at.x(), at.y()), state->element(), this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     take_focus_back();
     if (!accepted) return;
@@ -791,6 +855,9 @@ void TFormMain::ToolButton_newClick() {
         w_h_new_level = new Tw_h_new_level(this);
         w_h_new_level->SpinEdit1->setValue(settings.new_side);
     }
+    // One dialog for every window: over this one, and its OK acts on this one's level.
+    if (w_h_new_level->parentWidget() != this) w_h_new_level->setParent(this, w_h_new_level->windowFlags());
+    FormMain = this;
     w_h_new_level->exec();
     take_focus_back();
 }
@@ -804,6 +871,18 @@ void TFormMain::take_focus_back() {
 
 void TFormMain::ToolButton_openClick() {
     if (!may_replace_level()) return take_focus_back();
+    if (const auto chosen = choose_level(); chosen && !shown_elsewhere(*chosen))
+        run_guarded(this, [&] { open_level(*chosen); });
+    take_focus_back();
+}
+
+void TFormMain::open_in_new_window() {
+    const auto chosen = choose_level();
+    take_focus_back();
+    if (chosen) open_in_window(*chosen);
+}
+
+std::optional<QString> TFormMain::choose_level() {
     if (!OpenDialog1) {
         OpenDialog1 = make_file_dialog(this, false, level_files_filter()); // only when first needed: it is slow to build
         if (!settings.open_folder.isEmpty()) OpenDialog1->setDirectory(settings.open_folder);
@@ -816,12 +895,21 @@ void TFormMain::ToolButton_openClick() {
         // Qt's dialog keeps the name typed last over an empty selection.
         if (auto *name = OpenDialog1->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) name->clear();
     }
-    if (const auto chosen = run_dialog(OpenDialog1)) {
+    const auto chosen = run_dialog(OpenDialog1);
+    if (chosen) {
         open_name = *chosen;
         settings.open_folder = QFileInfo(*chosen).absolutePath();
-        run_guarded(this, [&] { open_level(*chosen); });
     }
-    take_focus_back();
+    return chosen;
+}
+
+bool TFormMain::shown_elsewhere(const QString &path) {
+    TFormMain *other = window_of(levels->find(path));
+    if (!other || other == this) return false;
+    other->showNormal();
+    other->raise();
+    other->activateWindow();
+    return true;
 }
 
 void TFormMain::ToolButton_saveClick() { save_command(); }
@@ -936,6 +1024,7 @@ void TFormMain::open_at_start(const QString &path) {
 }
 
 void TFormMain::open_named(const QString &path) {
+    if (shown_elsewhere(path)) return;
     if (!may_replace_level()) return take_focus_back();
     open_name = path;
     run_guarded(this, [&] { open_level(path); });
@@ -981,6 +1070,16 @@ void TFormMain::show_title() {
     const QString &name = document->file_name();
     const QString title = tr(caption);
     setWindowTitle(name.isEmpty() ? title + "[*]" : title + " — " + QFileInfo(name).fileName() + "[*]");
+}
+
+void TFormMain::changeEvent(QEvent *event) {
+    // The active window is the one the designed globals speak of.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormMain = this;
+        state->make_current();
+        levels->set_current(document);
+    }
+    QWidget::changeEvent(event);
 }
 
 void TFormMain::closeEvent(QCloseEvent *event) {

@@ -21,6 +21,7 @@ class FileWatch;
 class LevelDocument;
 class RecoveryCopy;
 class LevelGrid;
+class OpenLevels;
 class ProblemsList;
 class StatusLine;
 class PaintTool;
@@ -37,7 +38,8 @@ class TFormMain : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFormMain(QWidget *parent = nullptr);
+    // The window's level is a new untitled one of levels (the program's own when none is given).
+    explicit TFormMain(QWidget *parent = nullptr, OpenLevels *levels = nullptr);
     ~TFormMain() override;
 
     void ToolButton_newClick();
@@ -78,6 +80,8 @@ public:
 
     // The commands; buttons, keys and the grid's menu all trigger these.
     QAction *action_new, *action_open, *action_save;
+    // Another window: untitled, or with a level chosen as Open does.
+    QAction *action_new_window, *action_open_window;
     QAction *action_wall, *action_hero, *action_enemy, *action_coin, *action_eraser;
     QAction *action_undo, *action_redo;
     QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
@@ -98,16 +102,19 @@ public:
     ProblemsList *problems_list; // under the grid, hidden until asked for
     QAction *action_problems, *action_export;
     QMenu *recent_menu; // on the Open button and in the grid's menu
-    EditorSettings settings; // as read at start, kept up to date, written at a clean exit
+    OpenLevels *levels;      // the open levels, this window's among them
+    EditorSettings &settings; // every window's, read at start, kept up to date, written at a clean exit
     RecoveryCopy *recovery; // the copy of unsaved changes
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    friend TFormMain *open_in_window(const QString &path);
     void FormCreate();
     // The watch on the level's file, its bar and the recovery copy.
     void watch_file();
@@ -132,6 +139,11 @@ private:
     void fit_on_screen();
     void keep_settings();
     void show_recent();
+    // The Open dialog; the file chosen, or nothing on Cancel.
+    std::optional<QString> choose_level();
+    void open_in_new_window();
+    // Whether path is open in another window, which comes to the front instead.
+    bool shown_elsewhere(const QString &path);
     void open_recent(const QString &path);
     // A file dialog at the size last used; its size kept after.
     std::optional<QString> run_dialog(QFileDialog *dialog);
@@ -151,10 +163,19 @@ private:
     QString last_folder; // of the last file opened or saved: where an untitled level is offered
 };
 
+// The window the user works in: the active one, or the last one that was.
 extern TFormMain *FormMain;
 extern char current_element;
 
-void release_element_buttons();
+void release_element_buttons(TFormMain *window = FormMain);
+// Opens path in the window that has it, brought to the front, or else in a
+// new window; an empty path: a new window with an untitled level. The window,
+// or none when the file cannot be opened (that is shown).
+TFormMain *open_in_window(const QString &path);
+// The editor's windows.
+QList<TFormMain *> editor_windows();
+// The window that shows document; none when no window does.
+TFormMain *window_of(const LevelDocument *document);
 // The one place that shows a failed command to the user.
 void show_error(QWidget *parent, const std::exception &error);
 // Runs one command's work; any failure is shown through show_error and never

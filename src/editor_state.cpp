@@ -50,11 +50,11 @@ void EditorState::set_tool(ToolKind kind) {
     emit toolChanged(kind);
 }
 
-// The element is kept in the one global the design names; only this object writes it.
-char EditorState::element() const { return current_element; }
-
-void EditorState::set_element(char code) {
-    if (code == current_element) return;
-    current_element = code;
-    emit elementChanged(code);
+void EditorState::set_element(char chosen) {
+    current_element = chosen;
+    if (chosen == code) return;
+    code = chosen;
+    emit elementChanged(chosen);
 }
+
+void EditorState::make_current() const { current_element = code; }

@@ -33,8 +33,12 @@ public:
     // A gesture of the tool left ends, changing nothing.
     void set_tool(ToolKind kind);
 
-    char element() const;
+    // The window's chosen element. The one global the design names holds
+    // the active window's: this state writes it when it changes, and again
+    // when its window becomes the active one.
+    char element() const { return code; }
     void set_element(char code);
+    void make_current() const;
 
 signals:
     void toolChanged(ToolKind kind);
@@ -45,4 +49,5 @@ signals:
 private:
     std::array<Tool *, tool_kinds.size()> tools{};
     ToolKind active = ToolKind::paint;
+    char code = 'w';
 };

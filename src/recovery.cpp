@@ -219,7 +219,21 @@ void RecoveryCopy::write_now() {
     written.setFuture(pending);
 }
 
+void RecoveryCopy::keep_now() {
+    // A write under way holds an older level: let it end, then write this one.
+    const auto settle = [this] {
+        while (busy) {
+            pending.waitForFinished();
+            finished();
+        }
+    };
+    settle();
+    write_now();
+    settle();
+}
+
 void RecoveryCopy::finished() {
+    if (!busy) return; // already taken by keep_now()
     busy = false;
     if (started_generation == generation) {
         const Written result = pending.result();

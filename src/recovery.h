@@ -50,6 +50,9 @@ public:
     // Writes the copy now, off the event loop's thread; nothing when the
     // level holds no unsaved change.
     void write_now();
+    // Writes the copy now and waits until it is on disk: the editor is about
+    // to end without asking. Nothing when the level holds no unsaved change.
+    void keep_now();
     // Removes the copy; the next change writes a new one.
     void discard();
     // The quiet and longest waits, for tests that cannot wait seconds.

@@ -48,12 +48,16 @@ struct Editor {
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_home().path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config_home().path()));
         if (fresh) QFile::remove(settings_file());
-        FormMain = new TFormMain; // the new-level dialog comes when first needed
+        FormMain = first = new TFormMain; // the new-level dialog comes when first needed
         FormMain->show();
         FormMain->activateWindow();
         shown = QTest::qWaitForWindowExposed(FormMain, patience_ms);
     }
     ~Editor() {
+        // Every window a test opened, the first one last.
+        for (TFormMain *other : editor_windows())
+            if (other != first) delete other;
+        FormMain = first;
         if (!FormMain) return;
         FormMain->document->undo_stack()->setClean(); // closing it must not ask
         crash();
@@ -63,11 +67,13 @@ struct Editor {
     void crash() {
         delete FormMain;
         FormMain = nullptr;
+        first = nullptr;
         w_h_new_level = nullptr;
     }
     Editor(const Editor &) = delete;
     Editor &operator=(const Editor &) = delete;
     bool shown = false;
+    QPointer<TFormMain> first; // the window made here; FormMain follows the active one
 };
 
 inline LevelGrid *grid() { return FormMain->StringGrid; }

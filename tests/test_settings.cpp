@@ -12,6 +12,14 @@
 
 namespace {
 
+// The Open button menu's recent levels: what follows its last separator.
+QList<QAction *> recent_entries(QMenu *menu) {
+    QList<QAction *> entries = menu->actions();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i)
+        if (entries[i]->isSeparator()) return entries.mid(i + 1);
+    return entries;
+}
+
 QSettings ini(const QString &path) { return QSettings(path, QSettings::IniFormat); }
 
 } // namespace
@@ -147,11 +155,11 @@ void TestSettings::recent_levels_open_and_missing_ones_go() {
     QMenu *menu = FormMain->ToolButton_open->menu();
     emit menu->aboutToShow();
     QStringList names;
-    for (QAction *a : menu->actions()) names << a->text();
+    for (QAction *a : recent_entries(menu)) names << a->text();
     QCOMPARE(names, (QStringList{"b.xml", "a.xml"}));
     // Each shows its full path; the keyboard opens the menu on the focused button.
     QVERIFY(menu->toolTipsVisible());
-    QCOMPARE(menu->actions().at(0)->toolTip(), dir.filePath("b.xml"));
+    QCOMPARE(recent_entries(menu).at(0)->toolTip(), dir.filePath("b.xml"));
     FormMain->ToolButton_open->setFocus();
     QTRY_VERIFY_WITH_TIMEOUT(FormMain->ToolButton_open->hasFocus(), patience_ms);
     bool popped = false;
@@ -166,13 +174,13 @@ void TestSettings::recent_levels_open_and_missing_ones_go() {
     QTest::keyClick(FormMain->ToolButton_open, Qt::Key_Down, Qt::AltModifier);
     poll.stop();
     QVERIFY2(popped, "Alt+Down on the Open button did not open its menu");
-    menu->actions().at(1)->trigger();
+    recent_entries(menu).at(1)->trigger();
     QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
     QCOMPARE(FormMain->settings.recent.first(), dir.filePath("a.xml"));
     // A file gone since is said and taken off.
     QVERIFY(QFile::remove(dir.filePath("b.xml")));
     emit menu->aboutToShow();
-    menu->actions().at(1)->trigger();
+    recent_entries(menu).at(1)->trigger();
     QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
     QVERIFY(FormMain->StatusLine1->currentMessage().contains("b.xml"));
     QCOMPARE(FormMain->settings.recent, QStringList{dir.filePath("a.xml")});

@@ -139,6 +139,10 @@ ru_of_en = {
     "The cells moved past the level's edge were cut.": 'Клетки, вынесенные за край уровня, обрезаны.',
     '&Discard': '&Не сохранять', '&Cancel': 'О&тмена', '&Replace': '&Заменить', '&Save': '&Сохранить',
 }
+# Several windows, the level set and the game.
+ru_of_en.update({
+    'New window': 'Новое окно', 'Open in new window…': 'Открыть в новом окне…',
+})
 # The undo steps' names, as they follow "Отменить" and "Повторить".
 ru_steps = {
     'Paint': 'рисование', 'Fill': 'заполнение', 'Clear': 'очистку', 'Cut': 'вырезание', 'Paste': 'вставку',

@@ -665,6 +665,14 @@
         <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
         <translation>Only a square range can be transposed or turned; this one is %1 × %2.</translation>
     </message>
+    <message>
+        <source>New window</source>
+        <translation>New window</translation>
+    </message>
+    <message>
+        <source>Open in new window…</source>
+        <translation>Open in new window…</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>

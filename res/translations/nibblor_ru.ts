@@ -665,6 +665,14 @@
         <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
         <translation>Транспонировать и поворачивать можно только квадратное выделение; это — %1 × %2.</translation>
     </message>
+    <message>
+        <source>New window</source>
+        <translation>Новое окно</translation>
+    </message>
+    <message>
+        <source>Open in new window…</source>
+        <translation>Открыть в новом окне…</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
