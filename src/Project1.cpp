@@ -1,6 +1,9 @@
 // Start-up: the command line, then either the level checker, with no display,
 // or the application, the editor window and the event loop.
 #include "Unit1.h"
+#include "instance.h"
+#include "open_levels.h"
+#include "session_end.h"
 #include "level_grid.h"
 #include "file_name.h"
 #include "language.h"
@@ -49,6 +52,9 @@ struct Options {
                                  QCoreApplication::translate("main", "With --render: the cell size, 1 to 48 pixels."),
                                  QCoreApplication::translate("main", "N"), QStringLiteral("20")};
     QCommandLineOption pictures{"pictures", QCoreApplication::translate("main", "With --render: pictures, not letters.")};
+    QCommandLineOption new_instance{
+        "new-instance", QCoreApplication::translate("main", "Start an editor of its own, even where one runs already: "
+                                                            "the files open here, not in the running editor.")};
     QCommandLineOption help, version;
 
     explicit Options(QCommandLineParser &parser)
@@ -62,9 +68,11 @@ struct Options {
         parser.addOption(thumbnail);
         parser.addOption(cell_size);
         parser.addOption(pictures);
+        parser.addOption(new_instance);
         parser.addPositionalArgument(
             QCoreApplication::translate("main", "file"),
-            QCoreApplication::translate("main", "The level file to open; with --check, the files and folders to check."),
+            QCoreApplication::translate("main", "The level files to open, each in a window; with --check, the files and "
+                                                "folders to check."),
             QCoreApplication::translate("main", "[file...]"));
     }
 };
@@ -161,7 +169,6 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
     }
     if (parser.isSet(options.strict) || parser.isSet(options.json) || parser.isSet(options.recursive))
         return usage_error(QCoreApplication::translate("main", "--strict, --json and --recursive go with --check"));
-    if (files.size() > 1) return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
     return -1;
 }
 
@@ -265,8 +272,6 @@ int main(int argc, char *argv[]) {
         const Options options(parser);
         if (!parser.parse(without_qt_options(QCoreApplication::arguments())))
             return usage_error(parser.errorText());
-        if (parser.positionalArguments().size() > 1)
-            return usage_error(QCoreApplication::translate("main", "give at most one file to open"));
         const QString problem = display_problem(argc, argv); // again, in the user's language
         std::fprintf(stderr, "nibblor-editor: %s\n",
                      qPrintable(QCoreApplication::translate(
@@ -282,26 +287,40 @@ int main(int argc, char *argv[]) {
     const Options options(parser);
     if (const int status = read_command_line(parser, options, argc, argv); status >= 0) return status;
     QGuiApplication::setDesktopFileName(QStringLiteral(NIBBLOR_APP_ID));
+    // The files named here are taken as the bytes given, and from the folder
+    // the editor was started in.
+    QStringList at_start;
+    const QStringList files = parser.positionalArguments();
+    for (const std::string &name : name_bytes(files, argc, argv))
+        at_start << QFileInfo(name_from_bytes(name)).absoluteFilePath();
+    // An editor that runs on this display takes them, and this start ends.
+    const bool apart = parser.isSet(options.new_instance);
+    if (!apart && hand_over(at_start)) return 0;
     FormMain = new TFormMain;
     FormMain->setAttribute(Qt::WA_DeleteOnClose); // as every window: the last one closed ends the program
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
-    // The file named here is taken as the bytes given, and from the folder the
-    // editor was started in.
-    const QStringList files = parser.positionalArguments();
-    const QString at_start =
-        files.isEmpty() ? QString() : QFileInfo(name_from_bytes(name_bytes(files, argc, argv).front())).absoluteFilePath();
+    keep_levels_at_session_end(OpenLevels::program(), [] { QCoreApplication::quit(); });
     // After the window's first paint: a folder of thousands of recovery copies
     // takes a moment to look through, and the window is up meanwhile.
     // The window manager's icon too: drawn at four sizes from its picture, it
     // would hold the first paint back by a millisecond no one sees it for.
+    TFormMain *first = FormMain;
     auto *first_paint = new AfterFirstPaint(
-        [at_start] {
-            FormMain->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
-            FormMain->start_with(at_start);
+        [first, at_start, apart] {
+            first->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
+            if (!apart) {
+                auto *server = new InstanceServer(qApp);
+                QObject::connect(server, &InstanceServer::filesArrived, server, [](const QStringList &paths) {
+                    if (paths.isEmpty()) open_in_window({});
+                    for (const QString &path : paths) open_in_window(path);
+                });
+                server->listen();
+            }
+            first->start_with(at_start);
         },
-        FormMain);
-    FormMain->StringGrid->viewport()->installEventFilter(first_paint);
+        first);
+    first->StringGrid->viewport()->installEventFilter(first_paint);
     application.exec();
     // Windows still open when the session ended: their levels' copies are kept.
     for (TFormMain *window : editor_windows()) delete window;

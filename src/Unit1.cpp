@@ -617,9 +617,11 @@ std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
     return chosen;
 }
 
-void TFormMain::start_with(const QString &path) {
+void TFormMain::start_with(const QStringList &paths) {
     offer_recovered();
-    if (!path.isEmpty()) open_named(path);
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        if (i == 0) open_named(paths[i]);
+        else open_in_window(paths[i]);
 }
 
 void TFormMain::offer_recovered() {
@@ -640,7 +642,7 @@ void TFormMain::offer_recovered() {
         StatusLine1->setToolTip(text);
     };
     std::vector<RecoveredLevel> &found = scan.found;
-    std::optional<std::size_t> chosen;
+    QList<int> chosen;
     bool discard_rest = false;
     if (found.size() == 1) {
         const QString when = QLocale().toString(found[0].written, QLocale::ShortFormat);
@@ -652,7 +654,7 @@ void TFormMain::offer_recovered() {
         box.addButton(QMessageBox::Discard)->setText(tr("&Discard the copy"));
         box.setDefaultButton(restore);
         box.exec();
-        if (box.clickedButton() == restore) chosen = 0;
+        if (box.clickedButton() == restore) chosen = {0};
         else if (box.clickedButton()) discard_rest = true; // Discard; a box closed otherwise keeps the copy
     } else if (found.size() > 1) {
         QStringList entries;
@@ -661,21 +663,26 @@ void TFormMain::offer_recovered() {
                                                 QLocale().toString(copy.written, QLocale::ShortFormat));
         RecoveredDialog dialog(entries, this);
         dialog.exec();
-        if (dialog.answer() == RecoveredDialog::restore && dialog.chosen() >= 0) chosen = std::size_t(dialog.chosen());
+        if (dialog.answer() == RecoveredDialog::restore) chosen = dialog.chosen();
         discard_rest = dialog.answer() == RecoveredDialog::discard_all;
     }
-    if (chosen) {
-        RecoveredLevel &copy = found[*chosen];
+    // Each into a window of its own: this one first, while it holds nothing.
+    bool here = !document->is_modified() && document->file_name().isEmpty();
+    for (const int row : std::as_const(chosen)) {
+        RecoveredLevel &copy = found[std::size_t(row)];
         QString why;
-        if (std::optional<Level> level = copy.load(why)) {
-            // The copy stays on disk as this editor's own until its next copy replaces it.
-            recovery->adopt(copy);
-            document->restore(std::move(*level), copy.file_name, copy.identity);
-            StringGrid->reset_current();
-        } else {
+        std::optional<Level> level = copy.load(why);
+        if (!level) {
             scan.set_aside_folder = set_aside(copy);
             scan.set_aside.push_back({copy.file_name, why});
+            continue;
         }
+        TFormMain *window = here ? this : open_in_window({});
+        here = false;
+        // The copy stays on disk as that editor window's own until its next copy replaces it.
+        window->recovery->adopt(copy);
+        window->document->restore(std::move(*level), copy.file_name, copy.identity);
+        window->StringGrid->reset_current();
     }
     if (discard_rest)
         for (const RecoveredLevel &copy : found) copy.remove();

@@ -64,9 +64,10 @@ public:
     // Offers the levels that editors which no longer run left unsaved, in one
     // question; one of them can be restored into this window.
     void offer_recovered();
-    // Once the window is up: the recovery question first, then the file named
-    // at start (when one is), asking as Open does when a level was restored.
-    void start_with(const QString &path);
+    // Once the window is up: the recovery question first, then the files named
+    // at start: the first in this window (asking as Open does when a level was
+    // restored into it), each other in a window of its own.
+    void start_with(const QStringList &paths);
 
     // The window's parts, by the names the team calls them.
     QWidget *ToolBar1;

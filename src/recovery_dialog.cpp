@@ -10,15 +10,17 @@
 RecoveredDialog::RecoveredDialog(const QStringList &entries, QWidget *parent) : QDialog(parent) {
     setWindowTitle(tr("Recovered levels"));
     auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(tr("Unsaved changes to %n levels were recovered. Restore the one chosen here; the others "
-                               "are offered again at the next start.",
+    auto *text = new QLabel(tr("Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a "
+                               "window of its own; the others are offered again at the next start.",
                                nullptr, int(entries.size())),
                             this);
     text->setWordWrap(true);
     layout->addWidget(text);
     list = new QListWidget(this);
     list->addItems(entries);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setCurrentRow(0);
+    list->selectAll();
     list->setAccessibleName(tr("Recovered levels"));
     text->setBuddy(list);
     layout->addWidget(list);
@@ -41,4 +43,9 @@ RecoveredDialog::RecoveredDialog(const QStringList &entries, QWidget *parent) : 
     resize(std::max(width(), 420), height());
 }
 
-int RecoveredDialog::chosen() const { return list->currentRow(); }
+QList<int> RecoveredDialog::chosen() const {
+    QList<int> rows;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected()) rows << row;
+    return rows;
+}

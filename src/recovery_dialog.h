@@ -1,5 +1,6 @@
 // The question asked at start when several recovered levels wait: one list,
-// Restore the chosen one, Discard all, or decide later.
+// Restore the chosen ones (all, unless the user chooses), Discard all, or
+// decide later.
 #pragma once
 
 #include <QDialog>
@@ -17,8 +18,8 @@ public:
     // entries: one line per copy, newest first.
     RecoveredDialog(const QStringList &entries, QWidget *parent = nullptr);
     Answer answer() const { return chosen_answer; }
-    // The entry chosen for Restore.
-    int chosen() const;
+    // The entries chosen for Restore, in the list's order.
+    QList<int> chosen() const;
 
     QListWidget *list;
     QPushButton *restore_button, *discard_button, *later_button;

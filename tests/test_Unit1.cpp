@@ -913,6 +913,7 @@ void TestUnit1::a_restored_level_survives_a_kill_before_its_copy_is_written() {
 void TestUnit1::several_recovered_levels_come_in_one_question_data() {
     QTest::addColumn<QString>("answer");
     QTest::newRow("Restore the one chosen; the others wait for the next start") << "restore";
+    QTest::newRow("Restore all, as offered: each in a window of its own") << "all";
     QTest::newRow("Discard all") << "discard";
     QTest::newRow("Later (Escape): every copy stays") << "later";
 }
@@ -927,6 +928,8 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
         if (answer == "restore") {
             d->list->setCurrentRow(1);
             QTest::mouseClick(d->restore_button, Qt::LeftButton);
+        } else if (answer == "all") {
+            QTest::keyClick(d, Qt::Key_Return);
         } else if (answer == "discard") {
             QTest::mouseClick(d->discard_button, Qt::LeftButton);
         } else {
@@ -945,6 +948,21 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
         QCOMPARE(copies_in(folder).size(), 3); // the restored one is this editor's own now
         FormMain->recovery->discard();
         QCOMPARE(copies_in(folder).size(), 2);
+    } else if (answer == "all") {
+        // Newest first: this window takes the newest, two new windows the others.
+        QCOMPARE(grid()->cell(3, 3), 'c');
+        const QList<TFormMain *> windows = editor_windows();
+        QCOMPARE(windows.size(), 3);
+        QSet<int> painted;
+        for (TFormMain *window : windows) {
+            QVERIFY(window->document->is_modified());
+            for (int i = 1; i <= 3; ++i)
+                if (window->document->cell(i, i) == 'c') painted << i;
+            window->recovery->discard();
+            window->document->undo_stack()->setClean();
+        }
+        QCOMPARE(painted, (QSet<int>{1, 2, 3}));
+        QCOMPARE(copies_in(folder).size(), 0);
     } else {
         QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
         QCOMPARE(copies_in(folder).size(), answer == "discard" ? 0 : 3);
@@ -966,7 +984,7 @@ void TestUnit1::the_recovery_question_comes_before_the_file_named_at_start() {
         shown_under_question = FormMain->document->file_name();
         QTest::mouseClick(replace_button(b), Qt::LeftButton);
     }, [](QMessageBox *b) { return b->text().contains("were recovered"); });
-    FormMain->start_with(path);
+    FormMain->start_with({path});
     QVERIFY(question.ran());
     QCOMPARE(shown_under_question, QString()); // the file was not yet open under it
     QVERIFY2(asked.asked(), "the file replaced the restored level without a word");

@@ -80,6 +80,7 @@ private slots:
     void names_with_spaces_and_newlines_in_every_mode();
     void names_are_taken_as_the_bytes_given();
     void a_file_named_at_start_is_opened_by_its_whole_name();
+    void a_second_start_opens_its_files_in_the_running_editor();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
     void one_language_at_a_time_data();
@@ -96,15 +97,14 @@ void TestCommandLine::command_lines_data() {
     QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringList{"nibblor-editor 1.0"} << 0;
     // A window's command line is read once Qt has taken its own options, in either dash form.
     QTest::newRow("an unknown option") << QStringList{"-platform", "offscreen", "--bogus"} << 2 << QStringList{} << 1;
-    QTest::newRow("two files to open") << QStringList{"--platform", "offscreen", good, ragged} << 2 << QStringList{}
-                                       << 1;
     QTest::newRow("--check takes no window options")
         << QStringList{"--check", "-platform", "offscreen", good} << 2 << QStringList{} << 1;
     QTest::newRow("--check with no file") << QStringList{"--check"} << 2 << QStringList{} << 1;
     QTest::newRow("a window with no display: one line, no crash") << QStringList{good} << 1 << QStringList{} << 1;
     // With no display, a command line that no window could take is still a usage error.
     QTest::newRow("an unknown option, no display") << QStringList{"--bogus", good} << 2 << QStringList{} << 1;
-    QTest::newRow("two files to open, no display") << QStringList{good, ragged} << 2 << QStringList{} << 1;
+    QTest::newRow("two files to open, no display: the display is missing") << QStringList{good, ragged} << 1
+                                                                           << QStringList{} << 1;
     QTest::newRow("Qt's own options, no display: the display is missing")
         << QStringList{"-style", "fusion", "--reverse", good} << 1 << QStringList{} << 1;
     QTest::newRow("--render names a bad level on one line")
@@ -552,6 +552,36 @@ void TestCommandLine::a_save_over_a_size_limit_cannot_end_the_editor() {
     QTRY_VERIFY_WITH_TIMEOUT(ignored(), 120000);
     process.kill();
     process.waitForFinished(-1);
+}
+
+void TestCommandLine::a_second_start_opens_its_files_in_the_running_editor() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(data("wwc_pb.xml"), dir.filePath("a.xml")));
+    QVERIFY(QDir(dir.path()).mkdir("run"));
+    QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    QProcess running;
+    running.setProcessEnvironment(environment);
+    running.start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen"});
+    QVERIFY(running.waitForStarted(-1));
+    const auto listening = [&] { return !QDir(dir.filePath("run")).entryList({"nibblor-editor-*"}, QDir::System).isEmpty(); };
+    QTRY_VERIFY_WITH_TIMEOUT(listening(), 120000);
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(dir.path());
+    second.start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen", "a.xml"});
+    QVERIFY2(second.waitForFinished(120000), "the second start did not hand its file over and end");
+    QCOMPARE(second.exitCode(), 0);
+    // The running editor opened it: its recent list says so.
+    const QString ini = dir.filePath("config/nibblor-editor/nibblor-editor.ini");
+    const auto recent = [&] { return QSettings(ini, QSettings::IniFormat).value("recent/files").toStringList(); };
+    QTRY_COMPARE_WITH_TIMEOUT(recent(), QStringList{dir.filePath("a.xml")}, 120000);
+    QCOMPARE(running.state(), QProcess::Running);
+    running.kill();
+    running.waitForFinished(-1);
 }
 
 void TestCommandLine::a_file_named_at_start_is_opened_by_its_whole_name() {

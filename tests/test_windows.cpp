@@ -3,7 +3,17 @@
 #include "editor_fixture.h"
 #include "level_files.h"
 #include "open_levels.h"
+#include "file_name.h"
+#include "instance.h"
 #include "recovery.h"
+#include "session_end.h"
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <QtConcurrent>
+#include <csignal>
 
 #include <QClipboard>
 #include <QPointer>
@@ -40,6 +50,9 @@ private slots:
     void an_open_level_comes_forward();
     void a_window_closed_with_changes_asks_and_the_others_stay();
     void cells_copied_in_one_window_paste_into_another();
+    void a_second_start_hands_its_files_over_data();
+    void a_second_start_hands_its_files_over();
+    void sigterm_keeps_every_changed_level_and_asks_nothing();
 };
 
 void TestWindows::a_second_window_is_a_level_of_its_own() {
@@ -152,6 +165,60 @@ void TestWindows::cells_copied_in_one_window_paste_into_another() {
     QCOMPARE(second->document->cell(7, 5), '.');
     second->document->undo_stack()->setClean();
     first->document->undo_stack()->setClean();
+}
+
+void TestWindows::a_second_start_hands_its_files_over_data() {
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("to the editor that listens") << false;
+    QTest::newRow("past a socket a crashed editor left") << true;
+}
+
+void TestWindows::a_second_start_hands_its_files_over() {
+    QFETCH(bool, stale);
+    QTemporaryDir dir;
+    const QString name = dir.filePath("socket");
+    QVERIFY2(!hand_over({"/a.xml"}, name), "handed over to nobody");
+    if (stale) { // bound, then gone without a word: the socket file stays
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof address.sun_path - 1);
+        QVERIFY(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        ::close(fd);
+        QVERIFY(QFileInfo::exists(name));
+    }
+    InstanceServer server;
+    QVERIFY(server.listen(name));
+    QSignalSpy arrived(&server, &InstanceServer::filesArrived);
+    // Names as the system holds them, one that is no UTF-8 among them.
+    const QStringList paths{dir.filePath("level 1.xml"), name_from_bytes(name_to_bytes(dir.path()) + "/lev\xff.xml")};
+    QFuture<bool> taken = QtConcurrent::run([&] { return hand_over(paths, name); });
+    QTRY_COMPARE_WITH_TIMEOUT(arrived.count(), 1, patience_ms);
+    QCOMPARE(arrived.at(0).at(0).toStringList(), paths);
+    taken.waitForFinished();
+    QVERIFY2(taken.result(), "the second start was not told its files were taken");
+}
+
+void TestWindows::sigterm_keeps_every_changed_level_and_asks_nothing() {
+    TFormMain *first = FormMain;
+    TFormMain *second = open_in_window({});
+    QVERIFY(second && QTest::qWaitForWindowActive(second, patience_ms));
+    click(first, 1, 1);
+    click(second, 2, 2);
+    // Long before a copy would be written on its own.
+    first->recovery->set_intervals(patience_ms, patience_ms);
+    second->recovery->set_intervals(patience_ms, patience_ms);
+    bool ended = false;
+    keep_levels_at_session_end(*first->levels, [&] { ended = true; });
+    std::raise(SIGTERM);
+    QTRY_VERIFY_WITH_TIMEOUT(ended, patience_ms);
+    for (TFormMain *window : {first, second})
+        QVERIFY2(QFile::exists(window->recovery->level_path()), "a changed level's copy was not written at SIGTERM");
+    QVERIFY(unexpected_modals().isEmpty());
+    for (TFormMain *window : {first, second}) {
+        window->recovery->discard();
+        window->document->undo_stack()->setClean();
+    }
 }
 
 QTEST_MAIN(TestWindows)

@@ -142,6 +142,10 @@ ru_of_en = {
 # Several windows, the level set and the game.
 ru_of_en.update({
     'New window': 'Новое окно', 'Open in new window…': 'Открыть в новом окне…',
+    'Start an editor of its own, even where one runs already: the files open here, not in the running editor.':
+        'Запустить отдельный редактор, даже если один уже работает: файлы откроются здесь, а не в работающем редакторе.',
+    'The level files to open, each in a window; with --check, the files and folders to check.':
+        'Файлы уровней, которые нужно открыть, каждый в своём окне; с --check — файлы и папки для проверки.',
 })
 # The undo steps' names, as they follow "Отменить" and "Повторить".
 ru_steps = {
@@ -170,12 +174,12 @@ numerus = {
     '%n cells changed.': {'ru': ['Изменена %n клетка.', 'Изменены %n клетки.', 'Изменено %n клеток.'],
                           'en': ['%n cell changed.', '%n cells changed.']},
     '%n problems': {'ru': ['%n проблема', '%n проблемы', '%n проблем'], 'en': ['%n problem', '%n problems']},
-    'Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.': {
-        'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',
-               'Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.',
-               'Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.'],
-        'en': ['Unsaved changes to %n level were recovered. Restore the one chosen here; the others are offered again at the next start.',
-               'Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.'],
+    'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {
+        'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',
+               'Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',
+               'Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.'],
+        'en': ['Unsaved changes to %n level were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.',
+               'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.'],
     },
     '%n recovery copies cannot be used and were set aside in %1.': {
         'ru': ['%n резервную копию нельзя использовать, она отложена в %1.',

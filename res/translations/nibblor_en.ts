@@ -290,10 +290,6 @@
         <source>Recovered levels</source>
         <translation>Recovered levels</translation>
     </message>
-    <message numerus="yes">
-        <source>Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.</source>
-        <translation><numerusform>Unsaved changes to %n level were recovered. Restore the one chosen here; the others are offered again at the next start.</numerusform><numerusform>Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.</numerusform></translation>
-    </message>
     <message>
         <source>&amp;Restore</source>
         <translation>&amp;Restore</translation>
@@ -305,6 +301,10 @@
     <message>
         <source>&amp;Later</source>
         <translation>&amp;Later</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</source>
+        <translation><numerusform>Unsaved changes to %n level were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</numerusform><numerusform>Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -834,10 +834,6 @@
         <translation>--check needs at least one file</translation>
     </message>
     <message>
-        <source>give at most one file to open</source>
-        <translation>give at most one file to open</translation>
-    </message>
-    <message>
         <source>file</source>
         <translation>file</translation>
     </message>
@@ -898,16 +894,20 @@
         <translation>With --check of a folder: the level files in its subfolders too.</translation>
     </message>
     <message>
-        <source>The level file to open; with --check, the files and folders to check.</source>
-        <translation>The level file to open; with --check, the files and folders to check.</translation>
-    </message>
-    <message>
         <source>--check found no level file (*.xml) in «%1»</source>
         <translation>--check found no level file (*.xml) in “%1”</translation>
     </message>
     <message>
         <source>--strict, --json and --recursive go with --check</source>
         <translation>--strict, --json and --recursive go with --check</translation>
+    </message>
+    <message>
+        <source>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</source>
+        <translation>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</translation>
+    </message>
+    <message>
+        <source>The level files to open, each in a window; with --check, the files and folders to check.</source>
+        <translation>The level files to open, each in a window; with --check, the files and folders to check.</translation>
     </message>
 </context>
 </TS>

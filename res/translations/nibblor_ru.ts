@@ -290,10 +290,6 @@
         <source>Recovered levels</source>
         <translation>Восстановленные уровни</translation>
     </message>
-    <message numerus="yes">
-        <source>Unsaved changes to %n levels were recovered. Restore the one chosen here; the others are offered again at the next start.</source>
-        <translation><numerusform>Восстановлены несохранённые изменения %n уровня. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранный здесь; остальные будут предложены при следующем запуске.</numerusform></translation>
-    </message>
     <message>
         <source>&amp;Restore</source>
         <translation>&amp;Восстановить</translation>
@@ -305,6 +301,10 @@
     <message>
         <source>&amp;Later</source>
         <translation>&amp;Позже</translation>
+    </message>
+    <message numerus="yes">
+        <source>Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</source>
+        <translation><numerusform>Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -834,10 +834,6 @@
         <translation>--check нужен хотя бы один файл</translation>
     </message>
     <message>
-        <source>give at most one file to open</source>
-        <translation>укажите не больше одного файла</translation>
-    </message>
-    <message>
         <source>file</source>
         <translation>файл</translation>
     </message>
@@ -898,16 +894,20 @@
         <translation>С --check папки: файлы уровней и в её подпапках.</translation>
     </message>
     <message>
-        <source>The level file to open; with --check, the files and folders to check.</source>
-        <translation>Файл уровня для открытия; с --check — файлы и папки для проверки.</translation>
-    </message>
-    <message>
         <source>--check found no level file (*.xml) in «%1»</source>
         <translation>--check не нашёл ни одного файла уровня (*.xml) в «%1»</translation>
     </message>
     <message>
         <source>--strict, --json and --recursive go with --check</source>
         <translation>--strict, --json и --recursive используются с --check</translation>
+    </message>
+    <message>
+        <source>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</source>
+        <translation>Запустить отдельный редактор, даже если один уже работает: файлы откроются здесь, а не в работающем редакторе.</translation>
+    </message>
+    <message>
+        <source>The level files to open, each in a window; with --check, the files and folders to check.</source>
+        <translation>Файлы уровней, которые нужно открыть, каждый в своём окне; с --check — файлы и папки для проверки.</translation>
     </message>
 </context>
 </TS>
