@@ -6,6 +6,7 @@
 #include "accessible_grid.h"
 #include "change_bar.h"
 #include "file_watch.h"
+#include "game_panel.h"
 #include "level_document.h"
 #include "level_file.h"
 #include "level_grid.h"
@@ -53,6 +54,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QStyleOption>
 #include <QToolButton>
 #include <new>
@@ -402,7 +404,18 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
     });
 
     action_export = make_action(tr("Export picture…"), {}, {Qt::CTRL | Qt::Key_E}, &TFormMain::export_picture);
+    action_game = make_action(tr("Run the game"), {}, {Qt::Key_F5}, &TFormMain::run_game);
+    action_game_command = make_action(tr("Game command…"), {}, {}, nullptr);
+    connect(action_game_command, &QAction::triggered, this, [this] {
+        set_game_command();
+        take_focus_back();
+    });
+    game_panel = new GamePanel(this);
+    ui->layout_view->insertWidget(ui->layout_view->indexOf(problems_panel) + 1, game_panel);
+    connect(game_panel->hide_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
 
+    auto *game_menu = new QMenu(tr("The game"), this);
+    game_menu->addActions({action_game, action_game_command});
     make_tools();
     auto *tools_menu = new QMenu(tr("Tool"), this);
     tools_menu->addActions(tool_actions->actions());
@@ -416,21 +429,20 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
                                    action_mirror_top_bottom, action_rotate, separator(),
                                    action_pictures, action_zoom_in,    action_zoom_out,
                                    action_zoom_reset, action_fit,      action_problems,
-                                   separator(),     action_export};
+                                   separator(),     action_export,     game_menu->menuAction()};
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
     StatusLine1->follow(state);
     connect(state, &EditorState::said, this, [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
 
     watch_file();
-    // The levels opened or saved last: on the Open button and in the grid's menu.
-    recent_menu = new QMenu(tr("Recent levels"), this);
+    // Other windows and the levels opened or saved last: on the Open button and in the grid's menu.
+    recent_menu = new QMenu(tr("Levels"), this);
     connect(recent_menu, &QMenu::aboutToShow, this, &TFormMain::show_recent);
     recent_menu->setToolTipsVisible(true); // each level's full path
     ToolButton_open->setMenu(recent_menu);
     ToolButton_open->installEventFilter(new MenuKeys(ToolButton_open));
     ToolButton_open->setPopupMode(QToolButton::MenuButtonPopup);
-    StringGrid->addAction(action_open_window);
     StringGrid->addAction(recent_menu->menuAction());
     connect(document, &LevelDocument::identityChanged, this, [this] {
         if (document->file_name().isEmpty()) return;
@@ -838,6 +850,44 @@ void TFormMain::replace_command() {
     int changed = 0;
     if (!run_guarded(this, [&] { changed = document->replace_code(area, dialog.from(), dialog.to()); })) return;
     StatusLine1->showMessage(changed ? tr("%n cells changed.", nullptr, changed) : tr("No cell changed."), message_ms);
+}
+
+bool TFormMain::set_game_command() {
+    GameCommandDialog dialog(settings.game_command, this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    settings.game_command = dialog.command();
+    write_settings(settings);
+    return !settings.game_command.isEmpty();
+}
+
+bool TFormMain::save_for_game() {
+    const QString &own = document->file_name();
+    if (own.isEmpty()) return save_command(); // a name is asked for, as Save does
+    if (!document->is_modified()) return true;
+    // Another program's save is never overwritten unasked, here neither.
+    if (document->own_file_changed() &&
+        !ask_replace(tr("«%1» was changed by another program since it was opened. Replace it?")
+                         .arg(QFileInfo(own).fileName())))
+        return false;
+    return run_guarded(this, [&] { save_level(own); });
+}
+
+void TFormMain::run_game() {
+    const auto done = qScopeGuard([this] { take_focus_back(); });
+    if (settings.game_command.isEmpty() && !set_game_command()) return;
+    if (game_panel->running()) {
+        QMessageBox box(QMessageBox::Question, tr(caption), tr("The game is still running. Stop it and start it again?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.button(QMessageBox::Yes)->setText(tr("&Stop and start again"));
+        box.button(QMessageBox::No)->setText(tr("&Let it run"));
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes) return;
+        game_panel->stop();
+    }
+    if (!save_for_game()) return;
+    const QString path = document->file_name();
+    game_panel->start(game_launch(settings.game_command, path), QFileInfo(path).absolutePath());
 }
 
 void TFormMain::transform_command(Transform how) {

@@ -17,6 +17,7 @@
 #include <string>
 
 class ChangeBar;
+class GamePanel;
 class FileWatch;
 class LevelDocument;
 class RecoveryCopy;
@@ -102,7 +103,10 @@ public:
     ChangeBar *change_bar;  // says so above the grid
     ProblemsList *problems_list; // under the grid, hidden until asked for
     QAction *action_problems, *action_export;
-    QMenu *recent_menu; // on the Open button and in the grid's menu
+    // The game on this level (saved first), and the command that starts it.
+    QAction *action_game, *action_game_command;
+    GamePanel *game_panel; // under the grid, shown once the game runs
+    QMenu *recent_menu; // other windows and the recent levels: on the Open button and in the grid's menu
     OpenLevels *levels;      // the open levels, this window's among them
     EditorSettings &settings; // every window's, read at start, kept up to date, written at a clean exit
     RecoveryCopy *recovery; // the copy of unsaved changes
@@ -152,6 +156,12 @@ private:
     // The chosen element becomes the cell's; a byte that is no element picks nothing, and the status line says why.
     void pick_at(QPoint cell);
     void replace_command();
+    void run_game();
+    // The game command's dialog; whether a command was set.
+    bool set_game_command();
+    // Saves a level with changes, or an untitled one, before the game reads its
+    // file; whether the file holds the level now.
+    bool save_for_game();
     void transform_command(Transform how);
     void make_tools();
     void paste_text();

@@ -51,6 +51,7 @@ EditorSettings read_settings(QSettings &settings) {
     values.pictures = flag_of(settings.value("view/pictures"), defaults.pictures);
     values.cell_size = number_in(settings.value("view/cell_size"), 1, 48, defaults.cell_size);
     values.tool = settings.value("editor/tool").toString();
+    values.game_command = settings.value("game/command").toString();
     values.open_folder = folder_of(settings.value("dialogs/open_folder"));
     values.save_folder = folder_of(settings.value("dialogs/save_folder"));
     values.export_folder = folder_of(settings.value("dialogs/export_folder"));
@@ -74,6 +75,7 @@ void write_settings(QSettings &settings, const EditorSettings &values) {
     settings.setValue("view/pictures", values.pictures);
     settings.setValue("view/cell_size", values.cell_size);
     settings.setValue("editor/tool", values.tool);
+    settings.setValue("game/command", values.game_command);
     settings.setValue("dialogs/open_folder", values.open_folder);
     settings.setValue("dialogs/save_folder", values.save_folder);
     settings.setValue("dialogs/export_folder", values.export_folder);

@@ -22,6 +22,7 @@ struct EditorSettings {
     int new_side = 10;        // the new-level dialog's side
     QString tool;             // the active tool's key; empty or unknown: Paint
     QStringList recent;       // newest first
+    QString game_command;     // as typed; empty: not set
 
     bool operator==(const EditorSettings &) const = default;
 };

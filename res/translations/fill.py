@@ -142,6 +142,22 @@ ru_of_en = {
 # Several windows, the level set and the game.
 ru_of_en.update({
     'New window': 'Новое окно', 'Open in new window…': 'Открыть в новом окне…',
+    'Levels': 'Уровни', 'Run the game': 'Запустить игру', 'Game command…': 'Команда игры…', 'Game command': 'Команда игры',
+    'The game': 'Игра', 'S&top': 'О&становить', '&Hide': '&Скрыть', "The game's output": 'Вывод игры',
+    'The game was stopped.': 'Игра остановлена.', 'The game crashed.': 'Игра завершилась аварийно.',
+    'The game ended with exit status %1.': 'Игра завершилась с кодом %1.',
+    'The game cannot start: %1.': 'Игру нельзя запустить: %1.', 'there is no file «%1»': 'нет файла «%1»',
+    '«%1» is no program that may be run': '«%1» — не программа, которую можно запустить',
+    'no program «%1» is found in the folders of PATH': 'программа «%1» не найдена в папках PATH',
+    'the system would not start «%1»': 'система не запустила «%1»',
+    "The &command that starts the game. %f stands for the level's file and %d for its folder; with no %f the file is given last. Quotes work as in a shell; no shell runs it.":
+        'К&оманда, которая запускает игру. %f — файл уровня, %d — его папка; без %f файл передаётся последним. '
+        'Кавычки действуют как в оболочке, но оболочка её не запускает.',
+    'This command cannot be used: %1.': 'Эту команду нельзя использовать: %1.',
+    "a ' quote is never closed": 'одинарная кавычка не закрыта', 'a " quote is never closed': 'двойная кавычка не закрыта',
+    'no game command is set': 'команда игры не задана',
+    'The game is still running. Stop it and start it again?': 'Игра ещё идёт. Остановить её и запустить снова?',
+    '&Stop and start again': '&Остановить и запустить снова', '&Let it run': '&Пусть идёт',
     'Start an editor of its own, even where one runs already: the files open here, not in the running editor.':
         'Запустить отдельный редактор, даже если один уже работает: файлы откроются здесь, а не в работающем редакторе.',
     'The level files to open, each in a window; with --check, the files and folders to check.':

@@ -58,6 +58,95 @@
     </message>
 </context>
 <context>
+    <name>GameCommand</name>
+    <message>
+        <source>a ' quote is never closed</source>
+        <translation>a ' quote is never closed</translation>
+    </message>
+    <message>
+        <source>a " quote is never closed</source>
+        <translation>a " quote is never closed</translation>
+    </message>
+    <message>
+        <source>no game command is set</source>
+        <translation>no game command is set</translation>
+    </message>
+</context>
+<context>
+    <name>GameCommandDialog</name>
+    <message>
+        <source>Game command</source>
+        <translation>Game command</translation>
+    </message>
+    <message>
+        <source>The &amp;command that starts the game. %f stands for the level's file and %d for its folder; with no %f the file is given last. Quotes work as in a shell; no shell runs it.</source>
+        <translation>The &amp;command that starts the game. %f stands for the level's file and %d for its folder; with no %f the file is given last. Quotes work as in a shell; no shell runs it.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>This command cannot be used: %1.</source>
+        <translation>This command cannot be used: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>GamePanel</name>
+    <message>
+        <source>there is no file «%1»</source>
+        <translation>there is no file “%1”</translation>
+    </message>
+    <message>
+        <source>«%1» is no program that may be run</source>
+        <translation>“%1” is no program that may be run</translation>
+    </message>
+    <message>
+        <source>no program «%1» is found in the folders of PATH</source>
+        <translation>no program “%1” is found in the folders of PATH</translation>
+    </message>
+    <message>
+        <source>the system would not start «%1»</source>
+        <translation>the system would not start “%1”</translation>
+    </message>
+    <message>
+        <source>The game</source>
+        <translation>The game</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;top</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Hide</translation>
+    </message>
+    <message>
+        <source>The game's output</source>
+        <translation>The game's output</translation>
+    </message>
+    <message>
+        <source>The game was stopped.</source>
+        <translation>The game was stopped.</translation>
+    </message>
+    <message>
+        <source>The game crashed.</source>
+        <translation>The game crashed.</translation>
+    </message>
+    <message>
+        <source>The game ended with exit status %1.</source>
+        <translation>The game ended with exit status %1.</translation>
+    </message>
+    <message>
+        <source>The game cannot start: %1.</source>
+        <translation>The game cannot start: %1.</translation>
+    </message>
+</context>
+<context>
     <name>LevelCheck</name>
     <message numerus="yes">
         <source>%n hero(es)</source>
@@ -574,10 +663,6 @@
         <translation>PNG picture (*.png)</translation>
     </message>
     <message>
-        <source>Recent levels</source>
-        <translation>Recent levels</translation>
-    </message>
-    <message>
         <source>No recent levels</source>
         <translation>No recent levels</translation>
     </message>
@@ -672,6 +757,34 @@
     <message>
         <source>Open in new window…</source>
         <translation>Open in new window…</translation>
+    </message>
+    <message>
+        <source>Run the game</source>
+        <translation>Run the game</translation>
+    </message>
+    <message>
+        <source>Game command…</source>
+        <translation>Game command…</translation>
+    </message>
+    <message>
+        <source>The game is still running. Stop it and start it again?</source>
+        <translation>The game is still running. Stop it and start it again?</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and start again</source>
+        <translation>&amp;Stop and start again</translation>
+    </message>
+    <message>
+        <source>&amp;Let it run</source>
+        <translation>&amp;Let it run</translation>
+    </message>
+    <message>
+        <source>The game</source>
+        <translation>The game</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
     </message>
 </context>
 <context>

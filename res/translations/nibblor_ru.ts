@@ -58,6 +58,95 @@
     </message>
 </context>
 <context>
+    <name>GameCommand</name>
+    <message>
+        <source>a ' quote is never closed</source>
+        <translation>одинарная кавычка не закрыта</translation>
+    </message>
+    <message>
+        <source>a " quote is never closed</source>
+        <translation>двойная кавычка не закрыта</translation>
+    </message>
+    <message>
+        <source>no game command is set</source>
+        <translation>команда игры не задана</translation>
+    </message>
+</context>
+<context>
+    <name>GameCommandDialog</name>
+    <message>
+        <source>Game command</source>
+        <translation>Команда игры</translation>
+    </message>
+    <message>
+        <source>The &amp;command that starts the game. %f stands for the level's file and %d for its folder; with no %f the file is given last. Quotes work as in a shell; no shell runs it.</source>
+        <translation>К&amp;оманда, которая запускает игру. %f — файл уровня, %d — его папка; без %f файл передаётся последним. Кавычки действуют как в оболочке, но оболочка её не запускает.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>This command cannot be used: %1.</source>
+        <translation>Эту команду нельзя использовать: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>GamePanel</name>
+    <message>
+        <source>there is no file «%1»</source>
+        <translation>нет файла «%1»</translation>
+    </message>
+    <message>
+        <source>«%1» is no program that may be run</source>
+        <translation>«%1» — не программа, которую можно запустить</translation>
+    </message>
+    <message>
+        <source>no program «%1» is found in the folders of PATH</source>
+        <translation>программа «%1» не найдена в папках PATH</translation>
+    </message>
+    <message>
+        <source>the system would not start «%1»</source>
+        <translation>система не запустила «%1»</translation>
+    </message>
+    <message>
+        <source>The game</source>
+        <translation>Игра</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>О&amp;становить</translation>
+    </message>
+    <message>
+        <source>&amp;Hide</source>
+        <translation>&amp;Скрыть</translation>
+    </message>
+    <message>
+        <source>The game's output</source>
+        <translation>Вывод игры</translation>
+    </message>
+    <message>
+        <source>The game was stopped.</source>
+        <translation>Игра остановлена.</translation>
+    </message>
+    <message>
+        <source>The game crashed.</source>
+        <translation>Игра завершилась аварийно.</translation>
+    </message>
+    <message>
+        <source>The game ended with exit status %1.</source>
+        <translation>Игра завершилась с кодом %1.</translation>
+    </message>
+    <message>
+        <source>The game cannot start: %1.</source>
+        <translation>Игру нельзя запустить: %1.</translation>
+    </message>
+</context>
+<context>
     <name>LevelCheck</name>
     <message numerus="yes">
         <source>%n hero(es)</source>
@@ -574,10 +663,6 @@
         <translation>Картинка PNG (*.png)</translation>
     </message>
     <message>
-        <source>Recent levels</source>
-        <translation>Недавние уровни</translation>
-    </message>
-    <message>
         <source>No recent levels</source>
         <translation>Недавних уровней нет</translation>
     </message>
@@ -672,6 +757,34 @@
     <message>
         <source>Open in new window…</source>
         <translation>Открыть в новом окне…</translation>
+    </message>
+    <message>
+        <source>Run the game</source>
+        <translation>Запустить игру</translation>
+    </message>
+    <message>
+        <source>Game command…</source>
+        <translation>Команда игры…</translation>
+    </message>
+    <message>
+        <source>The game is still running. Stop it and start it again?</source>
+        <translation>Игра ещё идёт. Остановить её и запустить снова?</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and start again</source>
+        <translation>&amp;Остановить и запустить снова</translation>
+    </message>
+    <message>
+        <source>&amp;Let it run</source>
+        <translation>&amp;Пусть идёт</translation>
+    </message>
+    <message>
+        <source>The game</source>
+        <translation>Игра</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
     </message>
 </context>
 <context>
