@@ -71,8 +71,8 @@ struct Options {
         parser.addOption(new_instance);
         parser.addPositionalArgument(
             QCoreApplication::translate("main", "file"),
-            QCoreApplication::translate("main", "The level files to open, each in a window; with --check, the files and "
-                                                "folders to check."),
+            QCoreApplication::translate("main", "The level files to open, each in a window, and folders, each as its "
+                                                "level set; with --check, the files and folders to check."),
             QCoreApplication::translate("main", "[file...]"));
     }
 };
@@ -313,7 +313,7 @@ int main(int argc, char *argv[]) {
                 auto *server = new InstanceServer(qApp);
                 QObject::connect(server, &InstanceServer::filesArrived, server, [](const QStringList &paths) {
                     if (paths.isEmpty()) open_in_window({});
-                    for (const QString &path : paths) open_in_window(path);
+                    for (const QString &path : paths) open_in_window_or_set(path);
                 });
                 server->listen();
             }

@@ -14,6 +14,7 @@
 #include "new_level.h"
 #include "open_levels.h"
 #include "level_picture.h"
+#include "level_set_window.h"
 #include "problems_list.h"
 #include "recovery.h"
 #include "recovery_dialog.h"
@@ -268,6 +269,7 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
     action_new_window = make_action(tr("New window"), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_N}, nullptr);
     connect(action_new_window, &QAction::triggered, this, [] { open_in_window({}); });
     action_open_window = make_action(tr("Open in new window…"), {}, {}, &TFormMain::open_in_new_window);
+    action_open_folder = make_action(tr("Open folder…"), {}, {Qt::CTRL | Qt::SHIFT | Qt::Key_O}, &TFormMain::open_folder);
     // The element buttons' hints and glyphs come from the one element table.
     // The designed hint stays; where it names the element otherwise than the
     // problems, the status line and the checker do, their word stands beside it.
@@ -597,6 +599,7 @@ void TFormMain::show_recent() {
     // Beside Open: the other ways to open, then the levels opened last.
     recent_menu->addAction(action_new_window);
     recent_menu->addAction(action_open_window);
+    recent_menu->addAction(action_open_folder);
     recent_menu->addSeparator();
     for (const QString &path : std::as_const(settings.recent)) {
         QAction *entry = recent_menu->addAction(QFileInfo(path).fileName());
@@ -632,8 +635,8 @@ std::optional<QString> TFormMain::run_dialog(QFileDialog *dialog) {
 void TFormMain::start_with(const QStringList &paths) {
     offer_recovered();
     for (qsizetype i = 0; i < paths.size(); ++i)
-        if (i == 0) open_named(paths[i]);
-        else open_in_window(paths[i]);
+        if (i == 0 && !QFileInfo(paths[i]).isDir()) open_named(paths[i]);
+        else open_in_window_or_set(paths[i]);
 }
 
 void TFormMain::offer_recovered() {
@@ -937,6 +940,25 @@ void TFormMain::open_in_new_window() {
     const auto chosen = choose_level();
     take_focus_back();
     if (chosen) open_in_window(*chosen);
+}
+
+void TFormMain::open_folder() {
+    if (!FolderDialog1) {
+        FolderDialog1 = make_file_dialog(this, false, {});
+        FolderDialog1->setFileMode(QFileDialog::Directory);
+        FolderDialog1->setOption(QFileDialog::ShowDirsOnly);
+        FolderDialog1->setWindowTitle(tr("Open folder"));
+        const QString from = !settings.open_folder.isEmpty() ? settings.open_folder : last_folder;
+        if (!from.isEmpty()) FolderDialog1->setDirectory(from);
+    }
+    const auto chosen = run_dialog(FolderDialog1);
+    take_focus_back();
+    if (chosen) show_level_set(*chosen);
+}
+
+void open_in_window_or_set(const QString &path) {
+    if (QFileInfo(path).isDir()) show_level_set(path);
+    else open_in_window(path);
 }
 
 std::optional<QString> TFormMain::choose_level() {

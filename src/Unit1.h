@@ -75,6 +75,7 @@ public:
     QList<QIcon> ImageList1;
     QToolButton *ToolButton_new, *ToolButton_open, *ToolButton_save;
     QFileDialog *OpenDialog1 = nullptr, *SaveDialog1 = nullptr, *ExportDialog1 = nullptr; // made on first use
+    QFileDialog *FolderDialog1 = nullptr;
     LevelGrid *StringGrid;
     QToolButton *ToolButton_WALL, *ToolButton_Nibblor, *ToolButton_bad_man, *ToolButton_coin,
         *ToolButton_clear;
@@ -84,6 +85,7 @@ public:
     QAction *action_new, *action_open, *action_save;
     // Another window: untitled, or with a level chosen as Open does.
     QAction *action_new_window, *action_open_window;
+    QAction *action_open_folder; // the level set of a folder
     QAction *action_wall, *action_hero, *action_enemy, *action_coin, *action_eraser;
     QAction *action_undo, *action_redo;
     QAction *action_pictures, *action_zoom_in, *action_zoom_out, *action_zoom_reset, *action_fit;
@@ -147,6 +149,7 @@ private:
     // The Open dialog; the file chosen, or nothing on Cancel.
     std::optional<QString> choose_level();
     void open_in_new_window();
+    void open_folder();
     // Whether path is open in another window, which comes to the front instead.
     bool shown_elsewhere(const QString &path);
     void open_recent(const QString &path);
@@ -185,6 +188,8 @@ void release_element_buttons(TFormMain *window = FormMain);
 TFormMain *open_in_window(const QString &path);
 // The editor's windows.
 QList<TFormMain *> editor_windows();
+// A folder's level set, or a level file in a window, as open_in_window does.
+void open_in_window_or_set(const QString &path);
 // The window that shows document; none when no window does.
 TFormMain *window_of(const LevelDocument *document);
 // The one place that shows a failed command to the user.

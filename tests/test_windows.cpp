@@ -5,6 +5,8 @@
 #include "open_levels.h"
 #include "file_name.h"
 #include "instance.h"
+#include "level_set.h"
+#include "level_set_window.h"
 #include "recovery.h"
 #include "session_end.h"
 
@@ -15,7 +17,10 @@
 #include <QtConcurrent>
 #include <csignal>
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QListView>
 #include <QPointer>
 
 namespace {
@@ -53,6 +58,7 @@ private slots:
     void a_second_start_hands_its_files_over_data();
     void a_second_start_hands_its_files_over();
     void sigterm_keeps_every_changed_level_and_asks_nothing();
+    void the_level_set_opens_its_levels();
 };
 
 void TestWindows::a_second_window_is_a_level_of_its_own() {
@@ -219,6 +225,57 @@ void TestWindows::sigterm_keeps_every_changed_level_and_asks_nothing() {
         window->recovery->discard();
         window->document->undo_stack()->setClean();
     }
+}
+
+void TestWindows::the_level_set_opens_its_levels() {
+    TFormMain *first = FormMain;
+    QTemporaryDir dir;
+    QVERIFY(put(dir.filePath("level10.xml"), level_file("ww", "wp")));
+    QVERIFY(put(dir.filePath("level2.xml"), level_file("cc", "wp")));
+    QVERIFY(put(dir.filePath("level1.xml"), level_file("x.", ".."))); // no hero, an unknown byte
+    WhenModal<QFileDialog> chosen([&](QFileDialog *d) { type_name_and_accept(d, dir.path()); });
+    QTest::keyClick(first->windowHandle(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(chosen.ran(), "Ctrl+Shift+O offered no folder");
+    LevelSetWindow *set = nullptr;
+    QVERIFY2(QTest::qWaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<LevelSetWindow *>(widget); found && found->isVisible()) set = found;
+        return set != nullptr;
+    }, patience_ms), "no level set came");
+    QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));
+    QTRY_VERIFY_WITH_TIMEOUT(set->model->all_read(), patience_ms);
+    // As a screen reader hears them: each level's name, size and problems, as people count.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(set->list);
+    QVERIFY(list);
+    QStringList heard;
+    for (int i = 0; i < list->childCount(); ++i) heard << list->child(i)->text(QAccessible::Name);
+    QCOMPARE(heard, (QStringList{"level1.xml, 2 × 2, 2 problems", "level2.xml, 2 × 2, 0 problems",
+                                 "level10.xml, 2 × 2, 0 problems"}));
+    // End and Enter open the last in a window of its own.
+    QCOMPARE(QApplication::focusWidget(), set->list);
+    QTest::keyClick(set->list, Qt::Key_End);
+    QTest::keyClick(set->list, Qt::Key_Return);
+    TFormMain *opened = new_window({first});
+    QVERIFY2(opened, "Enter in the level set opened no window");
+    QCOMPARE(opened->document->file_name(), dir.filePath("level10.xml"));
+    // Ctrl+F reaches the filter; Enter there opens the first level it keeps.
+    set->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));
+    QTest::keyClick(set->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), set->filter_edit);
+    QTest::keyClicks(set->filter_edit, "2");
+    QCOMPARE(set->filter->rowCount(), 1);
+    QTest::keyClick(set->filter_edit, Qt::Key_Return);
+    TFormMain *second = new_window({first, opened});
+    QVERIFY(second);
+    QCOMPARE(second->document->file_name(), dir.filePath("level2.xml"));
+    // One already open comes forward: no third window.
+    set->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));
+    emit set->openRequested(dir.filePath("level10.xml"));
+    QVERIFY(QTest::qWaitForWindowActive(opened, patience_ms));
+    QCOMPARE(editor_windows().size(), 3);
+    delete set;
 }
 
 QTEST_MAIN(TestWindows)

@@ -160,8 +160,13 @@ ru_of_en.update({
     '&Stop and start again': '&Остановить и запустить снова', '&Let it run': '&Пусть идёт',
     'Start an editor of its own, even where one runs already: the files open here, not in the running editor.':
         'Запустить отдельный редактор, даже если один уже работает: файлы откроются здесь, а не в работающем редакторе.',
-    'The level files to open, each in a window; with --check, the files and folders to check.':
-        'Файлы уровней, которые нужно открыть, каждый в своём окне; с --check — файлы и папки для проверки.',
+    'The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.':
+        'Файлы уровней, которые нужно открыть, каждый в своём окне, и папки — каждая как набор уровней; '
+        'с --check — файлы и папки для проверки.',
+    '%1, not yet read': '%1, ещё не прочитан', '%1, %2 × %3, %4': '%1, %2 × %3, %4', 'out of memory': 'не хватает памяти',
+    'not a level': 'не уровень', '%1 × %2, %3': '%1 × %2, %3', '%1 × %2': '%1 × %2', 'Levels in «%1»': 'Уровни в «%1»',
+    'Filter by name': 'Отбор по имени', '&Problems only': 'Только с &проблемами', '%1 of %2': '%1 из %2',
+    'Open folder…': 'Открыть папку…', 'Open folder': 'Открытие папки',
 })
 # The undo steps' names, as they follow "Отменить" and "Повторить".
 ru_steps = {
@@ -190,6 +195,7 @@ numerus = {
     '%n cells changed.': {'ru': ['Изменена %n клетка.', 'Изменены %n клетки.', 'Изменено %n клеток.'],
                           'en': ['%n cell changed.', '%n cells changed.']},
     '%n problems': {'ru': ['%n проблема', '%n проблемы', '%n проблем'], 'en': ['%n problem', '%n problems']},
+    '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',
                'Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',

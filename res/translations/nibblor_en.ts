@@ -367,6 +367,68 @@
     </message>
 </context>
 <context>
+    <name>LevelSet</name>
+    <message>
+        <source>%1, not yet read</source>
+        <translation>%1, not yet read</translation>
+    </message>
+    <message>
+        <source>%1, %2 × %3, %4</source>
+        <translation>%1, %2 × %3, %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problems</source>
+        <translation><numerusform>%n problem</numerusform><numerusform>%n problems</numerusform></translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>out of memory</translation>
+    </message>
+</context>
+<context>
+    <name>LevelSetWindow</name>
+    <message>
+        <source>not a level</source>
+        <translation>not a level</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3</source>
+        <translation>%1 × %2, %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problems</source>
+        <translation><numerusform>%n problem</numerusform><numerusform>%n problems</numerusform></translation>
+    </message>
+    <message>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>Levels in «%1»</source>
+        <translation>Levels in “%1”</translation>
+    </message>
+    <message>
+        <source>Filter by name</source>
+        <translation>Filter by name</translation>
+    </message>
+    <message>
+        <source>&amp;Problems only</source>
+        <translation>&amp;Problems only</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n levels</source>
+        <translation><numerusform>%n level</numerusform><numerusform>%n levels</numerusform></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>ProblemsList</name>
     <message>
         <source>The level has no problems.</source>
@@ -786,6 +848,14 @@
         <source>Levels</source>
         <translation>Levels</translation>
     </message>
+    <message>
+        <source>Open folder…</source>
+        <translation>Open folder…</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -1019,8 +1089,8 @@
         <translation>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</translation>
     </message>
     <message>
-        <source>The level files to open, each in a window; with --check, the files and folders to check.</source>
-        <translation>The level files to open, each in a window; with --check, the files and folders to check.</translation>
+        <source>The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.</source>
+        <translation>The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.</translation>
     </message>
 </context>
 </TS>

@@ -367,6 +367,68 @@
     </message>
 </context>
 <context>
+    <name>LevelSet</name>
+    <message>
+        <source>%1, not yet read</source>
+        <translation>%1, ещё не прочитан</translation>
+    </message>
+    <message>
+        <source>%1, %2 × %3, %4</source>
+        <translation>%1, %2 × %3, %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problems</source>
+        <translation><numerusform>%n проблема</numerusform><numerusform>%n проблемы</numerusform><numerusform>%n проблем</numerusform></translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>не хватает памяти</translation>
+    </message>
+</context>
+<context>
+    <name>LevelSetWindow</name>
+    <message>
+        <source>not a level</source>
+        <translation>не уровень</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3</source>
+        <translation>%1 × %2, %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n problems</source>
+        <translation><numerusform>%n проблема</numerusform><numerusform>%n проблемы</numerusform><numerusform>%n проблем</numerusform></translation>
+    </message>
+    <message>
+        <source>%1 × %2</source>
+        <translation>%1 × %2</translation>
+    </message>
+    <message>
+        <source>Levels in «%1»</source>
+        <translation>Уровни в «%1»</translation>
+    </message>
+    <message>
+        <source>Filter by name</source>
+        <translation>Отбор по имени</translation>
+    </message>
+    <message>
+        <source>&amp;Problems only</source>
+        <translation>Только с &amp;проблемами</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n levels</source>
+        <translation><numerusform>%n уровень</numerusform><numerusform>%n уровня</numerusform><numerusform>%n уровней</numerusform></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 из %2</translation>
+    </message>
+</context>
+<context>
     <name>ProblemsList</name>
     <message>
         <source>The level has no problems.</source>
@@ -786,6 +848,14 @@
         <source>Levels</source>
         <translation>Уровни</translation>
     </message>
+    <message>
+        <source>Open folder…</source>
+        <translation>Открыть папку…</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Открытие папки</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -1019,8 +1089,8 @@
         <translation>Запустить отдельный редактор, даже если один уже работает: файлы откроются здесь, а не в работающем редакторе.</translation>
     </message>
     <message>
-        <source>The level files to open, each in a window; with --check, the files and folders to check.</source>
-        <translation>Файлы уровней, которые нужно открыть, каждый в своём окне; с --check — файлы и папки для проверки.</translation>
+        <source>The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.</source>
+        <translation>Файлы уровней, которые нужно открыть, каждый в своём окне, и папки — каждая как набор уровней; с --check — файлы и папки для проверки.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,126 @@
+// A folder of levels at a glance: its level files in the order people count
+// them, each with its size, its number of problems and a small picture, read
+// in the background and kept up with the folder. Links no widget.
+#pragma once
+
+#include "level.h"
+#include "level_file.h"
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QFileSystemWatcher>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QImage>
+#include <QPalette>
+#include <QSortFilterProxyModel>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one read of a level file found.
+struct LevelSummary {
+    bool read = false;   // false: not yet read
+    int columns = 0, rows = 0;
+    int problems = 0;
+    QString error;       // the file is no level: why
+};
+
+class LevelSetModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        PathRole = Qt::UserRole, // the file's path
+        ReadRole,                // whether the file was read
+        ProblemsRole,            // problems, or -1 while not read; a file that is no level counts as one
+        ErrorRole,               // why the file is no level; empty when it is one
+        SizeRole,                // QSize of the level in cells
+    };
+    // Pictures kept at most: a few screens of them, whatever the folder holds.
+    static constexpr int kept_pictures = 400;
+    // How often the files are looked at for changes made in place.
+    static constexpr int poll_ms = 1000;
+
+    explicit LevelSetModel(QObject *parent = nullptr);
+    ~LevelSetModel() override;
+
+    // Lists the folder's level files (*.xml, not hidden, not in subfolders).
+    void set_folder(const QString &folder);
+    const QString &folder() const { return path; }
+    // Pictures no larger than side pixels; they are drawn again at a new size.
+    void set_picture_side(int side);
+    int picture_side() const { return side; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    // The picture (Qt::DecorationRole) of a level is read when first asked for.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    int row_of(const QString &file) const;
+    // Whether every file has been read at least once.
+    bool all_read() const { return unread == 0; }
+    // How many pictures are kept now.
+    int pictures_kept() const { return int(pictures.size()); }
+    // Looks at the folder now, as its watch does on a change.
+    void rescan();
+
+signals:
+    // Every file has been read once since the folder was set or changed.
+    void allRead();
+
+private:
+    struct Entry {
+        std::string bytes; // the path, as the system holds it
+        QString path, name;
+        FileIdentity stamp;  // as listed: a different one means the file changed
+        LevelSummary summary;
+        bool busy = false;   // a read is under way
+        bool wanted = false; // its picture was asked for
+        quint64 generation = 0; // bumped at each change of the file
+    };
+    struct Result {
+        std::string bytes;
+        quint64 generation = 0;
+        LevelSummary summary;
+        QImage picture;
+        std::optional<Level> level; // to be drawn by the window's thread
+    };
+    static Result read_entry(std::string bytes, quint64 generation, int side, QPalette palette, bool picture);
+    void want(int row) const;
+    void pump();
+    void finished(QFutureWatcher<Result> *watcher);
+    void count_unread();
+
+    QString path;
+    std::vector<Entry> entries;
+    QHash<QString, int> rows; // by path
+    int side = 96;
+    QFileSystemWatcher watch;
+    QTimer settle, poll;
+    mutable std::deque<std::string> wanted; // pictures asked for, the newest first
+    mutable QCache<QString, QImage> pictures;
+    std::vector<QFutureWatcher<Result> *> running;
+    int unread = 0;
+    quint64 next_generation = 1;
+};
+
+// The set as the window shows it: the names that contain the filter's text,
+// and, when asked, only the levels with a problem or an error.
+class LevelSetFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void set_text(const QString &text);
+    void set_problems_only(bool only);
+    bool problems_only() const { return only_problems; }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
+
+private:
+    QString text;
+    bool only_problems = false;
+};
