@@ -71,6 +71,13 @@ void LevelSetModel::rescan() {
     std::vector<std::string> listed;
     if (!path.isEmpty()) listed = with_folders_listed({name_to_bytes(path)}, false);
     if (listed.size() == 1 && listed.front() == name_to_bytes(path)) listed.clear(); // no folder (any more)
+    // The first listing comes as one change: a thousand rows inserted one by
+    // one would keep the window from answering.
+    if (entries.empty() && !listed.empty()) {
+        beginResetModel();
+        for (const std::string &bytes : listed) entries.push_back(entry_of(bytes));
+        endResetModel();
+    }
     // Gone: removed from the end backwards, so the rows before stay put.
     std::vector<bool> kept(entries.size(), false);
     QHash<QString, int> now;
@@ -101,13 +108,7 @@ void LevelSetModel::rescan() {
             continue;
         }
         beginInsertRows({}, int(at), int(at));
-        Entry entry;
-        entry.bytes = bytes;
-        entry.path = file;
-        entry.name = name_from_bytes(bytes.substr(bytes.rfind('/') + 1));
-        entry.stamp = stamp;
-        entry.generation = next_generation++;
-        entries.insert(entries.begin() + std::ptrdiff_t(at), std::move(entry));
+        entries.insert(entries.begin() + std::ptrdiff_t(at), entry_of(bytes));
         endInsertRows();
         ++at;
     }
@@ -115,6 +116,16 @@ void LevelSetModel::rescan() {
     for (std::size_t row = 0; row < entries.size(); ++row) rows.insert(entries[row].path, int(row));
     count_unread();
     pump();
+}
+
+LevelSetModel::Entry LevelSetModel::entry_of(const std::string &bytes) {
+    Entry entry;
+    entry.bytes = bytes;
+    entry.path = name_from_bytes(bytes);
+    entry.name = name_from_bytes(bytes.substr(bytes.rfind('/') + 1));
+    entry.stamp = file_identity(bytes);
+    entry.generation = next_generation++;
+    return entry;
 }
 
 int LevelSetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(entries.size()); }

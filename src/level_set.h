@@ -87,6 +87,7 @@ private:
         QImage picture;
         std::optional<Level> level; // to be drawn by the window's thread
     };
+    Entry entry_of(const std::string &bytes);
     static Result read_entry(std::string bytes, quint64 generation, int side, QPalette palette, bool picture);
     void want(int row) const;
     void pump();
