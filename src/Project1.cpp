@@ -300,7 +300,7 @@ int main(int argc, char *argv[]) {
     FormMain->setAttribute(Qt::WA_DeleteOnClose); // as every window: the last one closed ends the program
     FormMain->show();
     FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
-    keep_levels_at_session_end(OpenLevels::program(), [] { QCoreApplication::quit(); });
+    keep_levels_at_session_end(OpenLevels::program());
     // After the window's first paint: a folder of thousands of recovery copies
     // takes a moment to look through, and the window is up meanwhile.
     // The window manager's icon too: drawn at four sizes from its picture, it

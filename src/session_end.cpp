@@ -29,6 +29,7 @@ void keep_levels_at_session_end(OpenLevels &levels, std::function<void()> then) 
         [[maybe_unused]] const ssize_t read = ::read(pipe_ends[1], &byte, 1);
         levels.keep_all();
         if (then) then();
+        else QCoreApplication::exit(0); // quit() would close the windows, and each would ask
     });
     struct sigaction action {};
     action.sa_handler = on_signal;

@@ -7,6 +7,6 @@
 
 class OpenLevels;
 
-// Installs the handlers; then runs after the copies are written (the
-// program's own quits the event loop).
-void keep_levels_at_session_end(OpenLevels &levels, std::function<void()> then);
+// Installs the handlers; then runs after the copies are written. By default
+// the event loop ends with no window closed: a window closed would ask.
+void keep_levels_at_session_end(OpenLevels &levels, std::function<void()> then = {});

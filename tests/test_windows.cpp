@@ -214,13 +214,17 @@ void TestWindows::sigterm_keeps_every_changed_level_and_asks_nothing() {
     // Long before a copy would be written on its own.
     first->recovery->set_intervals(patience_ms, patience_ms);
     second->recovery->set_intervals(patience_ms, patience_ms);
-    bool ended = false;
-    keep_levels_at_session_end(*first->levels, [&] { ended = true; });
-    std::raise(SIGTERM);
-    QTRY_VERIFY_WITH_TIMEOUT(ended, patience_ms);
-    for (TFormMain *window : {first, second})
+    // As the program runs: its event loop, which the signal ends with every window still open.
+    keep_levels_at_session_end(*first->levels);
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(patience_ms, [] { QCoreApplication::exit(1); }); // never hangs the suite
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY2(unexpected_modals().isEmpty(), qPrintable("asked at SIGTERM: " + unexpected_modals().join(", ")));
+    QCOMPARE(editor_windows().size(), 2);
+    for (TFormMain *window : {first, second}) {
+        QVERIFY2(window->isVisible(), "a window was closed at SIGTERM");
         QVERIFY2(QFile::exists(window->recovery->level_path()), "a changed level's copy was not written at SIGTERM");
-    QVERIFY(unexpected_modals().isEmpty());
+    }
     for (TFormMain *window : {first, second}) {
         window->recovery->discard();
         window->document->undo_stack()->setClean();
