@@ -16,6 +16,7 @@
 
 #if defined(STARTUP_EDITOR)
 #include "Unit1.h"
+#include "instance.h"
 #include "level_document.h"
 #include "level_grid.h"
 #include "recovery.h"
@@ -77,6 +78,8 @@ int main(int argc, char *argv[]) {
         }
         return 0;
     }
+    // As the program does: first an editor that runs is asked to take the files.
+    if (hand_over({})) return 0;
     FormMain = new TFormMain;
     // The window icon comes after the first paint, as the program sets it.
     FormMain->StringGrid->viewport()->installEventFilter(&probe);
