@@ -412,9 +412,6 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
         set_game_command();
         take_focus_back();
     });
-    game_panel = new GamePanel(this);
-    ui->layout_view->insertWidget(ui->layout_view->indexOf(problems_panel) + 1, game_panel);
-    connect(game_panel->hide_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
 
     auto *game_menu = new QMenu(tr("The game"), this);
     game_menu->addActions({action_game, action_game_command});
@@ -878,6 +875,11 @@ bool TFormMain::save_for_game() {
 void TFormMain::run_game() {
     const auto done = qScopeGuard([this] { take_focus_back(); });
     if (settings.game_command.isEmpty() && !set_game_command()) return;
+    if (!game_panel) { // made when first needed: most windows never run the game
+        game_panel = new GamePanel(this);
+        ui->layout_view->insertWidget(ui->layout_view->indexOf(problems_list->parentWidget()) + 1, game_panel);
+        connect(game_panel->hide_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
+    }
     if (game_panel->running()) {
         QMessageBox box(QMessageBox::Question, tr(caption), tr("The game is still running. Stop it and start it again?"),
                         QMessageBox::Yes | QMessageBox::No, this);

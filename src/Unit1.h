@@ -107,7 +107,7 @@ public:
     QAction *action_problems, *action_export;
     // The game on this level (saved first), and the command that starts it.
     QAction *action_game, *action_game_command;
-    GamePanel *game_panel; // under the grid, shown once the game runs
+    GamePanel *game_panel = nullptr; // under the grid, made when the game first runs
     QMenu *recent_menu; // other windows and the recent levels: on the Open button and in the grid's menu
     OpenLevels *levels;      // the open levels, this window's among them
     EditorSettings &settings; // every window's, read at start, kept up to date, written at a clean exit
