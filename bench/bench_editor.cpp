@@ -1,6 +1,7 @@
 // The editor's commands at 255 by 255 through the real window, offscreen:
 // open, save, New and their undo, each with the repaint that follows.
 #include "Unit1.h"
+#include "editor_state.h"
 #include "file_watch.h"
 #include "level_document.h"
 #include "level_file.h"
@@ -44,6 +45,13 @@ long resident_kib() {
 void flush_paints() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// The element the next click paints, with the buttons left as they are: the
+// click alone is measured, not the buttons that would follow a key.
+void choose(char code) {
+    const QSignalBlocker quiet(FormMain->state);
+    FormMain->state->set_element(code);
 }
 
 void new_level(int side) {
@@ -184,7 +192,7 @@ void BM_paint_steps_10k(benchmark::State &state) {
         state.ResumeTiming();
         bool can_select = true;
         for (int i = 0; i < 10000; ++i) {
-            FormMain->state->set_element(i % 2 ? 'w' : 'c');
+            choose(i % 2 ? 'w' : 'c');
             FormMain->StringGridSelectCell(i % 255, (i / 255) % 255, can_select);
         }
         state.PauseTiming();
@@ -258,7 +266,7 @@ void click_by_turns(benchmark::State &state, char first, char second, const std:
     LevelGrid *grid = FormMain->StringGrid;
     int i = 0;
     for (auto _ : state) {
-        FormMain->state->set_element(i % 2 ? second : first);
+        choose(i % 2 ? second : first);
         const QPoint at = cell(i);
         click(grid->viewport(), grid->cell_rect(at.x(), at.y()).center());
         keep_history_short(state, ++i);
@@ -290,7 +298,7 @@ void BM_click_cell_255_coins(benchmark::State &state) {
     flush_paints();
     int i = 0;
     for (auto _ : state) {
-        FormMain->state->set_element(i % 2 ? 'c' : 'w');
+        choose(i % 2 ? 'c' : 'w');
         click(grid->viewport(), grid->cell_rect(cell.x(), cell.y()).center());
         ++i;
     }
@@ -394,7 +402,7 @@ void BM_paint_cell_255(benchmark::State &state) {
     editor_at(state);
     int i = 0;
     for (auto _ : state) {
-        FormMain->state->set_element(i % 2 ? 'w' : 'c');
+        choose(i % 2 ? 'w' : 'c');
         bool can_select = true;
         FormMain->StringGridSelectCell(4, 4, can_select);
         flush_paints();
@@ -432,7 +440,7 @@ long step_bytes(const std::function<void()> &command) {
 }
 
 void BM_fill_range_255(benchmark::State &state) {
-    FormMain->state->set_element('c');
+    choose('c');
     const auto fill_all = [] {
         FormMain->StringGrid->set_current_unpainted({0, 0}, {254, 254});
         FormMain->action_fill->trigger();
@@ -442,7 +450,7 @@ void BM_fill_range_255(benchmark::State &state) {
 }
 
 void BM_flood_fill_255(benchmark::State &state) {
-    FormMain->state->set_element('c');
+    choose('c');
     bulk(state, [](LevelGrid *grid) {
         const QPointF at = grid->cell_rect(3, 3).center();
         QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
@@ -572,7 +580,7 @@ void BM_preview_move_255(benchmark::State &state) {
         far = QPoint(7, 6);
         step = QPoint(1, 0);
     }
-    FormMain->state->set_element('w');
+    choose('w');
     send_mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
     send_mouse(QEvent::MouseMove, far + step, Qt::LeftButton);
     flush_paints();
@@ -593,7 +601,7 @@ void BM_preview_move_255(benchmark::State &state) {
 // 3 a replace of empty floor over the whole level. The counter is the heap
 // its undo step keeps.
 void BM_whole_level_commands_255(benchmark::State &state) {
-    FormMain->state->set_element('c');
+    choose('c');
     LevelGrid *grid = nullptr;
     const auto command = [&state, &grid] {
         Tool *tool = FormMain->state->tool(state.range(3) == 1 ? ToolKind::filled_rectangle : ToolKind::select);
