@@ -225,7 +225,8 @@ QAccessibleInterface *factory(const QString &class_name, QObject *object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     if (class_name == QLatin1String("LevelGrid")) return new AccessibleGrid(static_cast<LevelGrid *>(widget));
-    if (class_name == QLatin1String("TFormMain")) return new AccessibleWindow(widget);
+    if (class_name == QLatin1String("TFormMain") || class_name == QLatin1String("LevelSetWindow"))
+        return new AccessibleWindow(widget);
     if (widget->objectName() == QLatin1String("ToolBar1")) return new QAccessibleWidget(widget, QAccessible::ToolBar);
     // By name: an interface can be asked for while the window is still being built.
     static const QStringList element_buttons{"ToolButton_WALL", "ToolButton_Nibblor", "ToolButton_bad_man",

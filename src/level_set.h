@@ -43,7 +43,7 @@ public:
     // Pictures kept at most: a few screens of them, whatever the folder holds.
     static constexpr int kept_pictures = 400;
     // How often the files are looked at for changes made in place.
-    static constexpr int poll_ms = 1000;
+    static constexpr int poll_ms = 500;
 
     explicit LevelSetModel(QObject *parent = nullptr);
     ~LevelSetModel() override;

@@ -2,6 +2,7 @@
 #include "level_set_window.h"
 
 #include "Unit1.h"
+#include "accessible_grid.h"
 #include "level_set.h"
 
 #include <QAction>
@@ -96,6 +97,7 @@ public:
 } // namespace
 
 LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget(parent) {
+    install_accessibility(); // a frame named by its title, as the editor's windows are
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Levels in «%1»").arg(QDir::toNativeSeparators(folder)));
     model = new LevelSetModel(this);

@@ -249,6 +249,9 @@ void TestWindows::the_level_set_opens_its_levels() {
     QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));
     QTRY_VERIFY_WITH_TIMEOUT(set->model->all_read(), patience_ms);
     // As a screen reader hears them: each level's name, size and problems, as people count.
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(set);
+    QCOMPARE(frame->role(), QAccessible::Window);
+    QCOMPARE(frame->text(QAccessible::Name), "Levels in «" + dir.path() + "»");
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(set->list);
     QVERIFY(list);
     QStringList heard;
