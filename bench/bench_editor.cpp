@@ -8,6 +8,7 @@
 #include "level_grid.h"
 #include "level_picture.h"
 #include "levels.h"
+#include "resident.h"
 #include "new_level.h"
 #include "recovery.h"
 #include "tools/tool.h"
@@ -33,13 +34,6 @@
 namespace {
 
 QTemporaryDir *folder;
-
-long resident_kib() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
 
 // Lets every asked-for repaint happen and reach the screen.
 void flush_paints() {

@@ -8,6 +8,7 @@
 #include "level_set.h"
 #include "level_set_window.h"
 #include "levels.h"
+#include "resident.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,13 +25,6 @@ namespace {
 
 constexpr int level_count = 1000;
 QTemporaryDir *folder;
-
-long resident_kib() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * sysconf(_SC_PAGESIZE) / 1024;
-}
 
 void make_levels() {
     for (int i = 0; i < level_count; ++i)
