@@ -9,6 +9,7 @@
 #include "language.h"
 #include "level_check.h"
 #include "level_picture.h"
+#include "level_vcs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -39,7 +40,7 @@ struct Options {
     QCommandLineOption strict{"strict", QCoreApplication::translate(
                                             "main", "With --check: a level with warnings fails too (exit status 1).")};
     QCommandLineOption json{"json", QCoreApplication::translate(
-                                        "main", "With --check: print one JSON document for all files instead of lines.")};
+                                        "main", "With --check or --diff: print one JSON document instead of lines.")};
     QCommandLineOption recursive{"recursive", QCoreApplication::translate(
                                                   "main", "With --check of a folder: the level files in its subfolders too.")};
     QCommandLineOption render{"render", QCoreApplication::translate(
@@ -52,6 +53,30 @@ struct Options {
                                  QCoreApplication::translate("main", "With --render: the cell size, 1 to 48 pixels."),
                                  QCoreApplication::translate("main", "N"), QStringLiteral("20")};
     QCommandLineOption pictures{"pictures", QCoreApplication::translate("main", "With --render: pictures, not letters.")};
+    QCommandLineOption diff{"diff", QCoreApplication::translate(
+                                        "main", "Print the cells that differ from OLD to NEW, one a line, and open no "
+                                                "window: nibblor-editor --diff OLD NEW. Exit status as diff's: 0 the "
+                                                "same, 1 different, 2 trouble.")};
+    QCommandLineOption picture{"picture",
+                               QCoreApplication::translate("main", "With --diff: write NEW's picture with the changed "
+                                                                   "cells marked to OUT.png."),
+                               QCoreApplication::translate("main", "OUT.png")};
+    QCommandLineOption textconv{"textconv", QCoreApplication::translate(
+                                                "main", "Print LEVEL as rows of letters, top to bottom, for git's "
+                                                        "textconv: nibblor-editor --textconv LEVEL.")};
+    QCommandLineOption merge{"merge", QCoreApplication::translate(
+                                          "main", "Merge OURS and THEIRS from BASE cell by cell, as git's merge "
+                                                  "driver: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name "
+                                                  "PATH]. Exit status: 0 merged, 1 conflicts (kept beside the level), "
+                                                  "2 trouble.")};
+    QCommandLineOption output{{"o", "output"},
+                              QCoreApplication::translate("main", "With --merge: the file the merged level is saved "
+                                                                  "to; without it, standard output."),
+                              QCoreApplication::translate("main", "OUT")};
+    QCommandLineOption name{"name",
+                            QCoreApplication::translate("main", "With --merge: the level's real path, for the messages "
+                                                                "and the conflicts kept beside it."),
+                            QCoreApplication::translate("main", "PATH")};
     QCommandLineOption new_instance{
         "new-instance", QCoreApplication::translate("main", "Start an editor of its own, even where one runs already: "
                                                             "the files open here, not in the running editor.")};
@@ -68,6 +93,12 @@ struct Options {
         parser.addOption(thumbnail);
         parser.addOption(cell_size);
         parser.addOption(pictures);
+        parser.addOption(diff);
+        parser.addOption(picture);
+        parser.addOption(textconv);
+        parser.addOption(merge);
+        parser.addOption(output);
+        parser.addOption(name);
         parser.addOption(new_instance);
         parser.addPositionalArgument(
             QCoreApplication::translate("main", "file"),
@@ -93,7 +124,8 @@ bool windowless(int argc, char *argv[]) {
     const Options options(probe);
     static_cast<void>(probe.parse(arguments)); // Qt's own options are unknown here
     return probe.isSet(options.check) || probe.isSet(options.strict) || probe.isSet(options.json) ||
-           probe.isSet(options.recursive) ||
+           probe.isSet(options.recursive) || probe.isSet(options.diff) || probe.isSet(options.textconv) ||
+           probe.isSet(options.merge) ||
            probe.isSet(options.render) || probe.isSet(options.thumbnail) || probe.isSet(options.help) ||
            probe.isSet(options.version);
 }
@@ -103,7 +135,8 @@ bool windowless(int argc, char *argv[]) {
 bool draws(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i)
         if (!std::strcmp(argv[i], "--render") || !std::strcmp(argv[i], "--thumbnail") ||
-            !std::strcmp(argv[i], "-render") || !std::strcmp(argv[i], "-thumbnail"))
+            !std::strcmp(argv[i], "-render") || !std::strcmp(argv[i], "-thumbnail") ||
+            !std::strncmp(argv[i], "--picture", 9) || !std::strncmp(argv[i], "-picture", 8))
             return true;
     return false;
 }
@@ -149,6 +182,33 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         return check_levels(levels, std::cout,
                             {.strict = parser.isSet(options.strict), .json = parser.isSet(options.json)});
     }
+    if (parser.isSet(options.diff)) {
+        if (files.size() != 2) return usage_error(QCoreApplication::translate("main", "--diff takes OLD and NEW"));
+        const std::vector<std::string> names = name_bytes(files, argc, argv);
+        const DiffRun run = diff_level_files(names[0], names[1], std::cout, parser.isSet(options.json));
+        std::cout.flush();
+        if (run.status == 2 || !parser.isSet(options.picture)) return run.status;
+        const std::string out = QFile::encodeName(parser.value(options.picture)).toStdString();
+        return write_diff_picture(run.new_level, run.diff.changed, out, std::cout) ? 2 : run.status;
+    }
+    if (parser.isSet(options.textconv)) {
+        if (files.size() != 1) return usage_error(QCoreApplication::translate("main", "--textconv takes one LEVEL"));
+        const int status = textconv_level_file(name_bytes(files, argc, argv)[0], std::cout, std::cerr);
+        std::cout.flush();
+        return status;
+    }
+    if (parser.isSet(options.merge)) {
+        if (files.size() != 3)
+            return usage_error(QCoreApplication::translate("main", "--merge takes BASE, OURS and THEIRS"));
+        const std::vector<std::string> names = name_bytes(files, argc, argv);
+        const int status =
+            merge_level_files(names[0], names[1], names[2], QFile::encodeName(parser.value(options.output)).toStdString(),
+                              QFile::encodeName(parser.value(options.name)).toStdString(), std::cout);
+        std::cout.flush();
+        return status;
+    }
+    if (parser.isSet(options.picture) || parser.isSet(options.output) || parser.isSet(options.name))
+        return usage_error(QCoreApplication::translate("main", "--picture goes with --diff, -o and --name with --merge"));
     if (parser.isSet(options.render)) {
         bool ok = false;
         const int size = parser.value(options.cell_size).toInt(&ok);
@@ -168,7 +228,8 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         return thumbnail_level_file(names[1], names[2], side, std::cout);
     }
     if (parser.isSet(options.strict) || parser.isSet(options.json) || parser.isSet(options.recursive))
-        return usage_error(QCoreApplication::translate("main", "--strict, --json and --recursive go with --check"));
+        return usage_error(QCoreApplication::translate("main", "--strict and --recursive go with --check, --json with "
+                                                               "--check or --diff"));
     return -1;
 }
 

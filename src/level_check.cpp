@@ -1,5 +1,6 @@
 // The level checker.
 #include "level_check.h"
+#include "level_vcs.h"
 
 #include "level_file.h"
 #include "level_text.h"
@@ -534,6 +535,14 @@ void locate(std::vector<Problem> &problems, const FileLayout &layout) {
     }
 }
 
+std::vector<Problem> conflict_problems(const std::vector<Conflict> &conflicts, const Level &level) {
+    std::vector<Problem> problems;
+    for (const Conflict &c : conflicts)
+        if (c.cell.col < level.columns && c.cell.row < level.rows)
+            problems.push_back({.rule = Rule::conflict, .cell = c.cell, .code = c.ours, .theirs = c.theirs, .base = c.base});
+    return problems;
+}
+
 const char *rule_id(Rule rule) {
     switch (rule) {
     case Rule::no_hero: return "no-hero";
@@ -543,6 +552,7 @@ const char *rule_id(Rule rule) {
     case Rule::short_line: return "short-line";
     case Rule::no_message_line: return "no-message-line";
     case Rule::list_not_first: return "first-line";
+    case Rule::conflict: return "conflict";
     }
     return "";
 }
@@ -580,7 +590,7 @@ struct FileReport {
 // The rules' texts in the run's language, each made once: a level full of
 // problems prints thousands of lines of the same few texts.
 struct RuleTexts {
-    std::array<std::string, 7> plain; // by rule; empty where the text holds a number
+    std::array<std::string, 8> plain; // by rule; empty where the text holds a number
     explicit RuleTexts() {
         for (const Rule rule : {Rule::no_hero, Rule::another_hero, Rule::unreachable_coin, Rule::no_message_line,
                                 Rule::list_not_first})
@@ -610,6 +620,8 @@ FileReport check_file(const std::string &name, const RuleTexts &texts) {
         ProblemTracker tracker;
         tracker.check(level);
         problems.insert(problems.end(), tracker.problems().begin(), tracker.problems().end());
+        const std::vector<Problem> conflicts = conflict_problems(conflicts_beside(name), level);
+        problems.insert(problems.end(), conflicts.begin(), conflicts.end());
         locate(problems, layout);
         report.warned = !problems.empty();
         out.reserve(problems.size() * (file.size() + 64) + file.size() + 64);
@@ -720,6 +732,8 @@ int check_levels(const std::vector<std::string> &files, std::ostream &out, Check
             std::vector<Problem> problems = file_problems(layout);
             std::vector<Problem> rules = level_problems(level);
             problems.insert(problems.end(), rules.begin(), rules.end());
+            const std::vector<Problem> conflicts = conflict_problems(conflicts_beside(name), level);
+            problems.insert(problems.end(), conflicts.begin(), conflicts.end());
             locate(problems, layout);
             if (options.strict && !problems.empty()) status = 1;
             QJsonArray listed;

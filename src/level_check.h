@@ -4,6 +4,7 @@
 #pragma once
 
 #include "level.h"
+#include "level_diff.h"
 #include "level_file.h"
 
 #include <array>
@@ -20,6 +21,7 @@ enum class Rule {
     short_line,       // a file's message line shorter than the longest
     no_message_line,  // a file with no message line at all
     list_not_first,   // a file whose first line is not the list tag
+    conflict,         // a merge's two sides changed the cell differently
 };
 
 struct Problem {
@@ -28,6 +30,7 @@ struct Problem {
     char code = 0;          // unknown_element: the byte
     int count = 0;          // unknown_element: how many cells hold it; short_line: the cells missing
     int line = 0, column = 0; // where the file holds it, 1-based; 0 when it is not from a file
+    char theirs = 0, base = 0; // conflict: the other side's byte and the base's; code is ours
     bool has_cell() const { return cell.col >= 0; }
     bool operator==(const Problem &) const = default;
 };
@@ -98,6 +101,8 @@ private:
 std::vector<Problem> file_problems(const FileLayout &layout);
 // Where in the file each problem's cell stands, as read with layout.
 void locate(std::vector<Problem> &problems, const FileLayout &layout);
+// The conflicts kept beside a level as problems, those within its size.
+std::vector<Problem> conflict_problems(const std::vector<Conflict> &conflicts, const Level &level);
 // The rule's name for scripts: the same in every language.
 const char *rule_id(Rule rule);
 

@@ -30,6 +30,24 @@ QImage level_picture(const Level &level, int cell_size, bool pictures, const QPa
     return framed;
 }
 
+QImage diff_picture(const Level &now, const std::vector<CellChange> &changed, const QPalette &palette) {
+    constexpr int size = 20;
+    QImage image = level_picture(now, size, true, palette);
+    LevelRenderer renderer;
+    renderer.set_palette(palette);
+    const int pitch = LevelRenderer::pitch_of(size), line = pitch - size;
+    QPainter painter(&image);
+    for (const CellChange &change : changed) {
+        const QRect box(line + change.cell.col * pitch, line + change.cell.row * pitch, size, size);
+        draw_change_mark(painter, box, 2);
+        // What the cell was, small in its middle, framed so that floor on floor still shows.
+        const QRect was(box.center() - QPoint(3, 3), QSize(7, 7));
+        painter.fillRect(was, QColor::fromRgb(change_colour));
+        painter.fillRect(was.adjusted(1, 1, -1, -1), QColor::fromRgb(renderer.flat_colour(change.before, false)));
+    }
+    return image;
+}
+
 QImage level_thumbnail(const Level &level, int side, const QPalette &palette) {
     const int longer = std::max(level.columns, level.rows);
     // The largest cell whose pitch fits; below one pixel a cell, scaled down.
@@ -84,6 +102,11 @@ int render_level_file(const std::string &level_path, const std::string &picture_
     Level level;
     if (!read(level_path, level, out)) return 1;
     return write_or_say(level_picture(level, cell_size, pictures, QGuiApplication::palette()), picture_path, out);
+}
+
+int write_diff_picture(const Level &now, const std::vector<CellChange> &changed, const std::string &picture_path,
+                       std::ostream &out) {
+    return write_or_say(diff_picture(now, changed, QGuiApplication::palette()), picture_path, out);
 }
 
 int thumbnail_level_file(const std::string &level_path, const std::string &picture_path, int side, std::ostream &out) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level.h"
+#include "level_diff.h"
 
 #include <QImage>
 #include <QPalette>
@@ -14,6 +15,9 @@
 QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette);
 // The level no larger than side pixels on its longer side, as large as fits.
 QImage level_thumbnail(const Level &level, int side, const QPalette &palette);
+// Now's whole level with each changed cell marked, what it was shown small
+// inside it: a review's picture of a change.
+QImage diff_picture(const Level &now, const std::vector<CellChange> &changed, const QPalette &palette);
 // Writes image as a PNG the way a level is saved: whole or not at all, an
 // existing picture left as it was when the write fails, special files refused.
 // Throws LevelFileError.
@@ -24,4 +28,7 @@ void write_picture(const QImage &image, const std::string &path);
 // as the checker does; 0 when written, 1 when not.
 int render_level_file(const std::string &level_path, const std::string &picture_path, int cell_size, bool pictures,
                       std::ostream &out);
+// Writes diff_picture to picture_path; says what went wrong on out. 0 when written, 1 when not.
+int write_diff_picture(const Level &now, const std::vector<CellChange> &changed, const std::string &picture_path,
+                       std::ostream &out);
 int thumbnail_level_file(const std::string &level_path, const std::string &picture_path, int side, std::ostream &out);

@@ -63,6 +63,21 @@ void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
     painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), colour);
 }
 
+void draw_change_mark(QPainter &painter, QRect box, int width) {
+    if (box.width() <= 0 || box.height() <= 0) return;
+    width = std::max(1, std::min({width, box.width() / 3, box.height() / 3}));
+    const int arm = std::max(width * 2, std::min(box.width(), box.height()) / 3);
+    const QColor colour = QColor::fromRgb(change_colour);
+    for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const int x = corner.x() == box.left() ? box.left() : box.right() - arm + 1;
+        const int y = corner.y() == box.top() ? box.top() : box.bottom() - arm + 1;
+        const int vx = corner.x() == box.left() ? box.left() : box.right() - width + 1;
+        const int hy = corner.y() == box.top() ? box.top() : box.bottom() - width + 1;
+        painter.fillRect(QRect(x, hy, arm, width), colour);
+        painter.fillRect(QRect(vx, y, width, arm), colour);
+    }
+}
+
 namespace {
 
 // A problem's frame: black and yellow dashes, told from the current cell's

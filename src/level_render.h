@@ -123,12 +123,13 @@ public:
                 QPoint current = {-1, -1}, const ProblemMarks &marks = {}, const Overlay *overlay = nullptr);
     // The whole level, each cell with its lines right and below.
     QImage render_level(const Level &level);
+    // A cell's look as one flat square.
+    QRgb flat_colour(char code, bool highlighted) const;
 
 private:
     void forget_tiles();
     // A preview's tile: the element's look under a dotted frame of the highlight colour.
     const QImage &tile(char code, bool highlighted, bool problem = false, bool preview = false);
-    QRgb flat_colour(char code, bool highlighted) const;
 
     GridGeometry cells;
     bool show_pictures = false;
@@ -153,6 +154,10 @@ const QIcon &glyph_icon(const char *glyph);
 // A frame of width pixels just inside box, as four filled strips: exact at
 // any scale factor, and far cheaper than a stroked pen.
 void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);
+// A changed cell's mark: its four corners bracketed, told from a problem's
+// dashed frame and the current cell's solid one by its shape.
+inline constexpr QRgb change_colour = 0xD81B60;
+void draw_change_mark(QPainter &painter, QRect box, int width);
 
 // The colour of an element's letter and flat square; the text colour for other bytes.
 QColor element_colour(char code, const QPalette &palette);

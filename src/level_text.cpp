@@ -121,6 +121,11 @@ QString shown_byte(char code) {
 
 } // namespace
 
+QString element_word(char code) {
+    if (const Element *element = element_of(code)) return QCoreApplication::translate("Element", element->name);
+    return QStringLiteral("«%1»").arg(shown_byte(code));
+}
+
 QString cell_text(CellPoint cell) { return QStringLiteral("%1, %2").arg(cell.col).arg(cell.row); }
 
 QString problem_text(const Problem &problem) {
@@ -137,6 +142,9 @@ QString problem_text(const Problem &problem) {
                                   : translate("LevelProblem", "this line is short of %1 cells, read as empty floor").arg(problem.count);
     case Rule::no_message_line: return translate("LevelProblem", "the file holds no message line: it opens as one empty cell");
     case Rule::list_not_first: return translate("LevelProblem", "the first line is not \"<messagelist>\"");
+    case Rule::conflict:
+        return translate("LevelProblem", "a merge conflict: ours %1, theirs %2, base %3")
+            .arg(element_word(problem.code), element_word(problem.theirs), element_word(problem.base));
     }
     return {};
 }

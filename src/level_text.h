@@ -20,6 +20,8 @@ QString io_error_reason(int error);
 
 // A cell as the status line names it: "column, row", counted from 0.
 QString cell_text(CellPoint cell);
+// An element's name, or a byte that is no element as itself.
+QString element_word(char code);
 // What a problem is, in the user's words; problem_line puts its cell first.
 QString problem_text(const Problem &problem);
 QString problem_line(const Problem &problem);

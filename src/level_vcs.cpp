@@ -1,0 +1,197 @@
+// Diff, textconv and merge for the command line.
+#include "level_vcs.h"
+
+#include "level_check.h"
+#include "level_file.h"
+#include "level_text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+QString say(const char *text) { return QCoreApplication::translate("LevelDiff", text); }
+QString say(const char *text, int n) { return QCoreApplication::translate("LevelDiff", text, nullptr, n); }
+
+std::string letter(char code) { return printable(std::string(1, code)); }
+
+// Where the cell's byte stands in the file read with layout, as --check gives it: "FILE:LINE:COLUMN: ".
+std::string position(const std::string &file, const FileLayout &layout, CellPoint cell) {
+    const int line = std::size_t(cell.col) < layout.lines.size() ? layout.lines[std::size_t(cell.col)] : 0;
+    return file + ':' + std::to_string(line) + ':' + std::to_string(FileLayout::payload_column + cell.row) + ": ";
+}
+
+// The same, then the cell: "FILE:LINE:COLUMN: C, R: ".
+std::string at_cell(const std::string &file, const FileLayout &layout, CellPoint cell) {
+    return position(file, layout, cell) + cell_text(cell).toStdString() + ": ";
+}
+
+std::string size_text(int columns, int rows) { return std::to_string(columns) + " × " + std::to_string(rows); }
+
+QJsonObject change_json(const CellChange &change, const FileLayout &layout) {
+    const int line = std::size_t(change.cell.col) < layout.lines.size() ? layout.lines[std::size_t(change.cell.col)] : 0;
+    const auto code = [](char c) { return c ? QJsonValue(QString::fromStdString(letter(c))) : QJsonValue(); };
+    return {{"cell", QJsonArray{change.cell.col, change.cell.row}},
+            {"line", line},
+            {"column", FileLayout::payload_column + change.cell.row},
+            {"before", code(change.before)},
+            {"after", code(change.after)}};
+}
+
+} // namespace
+
+DiffRun diff_level_files(const std::string &old_path, const std::string &new_path, std::ostream &out, bool json) {
+    DiffRun run;
+    const std::string old_name = printable(old_path), new_name = printable(new_path);
+    FileLayout old_layout, new_layout;
+    for (const auto &[path, level, layout, name] : {std::tuple{&old_path, &run.old_level, &old_layout, &old_name},
+                                                    std::tuple{&new_path, &run.new_level, &new_layout, &new_name}}) {
+        try {
+            *level = read_level_file(*path, nullptr, layout);
+        } catch (const LevelFileError &error) {
+            if (json)
+                out << QJsonDocument(QJsonObject{{"file", QFile::decodeName(path->c_str())}, {"error", error_line(error)}})
+                           .toJson()
+                           .toStdString();
+            else
+                out << *name << ": " << error_line(error).toStdString() << '\n';
+            return run;
+        }
+    }
+    run.diff = diff_levels(run.old_level, run.new_level);
+    const LevelDiff &diff = run.diff;
+    run.status = diff.same() ? 0 : 1;
+    if (json) {
+        QJsonArray changed, added, removed;
+        for (const CellChange &c : diff.changed) changed.append(change_json(c, new_layout));
+        for (const CellChange &c : diff.added) added.append(change_json(c, new_layout));
+        for (const CellChange &c : diff.removed) removed.append(change_json(c, old_layout));
+        out << QJsonDocument(QJsonObject{{"old", QFile::decodeName(old_path.c_str())},
+                                         {"new", QFile::decodeName(new_path.c_str())},
+                                         {"same", diff.same()},
+                                         {"old_size", QJsonArray{diff.old_columns, diff.old_rows}},
+                                         {"new_size", QJsonArray{diff.new_columns, diff.new_rows}},
+                                         {"changed", changed},
+                                         {"added", added},
+                                         {"removed", removed}})
+                   .toJson()
+                   .toStdString();
+        return run;
+    }
+    std::string text;
+    const std::string size_change = size_text(diff.old_columns, diff.old_rows) + " → " + size_text(diff.new_columns, diff.new_rows);
+    if (diff.size_changed()) text += new_name + ": " + say(QT_TRANSLATE_NOOP("LevelDiff", "size")).toStdString() + ' ' + size_change + '\n';
+    for (const CellChange &c : diff.changed)
+        text += at_cell(new_name, new_layout, c.cell) + letter(c.before) + " → " + letter(c.after) + '\n';
+    const std::string added_word = say(QT_TRANSLATE_NOOP("LevelDiff", "added")).toStdString(),
+                      removed_word = say(QT_TRANSLATE_NOOP("LevelDiff", "removed")).toStdString();
+    for (const CellChange &c : diff.added) text += at_cell(new_name, new_layout, c.cell) + added_word + ' ' + letter(c.after) + '\n';
+    for (const CellChange &c : diff.removed)
+        text += at_cell(old_name, old_layout, c.cell) + removed_word + ' ' + letter(c.before) + '\n';
+    QStringList summary;
+    if (diff.same()) summary << say(QT_TRANSLATE_NOOP("LevelDiff", "no change"));
+    if (diff.size_changed()) summary << QString::fromStdString(size_change);
+    if (!diff.same()) summary << say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n cells changed"), int(diff.changed.size()));
+    if (!diff.added.empty()) summary << say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n cells added"), int(diff.added.size()));
+    if (!diff.removed.empty())
+        summary << say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n cells removed"), int(diff.removed.size()));
+    text += old_name + " → " + new_name + ": " + summary.join(QStringLiteral(", ")).toStdString() + '\n';
+    out << text;
+    return run;
+}
+
+int textconv_level_file(const std::string &path, std::ostream &out, std::ostream &err) {
+    std::string bytes;
+    try {
+        bytes = read_file_bytes(path);
+    } catch (const LevelFileError &error) {
+        err << printable(path) << ": " << error_line(error).toStdString() << '\n';
+        return 1;
+    }
+    try {
+        const Level level = read_level(bytes);
+        std::string rows;
+        rows.reserve(std::size_t(level.rows) * std::size_t(level.columns + 1));
+        for (int r = 0; r < level.rows; ++r) {
+            for (int c = 0; c < level.columns; ++c) rows += level.at(c, r);
+            rows += '\n';
+        }
+        out << rows;
+    } catch (const LevelFileError &) {
+        out << bytes; // not a level: git shows it as it is
+    }
+    return 0;
+}
+
+std::vector<Conflict> conflicts_beside(const std::string &path) {
+    try {
+        const std::string text = read_file_bytes(conflicts_path(path));
+        if (auto read = read_conflicts(text)) return *read;
+    } catch (const LevelFileError &) {
+    }
+    return {};
+}
+
+int merge_level_files(const std::string &base, const std::string &ours, const std::string &theirs,
+                      const std::string &out_path, const std::string &name, std::ostream &out) {
+    const std::string shown = printable(!name.empty() ? name : !out_path.empty() ? out_path : ours);
+    Level levels[3];
+    const std::string *paths[3] = {&base, &ours, &theirs};
+    for (int i = 0; i < 3; ++i) {
+        try {
+            levels[i] = read_level_file(*paths[i]);
+        } catch (const LevelFileError &error) {
+            out << printable(*paths[i]) << ": " << error_line(error).toStdString() << '\n';
+            return 2;
+        }
+    }
+    const std::optional<MergedLevel> merged = merge_levels(levels[0], levels[1], levels[2]);
+    if (!merged) {
+        out << shown << ": "
+            << say(QT_TRANSLATE_NOOP("LevelDiff", "levels of different sizes do not merge (base %1, ours %2, theirs %3)"))
+                   .arg(QString::fromStdString(size_text(levels[0].columns, levels[0].rows)),
+                        QString::fromStdString(size_text(levels[1].columns, levels[1].rows)),
+                        QString::fromStdString(size_text(levels[2].columns, levels[2].rows)))
+                   .toStdString()
+            << '\n';
+        return 2;
+    }
+    const std::string bytes = write_level(merged->level);
+    const std::string companion = conflicts_path(!name.empty() ? name : out_path);
+    try {
+        if (out_path.empty()) out << bytes;
+        else write_level_file(out_path, bytes);
+        // The conflicts stay beside the level until the editor resolves them.
+        if (!merged->conflicts.empty() && (!name.empty() || !out_path.empty()))
+            write_level_file(companion, write_conflicts(merged->conflicts));
+        else if (merged->conflicts.empty() && (!name.empty() || !out_path.empty()))
+            std::remove(companion.c_str()); // an earlier merge's, resolved by this one
+    } catch (const LevelFileError &error) {
+        out << printable(error.file.empty() ? out_path : error.file) << ": " << error_line(error).toStdString() << '\n';
+        return 2;
+    }
+    if (merged->conflicts.empty()) return 0;
+    FileLayout layout;
+    read_level(bytes, &layout);
+    const std::string ours_word = say(QT_TRANSLATE_NOOP("LevelDiff", "ours")).toStdString(),
+                      theirs_word = say(QT_TRANSLATE_NOOP("LevelDiff", "theirs")).toStdString(),
+                      base_word = say(QT_TRANSLATE_NOOP("LevelDiff", "base")).toStdString();
+    std::string text;
+    for (const Conflict &c : merged->conflicts) {
+        // "conflict" is the line's kind, as "warning" is --check's: the same in every language.
+        text += position(shown, layout, c.cell) + "conflict: " + cell_text(c.cell).toStdString() + ": " + ours_word + ' ' + letter(c.ours) + ", " + theirs_word + ' ' +
+                letter(c.theirs) + ", " + base_word + ' ' + letter(c.base) + '\n';
+    }
+    text += shown + ": " +
+            say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n conflicts, kept in %1"), int(merged->conflicts.size()))
+                .arg(QString::fromStdString(printable(companion)))
+                .toStdString() +
+            '\n';
+    out << text;
+    return 1;
+}
