@@ -413,6 +413,17 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
         take_focus_back();
     });
 
+    action_take_theirs = make_action(tr("Take theirs"), {}, {}, nullptr);
+    action_keep_ours = make_action(tr("Keep ours"), {}, {}, nullptr);
+    connect(action_take_theirs, &QAction::triggered, this, [this] { resolve_conflicts(true); });
+    connect(action_keep_ours, &QAction::triggered, this, [this] { resolve_conflicts(false); });
+    const auto show_conflict_actions = [this] {
+        const bool any = !document->conflicts().empty();
+        action_take_theirs->setVisible(any);
+        action_keep_ours->setVisible(any);
+    };
+    show_conflict_actions();
+    connect(document, &LevelDocument::problemsChanged, this, show_conflict_actions);
     auto *game_menu = new QMenu(tr("The game"), this);
     game_menu->addActions({action_game, action_game_command});
     make_tools();
@@ -428,6 +439,7 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
                                    action_mirror_top_bottom, action_rotate, separator(),
                                    action_pictures, action_zoom_in,    action_zoom_out,
                                    action_zoom_reset, action_fit,      action_problems,
+                                   action_take_theirs, action_keep_ours,
                                    separator(),     action_export,     game_menu->menuAction()};
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
@@ -870,6 +882,14 @@ bool TFormMain::save_for_game() {
                          .arg(QFileInfo(own).fileName())))
         return false;
     return run_guarded(this, [&] { save_level(own); });
+}
+
+void TFormMain::resolve_conflicts(bool theirs) {
+    int resolved = 0;
+    if (!run_guarded(this, [&] { resolved = document->resolve_conflicts(StringGrid->selection(), theirs); })) return;
+    StatusLine1->showMessage(resolved ? tr("%n conflicts resolved.", nullptr, resolved)
+                                      : tr("No conflict here: the range holds none."),
+                             message_ms);
 }
 
 void TFormMain::run_game() {

@@ -107,6 +107,8 @@ public:
     QAction *action_problems, *action_export;
     // The game on this level (saved first), and the command that starts it.
     QAction *action_game, *action_game_command;
+    // A merge's conflicts in the range (or the current cell) resolved; shown while the level has any.
+    QAction *action_take_theirs, *action_keep_ours;
     GamePanel *game_panel = nullptr; // under the grid, made when the game first runs
     QMenu *recent_menu; // other windows and the recent levels: on the Open button and in the grid's menu
     OpenLevels *levels;      // the open levels, this window's among them
@@ -160,6 +162,7 @@ private:
     void pick_at(QPoint cell);
     void replace_command();
     void run_game();
+    void resolve_conflicts(bool theirs);
     // The game command's dialog; whether a command was set.
     bool set_game_command();
     // Saves a level with changes, or an untitled one, before the game reads its

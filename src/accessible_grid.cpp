@@ -20,6 +20,15 @@ QString element_words(char code) {
     return QCoreApplication::translate("Accessibility", "unknown element");
 }
 
+// A cell as a reader hears it: its element, and a conflict it is part of.
+QString cell_words(LevelGrid *grid, int col, int row) {
+    QString words = element_words(grid->cell(col, row));
+    if (const Conflict *conflict = grid->document() ? grid->document()->conflict_at(col, row) : nullptr)
+        words = QCoreApplication::translate("Accessibility", "%1, in conflict with %2")
+                    .arg(words, element_words(conflict->theirs));
+    return words;
+}
+
 class AccessibleGrid;
 
 // One cell: made when a reader first asks for it, kept by the grid's interface.
@@ -37,7 +46,7 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        if (t == QAccessible::Name || t == QAccessible::Value) return element_words(grid->cell(col, row));
+        if (t == QAccessible::Name || t == QAccessible::Value) return cell_words(grid, col, row);
         if (t == QAccessible::Description)
             return QCoreApplication::translate("Accessibility", "column %1, row %2").arg(col).arg(row);
         return {};

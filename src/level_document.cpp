@@ -1,5 +1,6 @@
 // One open level and its file.
 #include "level_document.h"
+#include "level_vcs.h"
 #include "file_name.h"
 
 #include "level_edit.h"
@@ -118,13 +119,43 @@ const std::vector<Problem> &LevelDocument::problems() const {
         all_problems = file_issues;
         const std::vector<Problem> &own = tracker.problems();
         all_problems.insert(all_problems.end(), own.begin(), own.end());
+        const std::vector<Problem> conflicting = conflict_problems(conflict_list, current);
+        all_problems.insert(all_problems.end(), conflicting.begin(), conflicting.end());
         problems_listed = true;
     }
     return all_problems;
 }
 
+const Conflict *LevelDocument::conflict_at(int col, int row) const {
+    const auto found = std::find_if(conflict_list.begin(), conflict_list.end(),
+                                    [&](const Conflict &c) { return c.cell.col == col && c.cell.row == row; });
+    return found == conflict_list.end() ? nullptr : &*found;
+}
+
+void LevelDocument::set_conflicts(std::vector<Conflict> conflicts) {
+    // Those of no cell of this level are no conflict of it.
+    std::erase_if(conflicts, [&](const Conflict &c) { return c.cell.col >= columns() || c.cell.row >= rows(); });
+    if (conflicts.empty() && conflict_list.empty()) return;
+    QRegion cells;
+    for (const std::vector<Conflict> *list : {&conflict_list, &conflicts})
+        for (const Conflict &c : *list) cells += QRect(c.cell.col, c.cell.row, 1, 1);
+    conflict_list = std::move(conflicts);
+    problems_listed = false;
+    emit problemsChanged(cells);
+}
+
+int LevelDocument::resolve_conflicts(QRect area, bool theirs) {
+    std::vector<Conflict> resolved;
+    for (const Conflict &c : conflict_list)
+        if (area.contains(c.cell.col, c.cell.row)) resolved.push_back(c);
+    if (resolved.empty()) return 0;
+    push(new ResolveConflicts(this, resolved, theirs));
+    return int(resolved.size());
+}
+
 bool LevelDocument::has_problem(int col, int row) const {
     if (tracker.flagged(col, row, current.at(col, row))) return true;
+    if (conflict_at(col, row)) return true;
     return std::any_of(file_issues.begin(), file_issues.end(),
                        [&](const Problem &p) { return p.cell.col == col && p.cell.row == row; });
 }
@@ -275,6 +306,7 @@ void LevelDocument::read_in(const QString &path, const QString &step_text) {
     Level level = read_level_file(name_to_bytes(path), &read, &layout);
     push(new ReplaceLevel(this, std::move(level), path, step_text));
     set_file_issues(file_problems(layout));
+    set_conflicts(conflicts_beside(name_to_bytes(path)));
     identity = read;
     undo.setClean();
     emit identityChanged();
@@ -311,6 +343,9 @@ void LevelDocument::save(const QString &chosen) {
     const std::string path = level_path(name_to_bytes(chosen));
     FileIdentity written;
     write_level_file(path, write_level(current), &written);
+    // The conflicts left stay beside the file; with none left, nothing does.
+    if (!conflict_list.empty()) write_level_file(conflicts_path(path), write_conflicts(conflict_list));
+    else if (::file_identity(conflicts_path(path)).size >= 0) std::remove(conflicts_path(path).c_str());
     set_file_issues({}); // the file now holds the level as the editor writes it
     identity = written;
     set_file_name(name_from_bytes(path));

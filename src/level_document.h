@@ -4,6 +4,7 @@
 
 #include "level.h"
 #include "level_check.h"
+#include "level_diff.h"
 #include "level_file.h"
 
 #include <QObject>
@@ -43,8 +44,14 @@ public:
     // The level's problems, kept up to date after every change: those the
     // opened file has first (until the level is saved), then the level's own.
     const std::vector<Problem> &problems() const;
-    std::size_t problem_count() const { return tracker.count() + file_issues.size(); }
+    std::size_t problem_count() const { return tracker.count() + file_issues.size() + conflict_list.size(); }
     bool has_problem(int col, int row) const;
+    // A merge's conflicts, kept beside the level's file until resolved; each is a problem too.
+    const std::vector<Conflict> &conflicts() const { return conflict_list; }
+    const Conflict *conflict_at(int col, int row) const;
+    // The conflicts within area resolved as one step: their cells take their
+    // side's value (theirs), or keep ours. How many were resolved.
+    int resolve_conflicts(QRect area, bool theirs);
     // Whether path names the level's own file (after ".xml" is added), links followed.
     bool is_own_file(const QString &chosen) const;
     // Whether the level's own file is now another file than the one last read
@@ -107,6 +114,7 @@ public:
     void set_cell_list(const std::vector<std::uint32_t> &where, std::string_view codes);
     void replace(Level level);
     void set_file_name(const QString &file);
+    void set_conflicts(std::vector<Conflict> conflicts);
     // An undone or redone paint: views may bring the cell into view.
     void show_step(QPoint cell) { emit stepShown(cell); }
     // Told by a transform before the level is replaced, so that views can
@@ -150,6 +158,7 @@ private:
     // The cells whose problem came or went at the last check.
     QRegion problem_region() const;
     std::vector<Problem> file_issues; // of the file as opened, until it is saved
+    std::vector<Conflict> conflict_list;
     mutable std::vector<Problem> all_problems;
     mutable bool problems_listed = false;
     std::size_t history_budget = default_history_budget;

@@ -163,6 +163,51 @@ std::size_t ChangeCellList::bytes() const {
 
 LevelStep *ChangeCellList::clone() const { return new ChangeCellList(document, where, before, after, text()); }
 
+ResolveConflicts::ResolveConflicts(LevelDocument *document, std::vector<Conflict> resolved, bool theirs)
+    : LevelStep(theirs ? QCoreApplication::translate("UndoStep", "Take theirs")
+                       : QCoreApplication::translate("UndoStep", "Keep ours")),
+      document(document), resolved(std::move(resolved)), theirs(theirs) {}
+
+void ResolveConflicts::redo() {
+    if (document->replaying()) return;
+    std::vector<Conflict> left = document->conflicts();
+    std::erase_if(left, [&](const Conflict &c) { return std::find(resolved.begin(), resolved.end(), c) != resolved.end(); });
+    document->set_conflicts(std::move(left));
+    if (!theirs) return;
+    std::vector<std::uint32_t> where;
+    std::string codes;
+    for (const Conflict &c : resolved) {
+        where.push_back(std::uint32_t(document->level().index(c.cell.col, c.cell.row)));
+        codes += c.theirs;
+    }
+    document->set_cell_list(where, codes);
+}
+
+void ResolveConflicts::undo() {
+    if (document->replaying()) return;
+    if (theirs) {
+        std::vector<std::uint32_t> where;
+        std::string codes;
+        for (const Conflict &c : resolved) {
+            where.push_back(std::uint32_t(document->level().index(c.cell.col, c.cell.row)));
+            codes += c.ours;
+        }
+        document->set_cell_list(where, codes);
+    }
+    std::vector<Conflict> back = document->conflicts();
+    back.insert(back.end(), resolved.begin(), resolved.end());
+    std::sort(back.begin(), back.end(), [](const Conflict &a, const Conflict &b) {
+        return std::pair(a.cell.col, a.cell.row) < std::pair(b.cell.col, b.cell.row);
+    });
+    document->set_conflicts(std::move(back));
+}
+
+std::size_t ResolveConflicts::bytes() const {
+    return sizeof(ResolveConflicts) + command_overhead + bytes_of(text()) + resolved.capacity() * sizeof(Conflict);
+}
+
+LevelStep *ResolveConflicts::clone() const { return new ResolveConflicts(document, resolved, theirs); }
+
 QString transform_text(Transform how) {
     switch (how) {
     case Transform::transpose: return QCoreApplication::translate("UndoStep", "Transpose");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "level.h"
+#include "level_diff.h"
 
 #include <QPoint>
 #include <QRect>
@@ -55,6 +56,22 @@ private:
     LevelDocument *document;
     std::vector<std::uint32_t> where;
     std::string before, after;
+};
+
+// A merge's conflicts resolved: their cells take theirs (or keep ours), and
+// they are conflicts no more; undo brings both back.
+class ResolveConflicts : public LevelStep {
+public:
+    ResolveConflicts(LevelDocument *document, std::vector<Conflict> resolved, bool theirs);
+    void undo() override;
+    void redo() override;
+    std::size_t bytes() const override;
+    LevelStep *clone() const override;
+
+private:
+    LevelDocument *document;
+    std::vector<Conflict> resolved;
+    bool theirs;
 };
 
 // A transform's undo step name.

@@ -347,8 +347,9 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
         menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction *a : menu->actions())
-            entries << a->text() + (a->isEnabled() ? "" : " (off)") + " " + a->shortcut().toString() +
-                           (a->isShortcutVisibleInContextMenu() ? "" : " (key hidden)");
+            if (a->isVisible()) // as shown: the conflicts' commands hide while the level has none
+                entries << a->text() + (a->isEnabled() ? "" : " (off)") + " " + a->shortcut().toString() +
+                               (a->isShortcutVisibleInContextMenu() ? "" : " (key hidden)");
         menu->close();
     });
     QApplication::sendEvent(grid()->viewport(), &event);

@@ -168,6 +168,40 @@ ru_of_en.update({
     'Filter by name': 'Отбор по имени', '&Problems only': 'Только с &проблемами', '%1 of %2': '%1 из %2',
     'Open folder…': 'Открыть папку…', 'Open folder': 'Открытие папки',
 })
+# Levels under version control.
+ru_of_en.update({
+    "Merge OURS and THEIRS from BASE cell by cell, as git's merge driver: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Exit status: 0 merged, 1 conflicts (kept beside the level), 2 trouble.":
+        'Слить OURS и THEIRS от BASE по клеткам, как драйвер слияния git: nibblor-editor --merge BASE OURS THEIRS '
+        '[-o OUT] [--name PATH]. Код выхода: 0 слито, 1 конфликты (сохранены рядом с уровнем), 2 ошибка.',
+    "Print LEVEL as rows of letters, top to bottom, for git's textconv: nibblor-editor --textconv LEVEL.":
+        'Вывести LEVEL строками букв сверху вниз, для textconv в git: nibblor-editor --textconv LEVEL.',
+    "Print the cells that differ from OLD to NEW, one a line, and open no window: nibblor-editor --diff OLD NEW. Exit status as diff's: 0 the same, 1 different, 2 trouble.":
+        'Вывести клетки, которыми NEW отличается от OLD, по одной в строке, не открывая окна: nibblor-editor --diff '
+        'OLD NEW. Код выхода как у diff: 0 одинаковы, 1 различаются, 2 ошибка.',
+    "With --diff: write NEW's picture with the changed cells marked to OUT.png.":
+        'С --diff: записать в OUT.png картинку NEW с отмеченными изменёнными клетками.',
+    "With --merge: the level's real path, for the messages and the conflicts kept beside it.":
+        'С --merge: настоящий путь уровня — для сообщений и для конфликтов, сохраняемых рядом с ним.',
+    'With --merge: the file the merged level is saved to; without it, standard output.':
+        'С --merge: файл, в который сохраняется слитый уровень; без него — стандартный вывод.',
+    'With --check or --diff: print one JSON document instead of lines.':
+        'С --check или --diff: вывести один документ JSON вместо строк.',
+    '%1, in conflict with %2': '%1, в конфликте с: %2',
+    '--diff takes OLD and NEW': '--diff принимает OLD и NEW',
+    '--merge takes BASE, OURS and THEIRS': '--merge принимает BASE, OURS и THEIRS',
+    '--picture goes with --diff, -o and --name with --merge': '--picture идёт с --diff, -o и --name — с --merge',
+    '--strict and --recursive go with --check, --json with --check or --diff':
+        '--strict и --recursive идут с --check, --json — с --check или --diff',
+    '--textconv takes one LEVEL': '--textconv принимает один LEVEL',
+    'Take theirs': 'Взять их вариант', 'Keep ours': 'Оставить наш вариант',
+    'No conflict here: the range holds none.': 'Здесь нет конфликтов: в выделении их нет.',
+    'OUT': 'OUT', 'OUT.png': 'OUT.png', 'PATH': 'PATH',
+    'a merge conflict: ours %1, theirs %2, base %3': 'конфликт слияния: наш %1, их %2, исходный %3',
+    'added': 'добавлена', 'removed': 'удалена', 'base': 'исходный', 'ours': 'наш', 'theirs': 'их',
+    'no change': 'без изменений', 'size': 'размер',
+    'levels of different sizes do not merge (base %1, ours %2, theirs %3)':
+        'уровни разных размеров не сливаются (исходный %1, наш %2, их %3)',
+})
 # The undo steps' names, as they follow "Отменить" and "Повторить".
 ru_steps = {
     'Paint': 'рисование', 'Fill': 'заполнение', 'Clear': 'очистку', 'Cut': 'вырезание', 'Paste': 'вставку',
@@ -177,7 +211,7 @@ ru_steps = {
     'Rotate clockwise': 'поворот по часовой стрелке',
     'Line': 'линию', 'Rectangle': 'прямоугольник', 'Filled rectangle': 'закрашенный прямоугольник',
     'Ellipse': 'эллипс', 'Filled ellipse': 'закрашенный эллипс', 'Move': 'перемещение', 'Copy': 'копирование',
-    'Replace': 'замену',
+    'Replace': 'замену', 'Take theirs': 'выбор их варианта', 'Keep ours': 'выбор нашего варианта',
 }
 en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',
@@ -195,6 +229,17 @@ numerus = {
     '%n cells changed.': {'ru': ['Изменена %n клетка.', 'Изменены %n клетки.', 'Изменено %n клеток.'],
                           'en': ['%n cell changed.', '%n cells changed.']},
     '%n problems': {'ru': ['%n проблема', '%n проблемы', '%n проблем'], 'en': ['%n problem', '%n problems']},
+    '%n cells changed': {'ru': ['изменена %n клетка', 'изменены %n клетки', 'изменено %n клеток'],
+                         'en': ['%n cell changed', '%n cells changed']},
+    '%n cells added': {'ru': ['добавлена %n клетка', 'добавлены %n клетки', 'добавлено %n клеток'],
+                       'en': ['%n cell added', '%n cells added']},
+    '%n cells removed': {'ru': ['удалена %n клетка', 'удалены %n клетки', 'удалено %n клеток'],
+                         'en': ['%n cell removed', '%n cells removed']},
+    '%n conflicts resolved.': {'ru': ['Разрешён %n конфликт.', 'Разрешены %n конфликта.', 'Разрешено %n конфликтов.'],
+                               'en': ['%n conflict resolved.', '%n conflicts resolved.']},
+    '%n conflicts, kept in %1': {'ru': ['%n конфликт, сохранён в %1', '%n конфликта, сохранены в %1',
+                                        '%n конфликтов, сохранены в %1'],
+                                 'en': ['%n conflict, kept in %1', '%n conflicts, kept in %1']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',

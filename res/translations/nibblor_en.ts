@@ -18,6 +18,10 @@
         <source>%1 columns, %2 rows</source>
         <translation>%1 columns, %2 rows</translation>
     </message>
+    <message>
+        <source>%1, in conflict with %2</source>
+        <translation>%1, in conflict with %2</translation>
+    </message>
 </context>
 <context>
     <name>ChangeBar</name>
@@ -159,6 +163,57 @@
     <message numerus="yes">
         <source>%n enem(y/ies)</source>
         <translation><numerusform>%n enemy</numerusform><numerusform>%n enemies</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>LevelDiff</name>
+    <message>
+        <source>size</source>
+        <translation>size</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>added</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation>no change</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells changed</source>
+        <translation><numerusform>%n cell changed</numerusform><numerusform>%n cells changed</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells added</source>
+        <translation><numerusform>%n cell added</numerusform><numerusform>%n cells added</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells removed</source>
+        <translation><numerusform>%n cell removed</numerusform><numerusform>%n cells removed</numerusform></translation>
+    </message>
+    <message>
+        <source>levels of different sizes do not merge (base %1, ours %2, theirs %3)</source>
+        <translation>levels of different sizes do not merge (base %1, ours %2, theirs %3)</translation>
+    </message>
+    <message>
+        <source>ours</source>
+        <translation>ours</translation>
+    </message>
+    <message>
+        <source>theirs</source>
+        <translation>theirs</translation>
+    </message>
+    <message>
+        <source>base</source>
+        <translation>base</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts, kept in %1</source>
+        <translation><numerusform>%n conflict, kept in %1</numerusform><numerusform>%n conflicts, kept in %1</numerusform></translation>
     </message>
 </context>
 <context>
@@ -364,6 +419,10 @@
     <message>
         <source>the first line is not "&lt;messagelist&gt;"</source>
         <translation>the first line is not "&lt;messagelist&gt;"</translation>
+    </message>
+    <message>
+        <source>a merge conflict: ours %1, theirs %2, base %3</source>
+        <translation>a merge conflict: ours %1, theirs %2, base %3</translation>
     </message>
 </context>
 <context>
@@ -856,6 +915,22 @@
         <source>Open folder</source>
         <translation>Open folder</translation>
     </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Take theirs</translation>
+    </message>
+    <message>
+        <source>Keep ours</source>
+        <translation>Keep ours</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts resolved.</source>
+        <translation><numerusform>%n conflict resolved.</numerusform><numerusform>%n conflicts resolved.</numerusform></translation>
+    </message>
+    <message>
+        <source>No conflict here: the range holds none.</source>
+        <translation>No conflict here: the range holds none.</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -993,6 +1068,14 @@
         <source>Replace</source>
         <translation>Replace</translation>
     </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Take theirs</translation>
+    </message>
+    <message>
+        <source>Keep ours</source>
+        <translation>Keep ours</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1003,10 +1086,6 @@
     <message>
         <source>With --check: a level with warnings fails too (exit status 1).</source>
         <translation>With --check: a level with warnings fails too (exit status 1).</translation>
-    </message>
-    <message>
-        <source>With --check: print one JSON document for all files instead of lines.</source>
-        <translation>With --check: print one JSON document for all files instead of lines.</translation>
     </message>
     <message>
         <source>The level editor of Nibblor.</source>
@@ -1081,16 +1160,72 @@
         <translation>--check found no level file (*.xml) in “%1”</translation>
     </message>
     <message>
-        <source>--strict, --json and --recursive go with --check</source>
-        <translation>--strict, --json and --recursive go with --check</translation>
-    </message>
-    <message>
         <source>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</source>
         <translation>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</translation>
     </message>
     <message>
         <source>The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.</source>
         <translation>The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.</translation>
+    </message>
+    <message>
+        <source>With --check or --diff: print one JSON document instead of lines.</source>
+        <translation>With --check or --diff: print one JSON document instead of lines.</translation>
+    </message>
+    <message>
+        <source>Print the cells that differ from OLD to NEW, one a line, and open no window: nibblor-editor --diff OLD NEW. Exit status as diff's: 0 the same, 1 different, 2 trouble.</source>
+        <translation>Print the cells that differ from OLD to NEW, one a line, and open no window: nibblor-editor --diff OLD NEW. Exit status as diff's: 0 the same, 1 different, 2 trouble.</translation>
+    </message>
+    <message>
+        <source>With --diff: write NEW's picture with the changed cells marked to OUT.png.</source>
+        <translation>With --diff: write NEW's picture with the changed cells marked to OUT.png.</translation>
+    </message>
+    <message>
+        <source>OUT.png</source>
+        <translation>OUT.png</translation>
+    </message>
+    <message>
+        <source>Print LEVEL as rows of letters, top to bottom, for git's textconv: nibblor-editor --textconv LEVEL.</source>
+        <translation>Print LEVEL as rows of letters, top to bottom, for git's textconv: nibblor-editor --textconv LEVEL.</translation>
+    </message>
+    <message>
+        <source>Merge OURS and THEIRS from BASE cell by cell, as git's merge driver: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Exit status: 0 merged, 1 conflicts (kept beside the level), 2 trouble.</source>
+        <translation>Merge OURS and THEIRS from BASE cell by cell, as git's merge driver: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Exit status: 0 merged, 1 conflicts (kept beside the level), 2 trouble.</translation>
+    </message>
+    <message>
+        <source>With --merge: the file the merged level is saved to; without it, standard output.</source>
+        <translation>With --merge: the file the merged level is saved to; without it, standard output.</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>With --merge: the level's real path, for the messages and the conflicts kept beside it.</source>
+        <translation>With --merge: the level's real path, for the messages and the conflicts kept beside it.</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PATH</translation>
+    </message>
+    <message>
+        <source>--diff takes OLD and NEW</source>
+        <translation>--diff takes OLD and NEW</translation>
+    </message>
+    <message>
+        <source>--textconv takes one LEVEL</source>
+        <translation>--textconv takes one LEVEL</translation>
+    </message>
+    <message>
+        <source>--merge takes BASE, OURS and THEIRS</source>
+        <translation>--merge takes BASE, OURS and THEIRS</translation>
+    </message>
+    <message>
+        <source>--picture goes with --diff, -o and --name with --merge</source>
+        <translation>--picture goes with --diff, -o and --name with --merge</translation>
+    </message>
+    <message>
+        <source>--strict and --recursive go with --check, --json with --check or --diff</source>
+        <translation>--strict and --recursive go with --check, --json with --check or --diff</translation>
     </message>
 </context>
 </TS>

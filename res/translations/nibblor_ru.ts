@@ -18,6 +18,10 @@
         <source>%1 columns, %2 rows</source>
         <translation>столбцов: %1, строк: %2</translation>
     </message>
+    <message>
+        <source>%1, in conflict with %2</source>
+        <translation>%1, в конфликте с: %2</translation>
+    </message>
 </context>
 <context>
     <name>ChangeBar</name>
@@ -159,6 +163,57 @@
     <message numerus="yes">
         <source>%n enem(y/ies)</source>
         <translation><numerusform>%n враг</numerusform><numerusform>%n врага</numerusform><numerusform>%n врагов</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>LevelDiff</name>
+    <message>
+        <source>size</source>
+        <translation>размер</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>добавлена</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>удалена</translation>
+    </message>
+    <message>
+        <source>no change</source>
+        <translation>без изменений</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells changed</source>
+        <translation><numerusform>изменена %n клетка</numerusform><numerusform>изменены %n клетки</numerusform><numerusform>изменено %n клеток</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells added</source>
+        <translation><numerusform>добавлена %n клетка</numerusform><numerusform>добавлены %n клетки</numerusform><numerusform>добавлено %n клеток</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells removed</source>
+        <translation><numerusform>удалена %n клетка</numerusform><numerusform>удалены %n клетки</numerusform><numerusform>удалено %n клеток</numerusform></translation>
+    </message>
+    <message>
+        <source>levels of different sizes do not merge (base %1, ours %2, theirs %3)</source>
+        <translation>уровни разных размеров не сливаются (исходный %1, наш %2, их %3)</translation>
+    </message>
+    <message>
+        <source>ours</source>
+        <translation>наш</translation>
+    </message>
+    <message>
+        <source>theirs</source>
+        <translation>их</translation>
+    </message>
+    <message>
+        <source>base</source>
+        <translation>исходный</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts, kept in %1</source>
+        <translation><numerusform>%n конфликт, сохранён в %1</numerusform><numerusform>%n конфликта, сохранены в %1</numerusform><numerusform>%n конфликтов, сохранены в %1</numerusform></translation>
     </message>
 </context>
 <context>
@@ -364,6 +419,10 @@
     <message>
         <source>the first line is not "&lt;messagelist&gt;"</source>
         <translation>первая строка — не «&lt;messagelist&gt;»</translation>
+    </message>
+    <message>
+        <source>a merge conflict: ours %1, theirs %2, base %3</source>
+        <translation>конфликт слияния: наш %1, их %2, исходный %3</translation>
     </message>
 </context>
 <context>
@@ -856,6 +915,22 @@
         <source>Open folder</source>
         <translation>Открытие папки</translation>
     </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Взять их вариант</translation>
+    </message>
+    <message>
+        <source>Keep ours</source>
+        <translation>Оставить наш вариант</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts resolved.</source>
+        <translation><numerusform>Разрешён %n конфликт.</numerusform><numerusform>Разрешены %n конфликта.</numerusform><numerusform>Разрешено %n конфликтов.</numerusform></translation>
+    </message>
+    <message>
+        <source>No conflict here: the range holds none.</source>
+        <translation>Здесь нет конфликтов: в выделении их нет.</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -993,6 +1068,14 @@
         <source>Replace</source>
         <translation>замену</translation>
     </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>выбор их варианта</translation>
+    </message>
+    <message>
+        <source>Keep ours</source>
+        <translation>выбор нашего варианта</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -1003,10 +1086,6 @@
     <message>
         <source>With --check: a level with warnings fails too (exit status 1).</source>
         <translation>С --check: уровень с предупреждениями тоже не проходит (код выхода 1).</translation>
-    </message>
-    <message>
-        <source>With --check: print one JSON document for all files instead of lines.</source>
-        <translation>С --check: вывести вместо строк один документ JSON обо всех файлах.</translation>
     </message>
     <message>
         <source>The level editor of Nibblor.</source>
@@ -1081,16 +1160,72 @@
         <translation>--check не нашёл ни одного файла уровня (*.xml) в «%1»</translation>
     </message>
     <message>
-        <source>--strict, --json and --recursive go with --check</source>
-        <translation>--strict, --json и --recursive используются с --check</translation>
-    </message>
-    <message>
         <source>Start an editor of its own, even where one runs already: the files open here, not in the running editor.</source>
         <translation>Запустить отдельный редактор, даже если один уже работает: файлы откроются здесь, а не в работающем редакторе.</translation>
     </message>
     <message>
         <source>The level files to open, each in a window, and folders, each as its level set; with --check, the files and folders to check.</source>
         <translation>Файлы уровней, которые нужно открыть, каждый в своём окне, и папки — каждая как набор уровней; с --check — файлы и папки для проверки.</translation>
+    </message>
+    <message>
+        <source>With --check or --diff: print one JSON document instead of lines.</source>
+        <translation>С --check или --diff: вывести один документ JSON вместо строк.</translation>
+    </message>
+    <message>
+        <source>Print the cells that differ from OLD to NEW, one a line, and open no window: nibblor-editor --diff OLD NEW. Exit status as diff's: 0 the same, 1 different, 2 trouble.</source>
+        <translation>Вывести клетки, которыми NEW отличается от OLD, по одной в строке, не открывая окна: nibblor-editor --diff OLD NEW. Код выхода как у diff: 0 одинаковы, 1 различаются, 2 ошибка.</translation>
+    </message>
+    <message>
+        <source>With --diff: write NEW's picture with the changed cells marked to OUT.png.</source>
+        <translation>С --diff: записать в OUT.png картинку NEW с отмеченными изменёнными клетками.</translation>
+    </message>
+    <message>
+        <source>OUT.png</source>
+        <translation>OUT.png</translation>
+    </message>
+    <message>
+        <source>Print LEVEL as rows of letters, top to bottom, for git's textconv: nibblor-editor --textconv LEVEL.</source>
+        <translation>Вывести LEVEL строками букв сверху вниз, для textconv в git: nibblor-editor --textconv LEVEL.</translation>
+    </message>
+    <message>
+        <source>Merge OURS and THEIRS from BASE cell by cell, as git's merge driver: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Exit status: 0 merged, 1 conflicts (kept beside the level), 2 trouble.</source>
+        <translation>Слить OURS и THEIRS от BASE по клеткам, как драйвер слияния git: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Код выхода: 0 слито, 1 конфликты (сохранены рядом с уровнем), 2 ошибка.</translation>
+    </message>
+    <message>
+        <source>With --merge: the file the merged level is saved to; without it, standard output.</source>
+        <translation>С --merge: файл, в который сохраняется слитый уровень; без него — стандартный вывод.</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>OUT</translation>
+    </message>
+    <message>
+        <source>With --merge: the level's real path, for the messages and the conflicts kept beside it.</source>
+        <translation>С --merge: настоящий путь уровня — для сообщений и для конфликтов, сохраняемых рядом с ним.</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PATH</translation>
+    </message>
+    <message>
+        <source>--diff takes OLD and NEW</source>
+        <translation>--diff принимает OLD и NEW</translation>
+    </message>
+    <message>
+        <source>--textconv takes one LEVEL</source>
+        <translation>--textconv принимает один LEVEL</translation>
+    </message>
+    <message>
+        <source>--merge takes BASE, OURS and THEIRS</source>
+        <translation>--merge принимает BASE, OURS и THEIRS</translation>
+    </message>
+    <message>
+        <source>--picture goes with --diff, -o and --name with --merge</source>
+        <translation>--picture идёт с --diff, -o и --name — с --merge</translation>
+    </message>
+    <message>
+        <source>--strict and --recursive go with --check, --json with --check or --diff</source>
+        <translation>--strict и --recursive идут с --check, --json — с --check или --diff</translation>
     </message>
 </context>
 </TS>
