@@ -125,7 +125,8 @@ bool windowless(int argc, char *argv[]) {
     static_cast<void>(probe.parse(arguments)); // Qt's own options are unknown here
     return probe.isSet(options.check) || probe.isSet(options.strict) || probe.isSet(options.json) ||
            probe.isSet(options.recursive) || probe.isSet(options.diff) || probe.isSet(options.textconv) ||
-           probe.isSet(options.merge) ||
+           probe.isSet(options.merge) || probe.isSet(options.picture) || probe.isSet(options.output) ||
+           probe.isSet(options.name) ||
            probe.isSet(options.render) || probe.isSet(options.thumbnail) || probe.isSet(options.help) ||
            probe.isSet(options.version);
 }

@@ -59,6 +59,18 @@ Run run(const QStringList &arguments, const QString &folder = {}, const Locale &
 
 QString data(const char *name) { return QFINDTESTDATA(QString("data/") + name); }
 
+// A level file of the columns given, top to bottom each.
+QByteArray columns_file(const QList<QByteArray> &columns) {
+    QByteArray file = "<messagelist>\r\n";
+    for (const QByteArray &column : columns) file += "<message>" + column + "</message>\r\n";
+    return file + "</messagelist>\r\n";
+}
+
+bool write_to(const QString &path, const QByteArray &bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -80,6 +92,9 @@ private slots:
     void names_with_spaces_and_newlines_in_every_mode();
     void names_are_taken_as_the_bytes_given();
     void a_file_named_at_start_is_opened_by_its_whole_name();
+    void levels_compared_and_merged_data();
+    void levels_compared_and_merged();
+    void a_merge_writes_whole_or_not_at_all();
     void a_second_start_opens_its_files_in_the_running_editor();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
@@ -582,6 +597,112 @@ void TestCommandLine::a_second_start_opens_its_files_in_the_running_editor() {
     QCOMPARE(running.state(), QProcess::Running);
     running.kill();
     running.waitForFinished(-1);
+}
+
+void TestCommandLine::levels_compared_and_merged_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("out");
+    // base: a walled 3 by 3 with floor in the middle; each name says what differs from it.
+    QTest::newRow("--diff: the same") << QStringList{"--diff", "base.xml", "base.xml"} << 0
+                                      << QStringList{"base.xml → base.xml: no change"};
+    QTest::newRow("--diff: each cell that differs where NEW holds it, then the count")
+        << QStringList{"--diff", "base.xml", "coin_hero.xml"} << 1
+        << QStringList{"coin_hero.xml:3:11: 1, 1: . → c", "coin_hero.xml:4:11: 2, 1: w → p",
+                       "base.xml → coin_hero.xml: 2 cells changed"};
+    QTest::newRow("--diff: a size change first, then the cells added")
+        << QStringList{"--diff", "base.xml", "taller.xml"} << 1
+        << QStringList{"taller.xml: size 3 × 3 → 3 × 4", "taller.xml:2:13: 0, 3: added w", "taller.xml:3:13: 1, 3: added c",
+                       "taller.xml:4:13: 2, 3: added w", "base.xml → taller.xml: 3 × 3 → 3 × 4, 0 cells changed, 3 cells added"};
+    QTest::newRow("--diff: the cells gone, where OLD held them")
+        << QStringList{"--diff", "taller.xml", "base.xml"} << 1
+        << QStringList{"base.xml: size 3 × 4 → 3 × 3", "taller.xml:2:13: 0, 3: removed w", "taller.xml:3:13: 1, 3: removed c",
+                       "taller.xml:4:13: 2, 3: removed w", "taller.xml → base.xml: 3 × 4 → 3 × 3, 0 cells changed, 3 cells removed"};
+    QTest::newRow("--diff: a file that is no level is trouble") << QStringList{"--diff", "base.xml", "broken.xml"} << 2
+                                                                 << QStringList{"broken.xml: Invalid level file: line 2 has no closing tag."};
+    QTest::newRow("--diff: a missing file is trouble") << QStringList{"--diff", "none.xml", "base.xml"} << 2
+                                                       << QStringList{"none.xml: File not found."};
+    QTest::newRow("--diff takes two files") << QStringList{"--diff", "base.xml"} << 2 << QStringList{};
+    QTest::newRow("--textconv: rows top to bottom") << QStringList{"--textconv", "coin_hero.xml"} << 0
+                                                    << QStringList{"www", "wcp", "www"};
+    QTest::newRow("--textconv: a file that is no level as its bytes") << QStringList{"--textconv", "broken.xml"} << 0
+                                                                      << QStringList{"<messagelist>\r", "<message>ww"};
+    QTest::newRow("--merge: each side its own cells") << QStringList{"--merge", "base.xml", "coin.xml", "hero.xml", "-o", "out.xml"}
+                                                      << 0 << QStringList{};
+    QTest::newRow("--merge: both sides one cell, differently")
+        << QStringList{"--merge", "base.xml", "coin.xml", "enemy.xml", "-o", "out.xml", "--name", "levels/a.xml"} << 1
+        << QStringList{"levels/a.xml:3:11: conflict: 1, 1: ours c, theirs b, base .",
+                       "levels/a.xml: 1 conflict, kept in levels/a.xml.conflicts"};
+    QTest::newRow("--merge: levels of different sizes do not merge")
+        << QStringList{"--merge", "base.xml", "coin.xml", "taller.xml", "-o", "out.xml"} << 2
+        << QStringList{"out.xml: levels of different sizes do not merge (base 3 × 3, ours 3 × 3, theirs 3 × 4)"};
+    QTest::newRow("--picture goes with --diff") << QStringList{"--picture", "a.png", "base.xml"} << 2 << QStringList{};
+}
+
+void TestCommandLine::levels_compared_and_merged() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QStringList, out);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("levels"));
+    const QList<std::pair<const char *, QList<QByteArray>>> files{
+        {"base.xml", {"www", "w.w", "www"}},    {"coin.xml", {"www", "wcw", "www"}},
+        {"hero.xml", {"www", "w.w", "wpw"}},    {"enemy.xml", {"www", "wbw", "www"}},
+        {"coin_hero.xml", {"www", "wcw", "wpw"}}, {"taller.xml", {"wwww", "w.wc", "wwww"}}};
+    for (const auto &[name, columns] : files) QVERIFY(write_to(dir.filePath(name), columns_file(columns)));
+    QVERIFY(write_to(dir.filePath("broken.xml"), "<messagelist>\r\n<message>ww"));
+    const Run result = run(arguments, dir.path());
+    QCOMPARE(result.status, status);
+    if (!out.isEmpty() || status != 2) QCOMPARE(result.out, out);
+    else QCOMPARE(result.err.size(), 1); // a usage error: one line on stderr
+    if (!arguments.contains("--merge")) return;
+    if (status == 2) {
+        QVERIFY2(!QFile::exists(dir.filePath("out.xml")), "a merge that failed wrote its level");
+        return;
+    }
+    // The merged level as a save writes it: each side's cells, ours in a conflict.
+    QFile merged(dir.filePath("out.xml"));
+    QVERIFY(merged.open(QIODevice::ReadOnly));
+    QCOMPARE(merged.readAll(), columns_file(status == 0 ? QList<QByteArray>{"www", "wcw", "wpw"}
+                                                        : QList<QByteArray>{"www", "wcw", "www"}));
+    const QString companion = dir.filePath("levels/a.xml.conflicts");
+    QCOMPARE(QFile::exists(companion), status == 1);
+    if (status == 1) {
+        QFile kept(companion);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("nibblor-conflicts 1\n1 1 63 62 2e\n"));
+    }
+}
+
+void TestCommandLine::a_merge_writes_whole_or_not_at_all() {
+    // A merge with no conflict left removes what an earlier one kept; --diff
+    // --json and --picture say the same as the lines.
+    QTemporaryDir dir;
+    QVERIFY(write_to(dir.filePath("base.xml"), columns_file({"www", "w.w", "www"})));
+    QVERIFY(write_to(dir.filePath("ours.xml"), columns_file({"www", "wcw", "www"})));
+    QVERIFY(write_to(dir.filePath("theirs.xml"), columns_file({"www", "wbw", "www"})));
+    QCOMPARE(run({"--merge", "base.xml", "ours.xml", "theirs.xml", "-o", "out.xml"}, dir.path()).status, 1);
+    QVERIFY(QFile::exists(dir.filePath("out.xml.conflicts")));
+    QCOMPARE(run({"--merge", "base.xml", "ours.xml", "ours.xml", "-o", "out.xml"}, dir.path()).status, 0);
+    QVERIFY2(!QFile::exists(dir.filePath("out.xml.conflicts")), "a clean merge left an earlier merge's conflicts");
+    const Run json = run({"--diff", "--json", "base.xml", "ours.xml"}, dir.path());
+    QCOMPARE(json.status, 1);
+    const QJsonObject document = QJsonDocument::fromJson(json.out.join('\n').toUtf8()).object();
+    QCOMPARE(document["same"].toBool(true), false);
+    const QJsonArray changed = document["changed"].toArray();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0].toObject()["before"].toString(), ".");
+    QCOMPARE(changed[0].toObject()["after"].toString(), "c");
+    QCOMPARE(changed[0].toObject()["line"].toInt(), 3);
+    QCOMPARE(changed[0].toObject()["column"].toInt(), 11);
+    const Run pictured = run({"--diff", "base.xml", "ours.xml", "--picture", "diff.png"}, dir.path());
+    QCOMPARE(pictured.status, 1);
+    const QImage picture(dir.filePath("diff.png"));
+    QVERIFY2(!picture.isNull(), "--picture wrote no picture");
+    // The changed cell's corner wears the change mark; an unchanged cell's does not.
+    const int pitch = 21, line = 1;
+    QCOMPARE(QColor(picture.pixel(line + pitch, line + pitch)).rgb() & 0xffffff, 0xD81B60u);
+    QVERIFY((QColor(picture.pixel(line, line)).rgb() & 0xffffff) != 0xD81B60u);
 }
 
 void TestCommandLine::a_file_named_at_start_is_opened_by_its_whole_name() {
