@@ -1,0 +1,173 @@
+// Levels in a real git repository, set up with the README's lines: a merge
+// of edits to different cells is clean, edits to one cell conflict and the
+// editor shows the conflict, and git diff shows rows.
+#include "editor_fixture.h"
+#include "level_files.h"
+#include "problems_list.h"
+
+#include <QAccessible>
+#include <QProcess>
+
+namespace {
+
+// The README's lines for .gitattributes and git config, as a user copies them.
+struct ReadmeLines {
+    QString attributes;
+    QStringList config;
+};
+
+ReadmeLines readme_lines() {
+    QFile readme(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../README.md"));
+    ReadmeLines lines;
+    if (!readme.open(QIODevice::ReadOnly)) return lines;
+    for (const QByteArray &raw : readme.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.contains("diff=nibblor merge=nibblor")) lines.attributes = line;
+        if (line.startsWith("git config ")) lines.config << line;
+    }
+    return lines;
+}
+
+// A walled 10 by 10 level with the cells given changed.
+QByteArray level_with(const QList<std::tuple<int, int, char>> &cells) {
+    QList<QByteArray> columns(10, QByteArray("w........w"));
+    columns[0] = columns[9] = "wwwwwwwwww";
+    for (const auto &[col, row, code] : cells) columns[col][row] = code;
+    QByteArray file = "<messagelist>\r\n";
+    for (const QByteArray &column : columns) file += "<message>" + column + "</message>\r\n";
+    return file + "</messagelist>\r\n";
+}
+
+} // namespace
+
+class TestGit : public EditorTest {
+    Q_OBJECT
+
+private slots:
+    void levels_merge_cell_by_cell_in_git();
+
+private:
+    struct Ran {
+        int status = -1;
+        QString out;
+    };
+    Ran git(const QStringList &arguments);
+    Ran shell(const QString &line);
+    QTemporaryDir home, repo, bin;
+    QProcessEnvironment environment;
+};
+
+TestGit::Ran TestGit::git(const QStringList &arguments) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(repo.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("git", arguments);
+    Ran ran;
+    if (!process.waitForFinished(patience_ms)) return ran;
+    ran.status = process.exitCode();
+    ran.out = QString::fromUtf8(process.readAll());
+    return ran;
+}
+
+TestGit::Ran TestGit::shell(const QString &line) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(repo.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start("/bin/sh", {"-c", line});
+    Ran ran;
+    if (!process.waitForFinished(patience_ms)) return ran;
+    ran.status = process.exitCode();
+    ran.out = QString::fromUtf8(process.readAll());
+    return ran;
+}
+
+void TestGit::levels_merge_cell_by_cell_in_git() {
+    // The editor as the user has it, by its name on PATH; git with no one's own settings.
+    QVERIFY(QFile::link(QStringLiteral(NIBBLOR_EDITOR), bin.filePath("nibblor-editor")));
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));
+    environment.insert("HOME", home.path());
+    environment.insert("GIT_CONFIG_NOSYSTEM", "1");
+    environment.insert("LANG", "en_US.UTF-8");
+    environment.remove("LANGUAGE");
+    environment.remove("LC_ALL");
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    const ReadmeLines readme = readme_lines();
+    QVERIFY2(!readme.attributes.isEmpty() && readme.config.size() >= 3, "the README gives no git lines");
+    QCOMPARE(git({"init", "-q", "-b", "main"}).status, 0);
+    QCOMPARE(git({"config", "user.name", "Designer"}).status, 0);
+    QCOMPARE(git({"config", "user.email", "designer@example.org"}).status, 0);
+    for (const QString &line : readme.config) QCOMPARE(shell(line).status, 0);
+    QVERIFY(put(repo.filePath(".gitattributes"), readme.attributes.toUtf8() + "\n"));
+    const QString level = repo.filePath("level.xml");
+    QVERIFY(put(level, level_with({})));
+    QCOMPARE(git({"add", "."}).status, 0);
+    QCOMPARE(git({"commit", "-q", "-m", "base"}).status, 0);
+
+    // git diff through the textconv: the rows of letters that changed.
+    QVERIFY(put(level, level_with({{3, 2, 'c'}})));
+    const Ran diff = git({"diff"});
+    QCOMPARE(diff.status, 0);
+    QVERIFY2(diff.out.contains("\n-w........w\n+w..c.....w\n"), qPrintable(diff.out));
+    QCOMPARE(git({"checkout", "-q", "--", "level.xml"}).status, 0);
+
+    // Different cells on two branches: a clean merge.
+    QCOMPARE(git({"checkout", "-q", "-b", "coins"}).status, 0);
+    QVERIFY(put(level, level_with({{3, 3, 'c'}})));
+    QCOMPARE(git({"commit", "-q", "-am", "a coin"}).status, 0);
+    QCOMPARE(git({"checkout", "-q", "main"}).status, 0);
+    QVERIFY(put(level, level_with({{7, 7, 'p'}})));
+    QCOMPARE(git({"commit", "-q", "-am", "the hero"}).status, 0);
+    const Ran clean = git({"merge", "-q", "--no-edit", "coins"});
+    QVERIFY2(clean.status == 0, qPrintable(clean.out));
+    QFile merged(level);
+    QVERIFY(merged.open(QIODevice::ReadOnly));
+    QCOMPARE(merged.readAll(), level_with({{3, 3, 'c'}, {7, 7, 'p'}}));
+    merged.close();
+    QVERIFY(!QFile::exists(level + ".conflicts"));
+
+    // One cell on both: a conflict git reports, kept beside the level.
+    QCOMPARE(git({"checkout", "-q", "-b", "enemy"}).status, 0);
+    QVERIFY(put(level, level_with({{3, 3, 'c'}, {7, 7, 'p'}, {4, 4, 'b'}})));
+    QCOMPARE(git({"commit", "-q", "-am", "an enemy"}).status, 0);
+    QCOMPARE(git({"checkout", "-q", "main"}).status, 0);
+    QVERIFY(put(level, level_with({{3, 3, 'c'}, {7, 7, 'p'}, {4, 4, 'w'}})));
+    QCOMPARE(git({"commit", "-q", "-am", "a wall"}).status, 0);
+    const Ran conflicted = git({"merge", "--no-edit", "enemy"});
+    QVERIFY2(conflicted.status != 0, qPrintable(conflicted.out));
+    QVERIFY2(conflicted.out.contains("level.xml:6:14: conflict: 4, 4: ours w, theirs b, base ."), qPrintable(conflicted.out));
+    QVERIFY2(conflicted.out.contains("CONFLICT"), qPrintable(conflicted.out));
+    QVERIFY2(QFile::exists(level + ".conflicts"), "the conflict was not kept beside the level");
+
+    // The editor shows it as a problem; Take theirs resolves it; the save removes the companion.
+    FormMain->open_named(level);
+    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QCOMPARE(grid()->cell(4, 4), 'w');
+    FormMain->action_problems->setChecked(true);
+    QStringList listed;
+    QAbstractItemModel *problems = FormMain->problems_list->model();
+    for (int i = 0; i < problems->rowCount(); ++i) listed << problems->index(i, 0).data().toString();
+    QVERIFY2(listed.contains("4, 4: a merge conflict: ours wall, theirs enemy, base empty floor"), qPrintable(listed.join('\n')));
+    // As a screen reader hears the cell.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->cellAt(4, 4)->text(QAccessible::Name), QString("wall, in conflict with enemy"));
+    QVERIFY(FormMain->action_take_theirs->isVisible());
+    grid()->set_current_unpainted(QPoint(4, 4), QPoint(4, 4));
+    FormMain->action_take_theirs->trigger();
+    QCOMPARE(grid()->cell(4, 4), 'b');
+    QVERIFY(FormMain->document->conflicts().empty());
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier); // undone: the conflict is back
+    QCOMPARE(grid()->cell(4, 4), 'w');
+    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    FormMain->save_level(level);
+    QVERIFY2(!QFile::exists(level + ".conflicts"), "the save left the resolved conflicts beside the level");
+    QCOMPARE(git({"add", "level.xml"}).status, 0);
+    QCOMPARE(git({"commit", "-q", "--no-edit"}).status, 0);
+}
+
+QTEST_MAIN(TestGit)
+#include "test_git.moc"
