@@ -5,6 +5,7 @@
 
 #include "accessible_grid.h"
 #include "change_bar.h"
+#include "change_marks.h"
 #include "file_watch.h"
 #include "game_panel.h"
 #include "level_document.h"
@@ -424,6 +425,20 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
     };
     show_conflict_actions();
     connect(document, &LevelDocument::problemsChanged, this, show_conflict_actions);
+    changes = new ChangeMarks(document, this);
+    StringGrid->set_change_marks(changes);
+    action_changes = make_action(tr("Changes since the file"), {}, {Qt::CTRL | Qt::Key_D}, nullptr);
+    action_changes->setCheckable(true);
+    connect(action_changes, &QAction::toggled, changes, &ChangeMarks::set_shown);
+    action_compare = make_action(tr("Compare with…"), {}, {}, &TFormMain::compare_with);
+    action_next_change = make_action(tr("Next change"), {}, {Qt::Key_F8}, nullptr);
+    action_previous_change = make_action(tr("Previous change"), {}, {Qt::SHIFT | Qt::Key_F8}, nullptr);
+    connect(action_next_change, &QAction::triggered, this, [this] { go_to_change(true); });
+    connect(action_previous_change, &QAction::triggered, this, [this] { go_to_change(false); });
+    auto *changes_menu = new QMenu(tr("Changes"), this);
+    changes_menu->addActions({action_changes, action_compare, action_next_change, action_previous_change});
+    auto *zoom_menu = new QMenu(tr("Zoom"), this);
+    zoom_menu->addActions({action_zoom_in, action_zoom_out, action_zoom_reset, action_fit});
     auto *game_menu = new QMenu(tr("The game"), this);
     game_menu->addActions({action_game, action_game_command});
     make_tools();
@@ -437,13 +452,14 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
                                    action_cut,      action_copy,       action_paste,
                                    separator(),     action_transpose,  action_mirror_left_right,
                                    action_mirror_top_bottom, action_rotate, separator(),
-                                   action_pictures, action_zoom_in,    action_zoom_out,
-                                   action_zoom_reset, action_fit,      action_problems,
+                                   action_pictures, zoom_menu->menuAction(), action_problems,
+                                   changes_menu->menuAction(),
                                    action_take_theirs, action_keep_ours,
                                    separator(),     action_export,     game_menu->menuAction()};
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
     StatusLine1->follow(state);
+    StatusLine1->follow(changes);
     connect(state, &EditorState::said, this, [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
 
     watch_file();
@@ -890,6 +906,26 @@ void TFormMain::resolve_conflicts(bool theirs) {
     StatusLine1->showMessage(resolved ? tr("%n conflicts resolved.", nullptr, resolved)
                                       : tr("No conflict here: the range holds none."),
                              message_ms);
+}
+
+void TFormMain::compare_with() {
+    if (!CompareDialog1) {
+        CompareDialog1 = make_file_dialog(this, false, level_files_filter());
+        CompareDialog1->setWindowTitle(tr("Compare with"));
+        const QString &own = document->file_name();
+        if (!own.isEmpty()) CompareDialog1->setDirectory(QFileInfo(own).absolutePath());
+    }
+    const auto chosen = run_dialog(CompareDialog1);
+    take_focus_back();
+    if (!chosen || !run_guarded(this, [&] { changes->compare_with(*chosen); })) return;
+    action_changes->setChecked(true);
+}
+
+void TFormMain::go_to_change(bool forward) {
+    action_changes->setChecked(true); // the walk shows what it walks
+    const QPoint at = changes->next(StringGrid->current_cell(), forward);
+    if (at.x() < 0) return StatusLine1->showMessage(tr("No cell differs from the file."), message_ms);
+    StringGrid->set_current_unpainted(at, at); // looked at, not painted
 }
 
 void TFormMain::run_game() {

@@ -109,6 +109,10 @@ public:
     QAction *action_game, *action_game_command;
     // A merge's conflicts in the range (or the current cell) resolved; shown while the level has any.
     QAction *action_take_theirs, *action_keep_ours;
+    // The cells that differ from the level's file (or another): shown, compared, walked.
+    QAction *action_changes, *action_compare, *action_next_change, *action_previous_change;
+    class ChangeMarks *changes;
+    QFileDialog *CompareDialog1 = nullptr;
     GamePanel *game_panel = nullptr; // under the grid, made when the game first runs
     QMenu *recent_menu; // other windows and the recent levels: on the Open button and in the grid's menu
     OpenLevels *levels;      // the open levels, this window's among them
@@ -163,6 +167,8 @@ private:
     void replace_command();
     void run_game();
     void resolve_conflicts(bool theirs);
+    void compare_with();
+    void go_to_change(bool forward);
     // The game command's dialog; whether a command was set.
     bool set_game_command();
     // Saves a level with changes, or an untitled one, before the game reads its

@@ -2,6 +2,7 @@
 #include "accessible_grid.h"
 
 #include "Unit1.h"
+#include "change_marks.h"
 #include "level_document.h"
 #include "level_grid.h"
 
@@ -23,6 +24,11 @@ QString element_words(char code) {
 // A cell as a reader hears it: its element, and a conflict it is part of.
 QString cell_words(LevelGrid *grid, int col, int row) {
     QString words = element_words(grid->cell(col, row));
+    if (const ChangeMarks *changes = grid->change_marks(); changes && changes->marked(col, row)) {
+        const char was = changes->was(col, row);
+        words = was ? QCoreApplication::translate("Accessibility", "%1, changed from %2").arg(words, element_words(was))
+                    : QCoreApplication::translate("Accessibility", "%1, new").arg(words);
+    }
     if (const Conflict *conflict = grid->document() ? grid->document()->conflict_at(col, row) : nullptr)
         words = QCoreApplication::translate("Accessibility", "%1, in conflict with %2")
                     .arg(words, element_words(conflict->theirs));

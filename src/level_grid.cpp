@@ -1,6 +1,7 @@
 // The level grid: gestures handed to the active tool, scrolling, zoom, and
 // repainting what the document and the tool say changed.
 #include "level_grid.h"
+#include "change_marks.h"
 
 #include "editor_state.h"
 #include "level_document.h"
@@ -145,6 +146,7 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks, overlay);
     }
     if (several && !buffer) painter.setClipping(false);
+    if (changes && changes->count()) draw_change_marks(painter, event->region());
 
     // The current cell's frame in whole device pixels, on the cells' own
     // pitch: at any scale it lies exactly on its cell.
@@ -177,6 +179,25 @@ QImage *LevelGrid::window_buffer(QPainter &painter) const {
 }
 
 int LevelGrid::device_pixels(int logical) const { return std::max(1, int(std::lround(logical * renderer.ratio()))); }
+
+void LevelGrid::set_change_marks(const ChangeMarks *marks) {
+    changes = marks;
+    connect(marks, &ChangeMarks::marksChanged, this, &LevelGrid::update_cells);
+}
+
+void LevelGrid::draw_change_marks(QPainter &painter, const QRegion &region) {
+    // Only the cells the paint covers are asked: a click costs its cell.
+    const QRect bound = region.boundingRect();
+    const QPoint from = cell_at(bound.topLeft(), true), to = cell_at(bound.bottomRight(), true);
+    const qreal ratio = renderer.ratio();
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
+    const int width = device_pixels(cell_size() >= 8 ? 2 : 1);
+    for (int c = from.x(); c <= to.x(); ++c)
+        for (int r = from.y(); r <= to.y(); ++r)
+            if (changes->marked(c, r) && region.intersects(cell_rect(c, r))) draw_change_mark(painter, device_box({c, r}), width);
+    painter.restore();
+}
 
 int LevelGrid::problem_width() const { return LevelRenderer::problem_width(cell_size(), renderer.ratio()); }
 

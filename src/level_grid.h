@@ -54,6 +54,9 @@ public:
     bool has_range() const { return current != range_end; }
     // The cells in view, whole or in part.
     QRect shown_cells() const;
+    // The cells that differ from a file, each drawn with its mark; none: no marks.
+    void set_change_marks(const class ChangeMarks *marks);
+    const class ChangeMarks *change_marks() const { return changes; }
 
     // What the tools do with the grid.
     // Raises the select-cell event for the cell; whether the cell may become current.
@@ -137,6 +140,8 @@ private:
     // The frames' measures, in device pixels.
     int device_pixels(int logical) const;
     int problem_width() const;
+    void draw_change_marks(QPainter &painter, const QRegion &region);
+    const class ChangeMarks *changes = nullptr;
     QRect device_box(QPoint cell) const;
     void update_scroll_bars();
     void update_cell(int col, int row) { update_cells(QRegion(col, row, 1, 1)); }

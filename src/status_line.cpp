@@ -1,5 +1,6 @@
 // The status line under the grid.
 #include "status_line.h"
+#include "change_marks.h"
 
 #include "editor_state.h"
 #include "level_document.h"
@@ -159,10 +160,13 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     tool->hide(); // until a state is followed
     level_size = new Readout(this, QStringLiteral("255 × 255"));
     cell_size = new Readout(this, tr("%1 px").arg(48));
+    changed = new Readout(this, tr("%n changed", nullptr, 65025));
+    changed->hide(); // until marks are followed and shown
     addWidget(position);
     addWidget(tool);
     addWidget(level_size);
     counts = new Counts(this);
+    addWidget(changed);
     addWidget(counts);
     view_button = new QToolButton(this);
     view_button->setAutoRaise(true);
@@ -189,8 +193,8 @@ void StatusLine::resizeEvent(QResizeEvent *event) {
 QList<QWidget *> StatusLine::shown_readouts() const {
     QList<QWidget *> shown;
     for (QWidget *part : {static_cast<QWidget *>(position), static_cast<QWidget *>(level_size),
-                          static_cast<QWidget *>(problems_button), static_cast<QWidget *>(counts), static_cast<QWidget *>(tool),
-                          static_cast<QWidget *>(cell_size)})
+                          static_cast<QWidget *>(problems_button), static_cast<QWidget *>(changed),
+                          static_cast<QWidget *>(counts), static_cast<QWidget *>(tool), static_cast<QWidget *>(cell_size)})
         if (!part->isHidden()) shown << part;
     return shown;
 }
@@ -198,8 +202,12 @@ QList<QWidget *> StatusLine::shown_readouts() const {
 void StatusLine::fit() {
     // In order of importance: where the pointer is, the level's size, its
     // problems, the counts, the tool, the cell size. The view switch always stays.
-    std::vector<QWidget *> parts{position, level_size, problems_button, counts, tool, cell_size};
+    std::vector<QWidget *> parts{position, level_size, problems_button, changed, counts, tool, cell_size};
     if (!state) std::erase(parts, tool);
+    if (!changes || !changes->shown()) {
+        std::erase(parts, changed);
+        changed->hide();
+    }
     const int gap = 6; // the line's own spacing between parts
     int room = width() - view_button->width() - 2 * gap;
     bool all = true;
@@ -229,7 +237,9 @@ void StatusLine::refresh_tip() {
 }
 
 QString StatusLine::everything() const {
-    QStringList parts{position->text(), level_size->text(), problems_button->text(), counts->spoken()};
+    QStringList parts{position->text(), level_size->text(), problems_button->text()};
+    if (changes && changes->shown()) parts << changed->text();
+    parts << counts->spoken();
     if (state) parts << tool->text();
     parts << cell_size->text();
     return parts.join(QStringLiteral(" · "));
@@ -322,6 +332,25 @@ void StatusLine::follow(EditorState *followed) {
     for (const ToolKind kind : tool_kinds)
         connect(state->tool(kind), &Tool::progressed, this, &StatusLine::show_position);
     show_tool();
+}
+
+void StatusLine::follow(const ChangeMarks *marks) {
+    changes = marks;
+    connect(marks, &ChangeMarks::marksChanged, this, &StatusLine::show_changes);
+    show_changes();
+}
+
+QString StatusLine::changes_text() const { return changes && changes->shown() ? changed->text() : QString(); }
+
+void StatusLine::show_changes() {
+    const bool was = !changed->text().isEmpty();
+    changed->set_text(changes->shown() ? tr("%n changed", nullptr, changes->count()) : QString());
+    // Fitted again only as the readout comes or goes: it is as wide as its widest count.
+    if (was != changes->shown()) {
+        if (!changes->shown()) changed->set_text(QString());
+        fit();
+    }
+    refresh_tip();
 }
 
 void StatusLine::show_position() {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStatusBar>
 
+class ChangeMarks;
 class EditorState;
 class LevelDocument;
 class LevelGrid;
@@ -23,6 +24,8 @@ public:
     void watch(LevelGrid *grid, LevelDocument *document, QAction *view_switch, QAction *show_problems);
     // Shows the active tool, and the size of what its gesture would make.
     void follow(EditorState *state);
+    // Counts the cells that differ from the file while their marks are shown.
+    void follow(const ChangeMarks *marks);
 
     // What it shows, for whoever reads it back.
     QString position_text() const;
@@ -31,6 +34,7 @@ public:
     QString tool_text() const;
     QString counts_text() const; // "w 3 p 1 b 0 c 2 . 94", then "other 1" when there are any
     QString problems_text() const; // "no problems", "1 problem", "3 problems"
+    QString changes_text() const;  // "3 changed"; empty while the marks are not shown
     static QString problems_count_text(std::size_t count);
     QToolButton *problems_button;
     // The line never widens the window: what does not fit gives way.
@@ -56,7 +60,9 @@ private:
     EditorState *state = nullptr;
     QPoint hover{-1, -1};
     class Readout;
-    Readout *position, *tool, *level_size, *cell_size;
+    Readout *position, *tool, *level_size, *cell_size, *changed;
+    const ChangeMarks *changes = nullptr;
+    void show_changes();
     class Counts;
     Counts *counts;
     QToolButton *view_button;

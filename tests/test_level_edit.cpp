@@ -359,8 +359,7 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
                                    "Copy Ctrl+C", "Paste Ctrl+V", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
                                    "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R", " ",
-                                   "Pictures Ctrl+P", "Zoom in Ctrl++", "Zoom out Ctrl+-", "Actual size Ctrl+0",
-                                   "Fit Ctrl+9", "Problems Ctrl+Shift+P", " ",
+                                   "Pictures Ctrl+P", "Zoom ", "Problems Ctrl+Shift+P", "Changes ", " ",
                                    "Export picture… Ctrl+E", "The game ", "Levels "}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
     QCOMPARE(grid()->current_cell(), QPoint(6, 6)); // but the menu acts on the cell clicked

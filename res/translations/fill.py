@@ -187,6 +187,10 @@ ru_of_en.update({
     'With --check or --diff: print one JSON document instead of lines.':
         'С --check или --diff: вывести один документ JSON вместо строк.',
     '%1, in conflict with %2': '%1, в конфликте с: %2',
+    '%1, changed from %2': '%1, было: %2', '%1, new': '%1, новая клетка',
+    'Changes since the file': 'Изменения после файла', 'Compare with…': 'Сравнить с…', 'Compare with': 'Сравнение',
+    'Next change': 'Следующее изменение', 'Previous change': 'Предыдущее изменение', 'Changes': 'Изменения',
+    'Zoom': 'Масштаб', 'No cell differs from the file.': 'Ни одна клетка не отличается от файла.',
     '--diff takes OLD and NEW': '--diff принимает OLD и NEW',
     '--merge takes BASE, OURS and THEIRS': '--merge принимает BASE, OURS и THEIRS',
     '--picture goes with --diff, -o and --name with --merge': '--picture идёт с --diff, -o и --name — с --merge',
@@ -240,6 +244,7 @@ numerus = {
     '%n conflicts, kept in %1': {'ru': ['%n конфликт, сохранён в %1', '%n конфликта, сохранены в %1',
                                         '%n конфликтов, сохранены в %1'],
                                  'en': ['%n conflict, kept in %1', '%n conflicts, kept in %1']},
+    '%n changed': {'ru': ['изменена %n', 'изменены %n', 'изменено %n'], 'en': ['%n changed', '%n changed']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',

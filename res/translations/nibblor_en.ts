@@ -22,6 +22,14 @@
         <source>%1, in conflict with %2</source>
         <translation>%1, in conflict with %2</translation>
     </message>
+    <message>
+        <source>%1, changed from %2</source>
+        <translation>%1, changed from %2</translation>
+    </message>
+    <message>
+        <source>%1, new</source>
+        <translation>%1, new</translation>
+    </message>
 </context>
 <context>
     <name>ChangeBar</name>
@@ -596,6 +604,10 @@
         <source>%n problems</source>
         <translation><numerusform>%n problem</numerusform><numerusform>%n problems</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>%n changed</source>
+        <translation><numerusform>%n changed</numerusform><numerusform>%n changed</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -930,6 +942,38 @@
     <message>
         <source>No conflict here: the range holds none.</source>
         <translation>No conflict here: the range holds none.</translation>
+    </message>
+    <message>
+        <source>Changes since the file</source>
+        <translation>Changes since the file</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Compare with…</translation>
+    </message>
+    <message>
+        <source>Next change</source>
+        <translation>Next change</translation>
+    </message>
+    <message>
+        <source>Previous change</source>
+        <translation>Previous change</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Compare with</translation>
+    </message>
+    <message>
+        <source>No cell differs from the file.</source>
+        <translation>No cell differs from the file.</translation>
     </message>
 </context>
 <context>

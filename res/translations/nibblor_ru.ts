@@ -22,6 +22,14 @@
         <source>%1, in conflict with %2</source>
         <translation>%1, в конфликте с: %2</translation>
     </message>
+    <message>
+        <source>%1, changed from %2</source>
+        <translation>%1, было: %2</translation>
+    </message>
+    <message>
+        <source>%1, new</source>
+        <translation>%1, новая клетка</translation>
+    </message>
 </context>
 <context>
     <name>ChangeBar</name>
@@ -596,6 +604,10 @@
         <source>%n problems</source>
         <translation><numerusform>%n проблема</numerusform><numerusform>%n проблемы</numerusform><numerusform>%n проблем</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>%n changed</source>
+        <translation><numerusform>изменена %n</numerusform><numerusform>изменены %n</numerusform><numerusform>изменено %n</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -930,6 +942,38 @@
     <message>
         <source>No conflict here: the range holds none.</source>
         <translation>Здесь нет конфликтов: в выделении их нет.</translation>
+    </message>
+    <message>
+        <source>Changes since the file</source>
+        <translation>Изменения после файла</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Сравнить с…</translation>
+    </message>
+    <message>
+        <source>Next change</source>
+        <translation>Следующее изменение</translation>
+    </message>
+    <message>
+        <source>Previous change</source>
+        <translation>Предыдущее изменение</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Изменения</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>No cell differs from the file.</source>
+        <translation>Ни одна клетка не отличается от файла.</translation>
     </message>
 </context>
 <context>
