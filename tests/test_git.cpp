@@ -3,10 +3,12 @@
 // editor shows the conflict, and git diff shows rows.
 #include "editor_fixture.h"
 #include "level_files.h"
+#include "level_render.h"
 #include "problems_list.h"
 
 #include <QAccessible>
 #include <QProcess>
+#include <QToolButton>
 
 namespace {
 
@@ -45,6 +47,8 @@ class TestGit : public EditorTest {
 
 private slots:
     void levels_merge_cell_by_cell_in_git();
+    void changes_since_the_file_are_marked_and_walked_data();
+    void changes_since_the_file_are_marked_and_walked();
 
 private:
     struct Ran {
@@ -167,6 +171,51 @@ void TestGit::levels_merge_cell_by_cell_in_git() {
     QVERIFY2(!QFile::exists(level + ".conflicts"), "the save left the resolved conflicts beside the level");
     QCOMPARE(git({"add", "level.xml"}).status, 0);
     QCOMPARE(git({"commit", "-q", "--no-edit"}).status, 0);
+}
+
+void TestGit::changes_since_the_file_are_marked_and_walked_data() {
+    QTest::addColumn<int>("cell_size");
+    QTest::newRow("letters") << 20;
+    QTest::newRow("flat colours") << 5;
+}
+
+void TestGit::changes_since_the_file_are_marked_and_walked() {
+    QFETCH(int, cell_size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("level.xml");
+    QVERIFY(put(path, level_with({})));
+    FormMain->open_named(path);
+    grid()->zoom_to(cell_size);
+    click_cell(2, 3); // a wall on floor
+    grid()->set_current_unpainted(QPoint(7, 6), QPoint(7, 6));
+    FormMain->ToolButton_coin->click();
+    click_cell(7, 6);
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(FormMain->action_changes->isChecked());
+    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed"));
+    // The mark's corner on a changed cell, not on one the same as the file.
+    const QImage shown = grid()->viewport()->grab().toImage();
+    const auto corner = [&](int col, int row) {
+        return QColor(shown.pixel(grid()->cell_rect(col, row).topLeft() + QPoint(0, 0))).rgb() & 0xffffff;
+    };
+    QCOMPARE(corner(2, 3), change_colour & 0xffffff);
+    QVERIFY(corner(3, 3) != (change_colour & 0xffffff));
+    // F8 and Shift+F8 walk them in the file's order, painting nothing.
+    grid()->set_current_unpainted(QPoint(0, 0), QPoint(0, 0));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_F8);
+    QCOMPARE(grid()->current_cell(), QPoint(2, 3));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_F8);
+    QCOMPARE(grid()->current_cell(), QPoint(7, 6));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(grid()->current_cell(), QPoint(2, 3));
+    QCOMPARE(grid()->cell(0, 0), 'w');
+    // As a screen reader hears a changed cell.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
+    QCOMPARE(table->tableInterface()->cellAt(6, 7)->text(QAccessible::Name), QString("coin, changed from empty floor"));
+    // Undo follows: one mark less.
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("1 changed"));
+    FormMain->document->undo_stack()->setClean();
 }
 
 QTEST_MAIN(TestGit)
