@@ -1,6 +1,7 @@
 // The editor's commands at 255 by 255 through the real window, offscreen:
 // open, save, New and their undo, each with the repaint that follows.
 #include "Unit1.h"
+#include "change_marks.h"
 #include "editor_state.h"
 #include "file_watch.h"
 #include "level_document.h"
@@ -301,6 +302,32 @@ void BM_click_cell_255_coins(benchmark::State &state) {
 
 void BM_click_cell_255(benchmark::State &state) {
     click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); });
+}
+
+// A click while the change marks are shown on a level whose cells mostly
+// differ from its file (problem:1 also full of problems' frames), beside
+// BM_click_cell_255's level:1 and level:2 (the problem frames alone).
+void BM_click_cell_255_changes(benchmark::State &state) {
+    FormMain->resize(1920, 1080);
+    const QString path = folder->filePath("changes.xml");
+    write_level_file(path.toStdString(), write_level(realistic_level()));
+    FormMain->open_level(path);
+    Level changed = state.range(0) ? problem_level() : realistic_level(255, 2);
+    changed.at(2, 3) = changed.at(3, 3) = '.';
+    FormMain->document->replace(changed);
+    FormMain->document->undo_stack()->clear();
+    FormMain->action_changes->setChecked(true);
+    flush_paints();
+    state.counters["changed"] = FormMain->changes->count();
+    state.counters["problems"] = double(FormMain->document->problem_count());
+    LevelGrid *grid = FormMain->StringGrid;
+    int i = 0;
+    for (auto _ : state) {
+        choose(i % 2 ? 'w' : 'c');
+        click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
+        keep_history_short(state, ++i);
+    }
+    FormMain->action_changes->setChecked(false);
 }
 
 void BM_click_cell_tableview(benchmark::State &state) {
@@ -638,6 +665,7 @@ BENCHMARK(BM_undo_new_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_paint_steps_10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_click_cell_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_click_cell_tableview)->Apply(window_sizes);
+BENCHMARK(BM_click_cell_255_changes)->Arg(0)->Arg(1)->ArgName("problem")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_click_hero_255)->Args({1920, 1080, 1})->Args({1920, 1080, 2})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_click_cell_255_coins)
     ->Args({1920, 1080, 0, 0})

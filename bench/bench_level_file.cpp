@@ -3,6 +3,7 @@
 // checker on such a file from disk.
 #include "level_check.h"
 #include "level_file.h"
+#include "level_vcs.h"
 #include "levels.h"
 
 #include <QByteArray>
@@ -174,7 +175,88 @@ void BM_check_1000_files(benchmark::State &state) {
 
 } // namespace
 
+// Version control on realistic 255 by 255 levels, each beside --check of one
+// (`BM_check_realistic_255`), which reads, checks and prints one file: a diff
+// reads two, a merge three and writes one.
+struct VcsFiles {
+    std::string folder, base, ours, theirs, out;
+    VcsFiles() {
+        char name[] = "/tmp/bench_vcs_XXXXXX";
+        folder = mkdtemp(name) ? name : "/tmp";
+        base = folder + "/base.xml", ours = folder + "/ours.xml", theirs = folder + "/theirs.xml", out = folder + "/out.xml";
+        Level level = realistic_level();
+        write_level_file(base, write_level(level));
+        // Each side its own hundred cells, and ten cells both changed differently.
+        std::mt19937 random(5);
+        Level a = level, b = level;
+        for (int i = 0; i < 100; ++i) a.cells[random() % a.cells.size()] = 'c', b.cells[random() % b.cells.size()] = 'b';
+        for (int i = 0; i < 10; ++i) {
+            const std::size_t at = random() % a.cells.size();
+            a.cells[at] = 'w', b.cells[at] = 'p';
+        }
+        write_level_file(ours, write_level(a));
+        write_level_file(theirs, write_level(b));
+    }
+    ~VcsFiles() {
+        for (const std::string *f : {&base, &ours, &theirs, &out}) std::remove(f->c_str());
+        std::remove(conflicts_path(out).c_str());
+        rmdir(folder.c_str());
+    }
+};
+
+void BM_check_realistic_255(benchmark::State &state) {
+    const VcsFiles files;
+    std::ostringstream out;
+    for (auto _ : state) {
+        out.str({});
+        benchmark::DoNotOptimize(check_levels({files.ours}, out));
+    }
+}
+
+void BM_diff_255(benchmark::State &state) {
+    const VcsFiles files;
+    std::ostringstream out;
+    for (auto _ : state) {
+        out.str({});
+        benchmark::DoNotOptimize(diff_level_files(files.base, files.ours, out, false).status);
+    }
+}
+
+// With ten conflicts (kept beside the level: a second file written), or with none.
+void BM_merge_255(benchmark::State &state) {
+    const VcsFiles files;
+    std::ostringstream out;
+    const std::string &theirs = state.range(0) ? files.theirs : files.base;
+    for (auto _ : state) {
+        out.str({});
+        benchmark::DoNotOptimize(merge_level_files(files.base, files.ours, theirs, files.out, {}, out));
+    }
+}
+
+// The merge's own work, without the files: the levels read once before.
+void BM_merge_levels_255(benchmark::State &state) {
+    const Level base = realistic_level();
+    Level ours = base, theirs = base;
+    for (std::size_t i = 0; i < ours.cells.size(); i += 97) ours.cells[i] = 'c';
+    for (std::size_t i = 5; i < theirs.cells.size(); i += 89) theirs.cells[i] = 'b';
+    for (auto _ : state) benchmark::DoNotOptimize(merge_levels(base, ours, theirs));
+}
+
+void BM_textconv_255(benchmark::State &state) {
+    const VcsFiles files;
+    std::ostringstream out, err;
+    for (auto _ : state) {
+        out.str({});
+        benchmark::DoNotOptimize(textconv_level_file(files.ours, out, err));
+    }
+}
+
 BENCHMARK(BM_check_255);
+BENCHMARK(BM_check_realistic_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_diff_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_merge_255)->Arg(0)->Arg(1)->ArgName("conflicts")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_merge_levels_255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_textconv_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_level_problems_255_coins)->Arg(0)->Arg(1)->ArgName("walled_half")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_check_1000_files)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_level)->Arg(0)->Arg(1)->ArgName("realistic")->Unit(benchmark::kMicrosecond);
