@@ -3,6 +3,7 @@
 // level it shows; for everything else it becomes the editor proper, the
 // same process with the same arguments.
 #include "level.h"
+#include "level_diff.h"
 #include "level_file.h"
 
 #include <cerrno>
@@ -38,12 +39,7 @@ bool textconv(const char *file) {
     }
     std::string out;
     try {
-        const Level level = read_level(bytes);
-        out.reserve(std::size_t(level.rows) * std::size_t(level.columns + 1));
-        for (int r = 0; r < level.rows; ++r) {
-            for (int c = 0; c < level.columns; ++c) out += level.at(c, r);
-            out += '\n';
-        }
+        out = level_rows(read_level(bytes));
     } catch (const LevelFileError &) {
         out = bytes; // no level: git shows the file as it is
     }

@@ -21,6 +21,16 @@ LevelDiff diff_levels(const Level &old, const Level &now) {
     return diff;
 }
 
+std::string level_rows(const Level &level) {
+    std::string rows;
+    rows.reserve(std::size_t(level.rows) * std::size_t(level.columns + 1));
+    for (int r = 0; r < level.rows; ++r) {
+        for (int c = 0; c < level.columns; ++c) rows += level.at(c, r);
+        rows += '\n';
+    }
+    return rows;
+}
+
 std::optional<MergedLevel> merge_levels(const Level &base, const Level &ours, const Level &theirs) {
     const auto same_size = [](const Level &a, const Level &b) { return a.columns == b.columns && a.rows == b.rows; };
     if (!same_size(base, ours) || !same_size(base, theirs)) return {};

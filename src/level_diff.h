@@ -28,6 +28,10 @@ struct LevelDiff {
 
 LevelDiff diff_levels(const Level &old, const Level &now);
 
+// The level as rows of its bytes, top to bottom, each ended by a newline:
+// what git's textconv shows of a level.
+std::string level_rows(const Level &level);
+
 struct Conflict {
     CellPoint cell;
     char ours = 0, theirs = 0, base = 0;

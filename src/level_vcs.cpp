@@ -114,14 +114,7 @@ int textconv_level_file(const std::string &path, std::ostream &out, std::ostream
         return 1;
     }
     try {
-        const Level level = read_level(bytes);
-        std::string rows;
-        rows.reserve(std::size_t(level.rows) * std::size_t(level.columns + 1));
-        for (int r = 0; r < level.rows; ++r) {
-            for (int c = 0; c < level.columns; ++c) rows += level.at(c, r);
-            rows += '\n';
-        }
-        out << rows;
+        out << level_rows(read_level(bytes));
     } catch (const LevelFileError &) {
         out << bytes; // not a level: git shows it as it is
     }

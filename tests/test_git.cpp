@@ -55,31 +55,19 @@ private:
         int status = -1;
         QString out;
     };
-    Ran git(const QStringList &arguments);
-    Ran shell(const QString &line);
+    Ran run(const QString &program, const QStringList &arguments);
+    Ran git(const QStringList &arguments) { return run("git", arguments); }
+    Ran shell(const QString &line) { return run("/bin/sh", {"-c", line}); }
     QTemporaryDir home, repo, bin;
     QProcessEnvironment environment;
 };
 
-TestGit::Ran TestGit::git(const QStringList &arguments) {
+TestGit::Ran TestGit::run(const QString &program, const QStringList &arguments) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(repo.path());
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("git", arguments);
-    Ran ran;
-    if (!process.waitForFinished(patience_ms)) return ran;
-    ran.status = process.exitCode();
-    ran.out = QString::fromUtf8(process.readAll());
-    return ran;
-}
-
-TestGit::Ran TestGit::shell(const QString &line) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(repo.path());
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("/bin/sh", {"-c", line});
+    process.start(program, arguments);
     Ran ran;
     if (!process.waitForFinished(patience_ms)) return ran;
     ran.status = process.exitCode();
