@@ -229,7 +229,7 @@ void BM_merge_255(benchmark::State &state) {
     const std::string &theirs = state.range(0) ? files.theirs : files.base;
     for (auto _ : state) {
         out.str({});
-        benchmark::DoNotOptimize(merge_level_files(files.base, files.ours, theirs, files.out, {}, out));
+        benchmark::DoNotOptimize(merge_level_files(files.base, files.ours, theirs, files.out, {}, out, out));
     }
 }
 

@@ -202,9 +202,12 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         if (files.size() != 3)
             return usage_error(QCoreApplication::translate("main", "--merge takes BASE, OURS and THEIRS"));
         const std::vector<std::string> names = name_bytes(files, argc, argv);
+        // The level alone on standard output when it goes there; what is said then goes to the error output.
+        const bool to_stdout = !parser.isSet(options.output);
         const int status =
             merge_level_files(names[0], names[1], names[2], QFile::encodeName(parser.value(options.output)).toStdString(),
-                              QFile::encodeName(parser.value(options.name)).toStdString(), std::cout);
+                              QFile::encodeName(parser.value(options.name)).toStdString(),
+                              to_stdout ? std::cerr : std::cout, std::cout);
         std::cout.flush();
         return status;
     }

@@ -131,7 +131,8 @@ std::vector<Conflict> conflicts_beside(const std::string &path) {
 }
 
 int merge_level_files(const std::string &base, const std::string &ours, const std::string &theirs,
-                      const std::string &out_path, const std::string &name, std::ostream &out) {
+                      const std::string &out_path, const std::string &name, std::ostream &out,
+                      std::ostream &level_out) {
     const std::string shown = printable(!name.empty() ? name : !out_path.empty() ? out_path : ours);
     Level levels[3];
     const std::string *paths[3] = {&base, &ours, &theirs};
@@ -157,7 +158,7 @@ int merge_level_files(const std::string &base, const std::string &ours, const st
     const std::string bytes = write_level(merged->level);
     const std::string companion = conflicts_path(!name.empty() ? name : out_path);
     try {
-        if (out_path.empty()) out << bytes;
+        if (out_path.empty()) level_out << bytes;
         else write_level_file(out_path, bytes);
         // The conflicts stay beside the level until the editor resolves them.
         if (!merged->conflicts.empty() && (!name.empty() || !out_path.empty()))

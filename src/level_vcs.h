@@ -27,8 +27,10 @@ int textconv_level_file(const std::string &path, std::ostream &out, std::ostream
 // empty: to standard output), naming the level name in what it prints (out
 // when empty). Conflicts are listed, and kept beside name (or out). 0 merged,
 // 1 with conflicts, 2 trouble (out left as it was).
+// What it says goes to out; the merged level without out_path to level_out.
 int merge_level_files(const std::string &base, const std::string &ours, const std::string &theirs,
-                      const std::string &out_path, const std::string &name, std::ostream &out);
+                      const std::string &out_path, const std::string &name, std::ostream &out,
+                      std::ostream &level_out);
 
 // The conflicts kept beside the level at path; none when there is no such file
 // or it is no conflicts file.

@@ -685,6 +685,11 @@ void TestCommandLine::a_merge_writes_whole_or_not_at_all() {
     QVERIFY(QFile::exists(dir.filePath("out.xml.conflicts")));
     QCOMPARE(run({"--merge", "base.xml", "ours.xml", "ours.xml", "-o", "out.xml"}, dir.path()).status, 0);
     QVERIFY2(!QFile::exists(dir.filePath("out.xml.conflicts")), "a clean merge left an earlier merge's conflicts");
+    // Without -o the level alone goes to standard output, what is said to the error output.
+    const Run printed = run({"--merge", "base.xml", "ours.xml", "theirs.xml"}, dir.path());
+    QCOMPARE(printed.status, 1);
+    QCOMPARE(printed.out, QString::fromLatin1(columns_file({"www", "wcw", "www"})).split('\n', Qt::SkipEmptyParts));
+    QVERIFY2(printed.err.join('\n').contains("conflict: 1, 1: ours c, theirs b, base ."), qPrintable(printed.err.join('\n')));
     const Run json = run({"--diff", "--json", "base.xml", "ours.xml"}, dir.path());
     QCOMPARE(json.status, 1);
     const QJsonObject document = QJsonDocument::fromJson(json.out.join('\n').toUtf8()).object();
