@@ -1,7 +1,10 @@
 // One language at a time: the window, a dialog and Qt's own buttons all in
 // the language the locale asks for, none of the other left.
 #include "editor_fixture.h"
+#include "game_panel.h"
 #include "language.h"
+#include "level_set.h"
+#include "level_set_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -137,6 +140,26 @@ void TestLanguage::every_text_in_one_language() {
     QVERIFY2(asked.ran(), "closing a changed level did not ask");
     QCOMPARE(save_text, save_button);
     QCOMPARE(wrong(question, english), QStringList());
+
+    // The level set, its items as a reader hears them, and the game's panel and dialog.
+    QTemporaryDir folder;
+    for (const char *name : {"01.xml", "02.xml"}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name[1] == '1' ? "<messagelist>\r\n<message>wp</message>\r\n</messagelist>\r\n" : "<messagelist>\r\n");
+    }
+    LevelSetWindow set(folder.path());
+    set.show();
+    QTRY_VERIFY_WITH_TIMEOUT(set.model->all_read(), patience_ms);
+    QStringList shown = texts_of(&set);
+    for (int row = 0; row < set.filter->rowCount(); ++row)
+        shown << set.filter->index(row, 0).data(Qt::AccessibleTextRole).toString();
+    shown.replaceInStrings(folder.path(), QString()); // a name, the same in both
+    QVERIFY(shown.contains(english ? "2 levels" : "2 уровня"));
+    QCOMPARE(wrong(shown, english), QStringList());
+    GamePanel panel;
+    GameCommandDialog command({});
+    QCOMPARE(wrong(texts_of(&panel) + texts_of(&command), english), QStringList());
 }
 
 void TestLanguage::counts_and_titles_follow_the_language_data() {
