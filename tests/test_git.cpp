@@ -141,7 +141,12 @@ void TestGit::levels_merge_cell_by_cell_in_git() {
     QStringList listed;
     QAbstractItemModel *problems = FormMain->problems_list->model();
     for (int i = 0; i < problems->rowCount(); ++i) listed << problems->index(i, 0).data().toString();
-    QVERIFY2(listed.contains("4, 4: a merge conflict: ours wall, theirs enemy, base empty floor"), qPrintable(listed.join('\n')));
+    const qsizetype row = listed.indexOf("4, 4: a merge conflict: ours wall, theirs enemy, base empty floor");
+    QVERIFY2(row >= 0, qPrintable(listed.join('\n')));
+    // Chosen in the list, it takes the keys to its cell.
+    QTest::mouseClick(FormMain->problems_list->viewport(), Qt::LeftButton, {},
+                      FormMain->problems_list->visualRect(problems->index(int(row), 0)).center());
+    QCOMPARE(grid()->current_cell(), QPoint(4, 4));
     // As a screen reader hears the cell.
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
     QVERIFY(table && table->tableInterface());
@@ -203,6 +208,14 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     // Undo follows: one mark less.
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(FormMain->StatusLine1->changes_text(), QString("1 changed"));
+    // Compared with another file instead: its differences are marked.
+    const QString other = dir.filePath("other.xml");
+    QVERIFY(put(other, level_with({{1, 1, 'c'}, {2, 3, 'w'}, {5, 5, 'b'}})));
+    WhenModal<QFileDialog> chosen([&](QFileDialog *d) { type_name_and_accept(d, other); });
+    FormMain->action_compare->trigger();
+    QVERIFY2(chosen.ran(), "Compare with… offered no file");
+    // The level: a wall at (2, 3); the other file: a coin at (1, 1), that wall, an enemy at (5, 5).
+    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed"));
     FormMain->document->undo_stack()->setClean();
 }
 
