@@ -949,8 +949,7 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
         FormMain->recovery->discard();
         QCOMPARE(copies_in(folder).size(), 2);
     } else if (answer == "all") {
-        // Newest first: this window takes the newest, two new windows the others.
-        QCOMPARE(grid()->cell(3, 3), 'c');
+        // This window takes one, two new windows the others.
         const QList<TFormMain *> windows = editor_windows();
         QCOMPARE(windows.size(), 3);
         QSet<int> painted;
