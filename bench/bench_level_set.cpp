@@ -112,6 +112,18 @@ void BM_level_set_page_down_1000(benchmark::State &state) {
     delete window;
 }
 
+// On the window's thread, nothing changed: the look at the folder after its
+// watch told of a change (rescan:1: listed and sorted anew), and the look at
+// the files' stamps taken twice a second (rescan:0).
+void BM_level_set_look_1000(benchmark::State &state) {
+    LevelSetModel model;
+    model.set_folder(folder->path());
+    spin_until([&] { return model.all_read(); });
+    for (auto _ : state)
+        if (state.range(0)) model.rescan();
+        else model.look_at_stamps();
+}
+
 // The baseline: one level read, checked and drawn as one picture of the set.
 void BM_read_and_draw_one_255(benchmark::State &state) {
     const std::string path = folder->filePath("level1.xml").toStdString();
@@ -127,6 +139,7 @@ void BM_read_and_draw_one_255(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_read_and_draw_one_255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_level_set_look_1000)->Arg(0)->Arg(1)->ArgName("rescan")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_level_set_first_screen_1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_level_set_page_down_1000)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -32,9 +32,9 @@ LevelSetModel::LevelSetModel(QObject *parent) : QAbstractListModel(parent), pict
     settle.setInterval(100); // a save's rename and its temporary file come as one change
     connect(&watch, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
     connect(&settle, &QTimer::timeout, this, &LevelSetModel::rescan);
-    // A file written in place changes no folder: looked at now and then.
+    // A file written in place changes no folder: its stamp is looked at now and then.
     poll.setInterval(poll_ms);
-    connect(&poll, &QTimer::timeout, this, &LevelSetModel::rescan);
+    connect(&poll, &QTimer::timeout, this, &LevelSetModel::look_at_stamps);
 }
 
 LevelSetModel::~LevelSetModel() {
@@ -115,6 +115,26 @@ void LevelSetModel::rescan() {
     }
     rows.clear();
     for (std::size_t row = 0; row < entries.size(); ++row) rows.insert(entries[row].path, int(row));
+    count_unread();
+    pump();
+}
+
+void LevelSetModel::look_at_stamps() {
+    bool changed = false;
+    for (std::size_t row = 0; row < entries.size(); ++row) {
+        Entry &entry = entries[row];
+        const FileIdentity stamp = file_identity(entry.bytes);
+        if (stamp == entry.stamp) continue;
+        if (stamp.size < 0) return rescan(); // gone: the folder's listing says what else changed
+        entry.stamp = stamp;
+        entry.summary = {};
+        entry.busy = false;
+        entry.generation = next_generation++;
+        pictures.remove(entry.path);
+        emit dataChanged(index(int(row)), index(int(row)));
+        changed = true;
+    }
+    if (!changed) return;
     count_unread();
     pump();
 }

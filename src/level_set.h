@@ -65,6 +65,8 @@ public:
     int pictures_kept() const { return int(pictures.size()); }
     // Looks at the folder now, as its watch does on a change.
     void rescan();
+    // Looks at each listed file's stamp for a change made in place.
+    void look_at_stamps();
 
 signals:
     // Every file has been read once since the folder was set or changed.
