@@ -503,6 +503,12 @@ QList<TFormMain *> editor_windows() {
     return windows;
 }
 
+void bring_forward(QWidget *window) {
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
 TFormMain *window_of(const LevelDocument *document) {
     for (TFormMain *window : editor_windows())
         if (window->document == document) return window;
@@ -513,9 +519,7 @@ TFormMain *open_in_window(const QString &path) {
     OpenLevels &levels = FormMain ? *FormMain->levels : OpenLevels::program();
     if (!path.isEmpty())
         if (TFormMain *window = window_of(levels.find(path))) {
-            window->showNormal();
-            window->raise();
-            window->activateWindow();
+            bring_forward(window);
             return window;
         }
     const TFormMain *from = FormMain;
@@ -892,12 +896,7 @@ bool TFormMain::save_for_game() {
     const QString &own = document->file_name();
     if (own.isEmpty()) return save_command(); // a name is asked for, as Save does
     if (!document->is_modified()) return true;
-    // Another program's save is never overwritten unasked, here neither.
-    if (document->own_file_changed() &&
-        !ask_replace(tr("«%1» was changed by another program since it was opened. Replace it?")
-                         .arg(QFileInfo(own).fileName())))
-        return false;
-    return run_guarded(this, [&] { save_level(own); });
+    return may_overwrite_own_file(QFileInfo(own).fileName()) && run_guarded(this, [&] { save_level(own); });
 }
 
 void TFormMain::resolve_conflicts(bool theirs) {
@@ -1043,9 +1042,7 @@ std::optional<QString> TFormMain::choose_level() {
 bool TFormMain::shown_elsewhere(const QString &path) {
     TFormMain *other = window_of(levels->find(path));
     if (!other || other == this) return false;
-    other->showNormal();
-    other->raise();
-    other->activateWindow();
+    bring_forward(other);
     return true;
 }
 
@@ -1070,9 +1067,7 @@ bool TFormMain::save_command() {
         const QString name = QFileInfo(path).fileName();
         bool go = true;
         if (document->is_own_file(path)) {
-            // The guarantee behind the watcher: another program's save is never overwritten unasked.
-            if (document->own_file_changed())
-                go = ask_replace(tr("«%1» was changed by another program since it was opened. Replace it?").arg(name));
+            go = may_overwrite_own_file(name);
         } else if (exists_as_file(path)) {
             go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
         }
@@ -1092,6 +1087,12 @@ bool TFormMain::save_command() {
     }
     take_focus_back();
     return done;
+}
+
+bool TFormMain::may_overwrite_own_file(const QString &name) {
+    // The guarantee behind the watcher: another program's save is never overwritten unasked.
+    return !document->own_file_changed() ||
+           ask_replace(tr("«%1» was changed by another program since it was opened. Replace it?").arg(name));
 }
 
 bool TFormMain::ask_replace(const QString &text) {

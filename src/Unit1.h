@@ -142,6 +142,9 @@ private:
     bool may_replace_level();
     // A Replace or Cancel question about the file at path; whether to replace it.
     bool ask_replace(const QString &text);
+    // Whether the level's own file, named name, may be written: asked first when
+    // another program changed it since it was read or written here.
+    bool may_overwrite_own_file(const QString &name);
     // The range commands: the highlighted rectangle, or the current cell alone.
     void fill_range(char code, const QString &step_text);
     // A PNG of the whole level as the grid shows it.
@@ -195,6 +198,8 @@ void release_element_buttons(TFormMain *window = FormMain);
 // new window; an empty path: a new window with an untitled level. The window,
 // or none when the file cannot be opened (that is shown).
 TFormMain *open_in_window(const QString &path);
+// A window shown, raised and given the keyboard: one that already holds what was asked for.
+void bring_forward(QWidget *window);
 // The editor's windows.
 QList<TFormMain *> editor_windows();
 // A folder's level set, or a level file in a window, as open_in_window does.

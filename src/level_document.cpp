@@ -345,7 +345,7 @@ void LevelDocument::save(const QString &chosen) {
     write_level_file(path, write_level(current), &written);
     // The conflicts left stay beside the file; with none left, nothing does.
     if (!conflict_list.empty()) write_level_file(conflicts_path(path), write_conflicts(conflict_list));
-    else if (::file_identity(conflicts_path(path)).size >= 0) std::remove(conflicts_path(path).c_str());
+    else std::remove(conflicts_path(path).c_str());
     set_file_issues({}); // the file now holds the level as the editor writes it
     identity = written;
     set_file_name(name_from_bytes(path));

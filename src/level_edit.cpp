@@ -173,33 +173,28 @@ void ResolveConflicts::redo() {
     std::vector<Conflict> left = document->conflicts();
     std::erase_if(left, [&](const Conflict &c) { return std::find(resolved.begin(), resolved.end(), c) != resolved.end(); });
     document->set_conflicts(std::move(left));
-    if (!theirs) return;
-    std::vector<std::uint32_t> where;
-    std::string codes;
-    for (const Conflict &c : resolved) {
-        where.push_back(std::uint32_t(document->level().index(c.cell.col, c.cell.row)));
-        codes += c.theirs;
-    }
-    document->set_cell_list(where, codes);
+    if (theirs) set_cells(&Conflict::theirs);
 }
 
 void ResolveConflicts::undo() {
     if (document->replaying()) return;
-    if (theirs) {
-        std::vector<std::uint32_t> where;
-        std::string codes;
-        for (const Conflict &c : resolved) {
-            where.push_back(std::uint32_t(document->level().index(c.cell.col, c.cell.row)));
-            codes += c.ours;
-        }
-        document->set_cell_list(where, codes);
-    }
+    if (theirs) set_cells(&Conflict::ours);
     std::vector<Conflict> back = document->conflicts();
     back.insert(back.end(), resolved.begin(), resolved.end());
     std::sort(back.begin(), back.end(), [](const Conflict &a, const Conflict &b) {
         return std::pair(a.cell.col, a.cell.row) < std::pair(b.cell.col, b.cell.row);
     });
     document->set_conflicts(std::move(back));
+}
+
+void ResolveConflicts::set_cells(char Conflict::*side) {
+    std::vector<std::uint32_t> where;
+    std::string codes;
+    for (const Conflict &c : resolved) {
+        where.push_back(std::uint32_t(document->level().index(c.cell.col, c.cell.row)));
+        codes += c.*side;
+    }
+    document->set_cell_list(where, codes);
 }
 
 std::size_t ResolveConflicts::bytes() const {

@@ -69,6 +69,8 @@ public:
     LevelStep *clone() const override;
 
 private:
+    // The resolved cells given one side's bytes.
+    void set_cells(char Conflict::*side);
     LevelDocument *document;
     std::vector<Conflict> resolved;
     bool theirs;

@@ -93,18 +93,8 @@ void LevelSetModel::rescan() {
     // Come, each where it sorts; changed, read again.
     std::size_t at = 0;
     for (const std::string &bytes : listed) {
-        const QString file = name_from_bytes(bytes);
-        const FileIdentity stamp = file_identity(bytes);
-        if (at < entries.size() && entries[at].path == file) {
-            Entry &entry = entries[at];
-            if (!(entry.stamp == stamp)) {
-                entry.stamp = stamp;
-                entry.summary = {};
-                entry.busy = false;
-                entry.generation = next_generation++;
-                pictures.remove(file);
-                emit dataChanged(index(int(at)), index(int(at)));
-            }
+        if (at < entries.size() && entries[at].path == name_from_bytes(bytes)) {
+            if (const FileIdentity stamp = file_identity(bytes); !(entries[at].stamp == stamp)) read_again(at, stamp);
             ++at;
             continue;
         }
@@ -119,6 +109,16 @@ void LevelSetModel::rescan() {
     pump();
 }
 
+void LevelSetModel::read_again(std::size_t row, const FileIdentity &stamp) {
+    Entry &entry = entries[row];
+    entry.stamp = stamp;
+    entry.summary = {};
+    entry.busy = false;
+    entry.generation = next_generation++; // a read under way counts for nothing
+    pictures.remove(entry.path);
+    emit dataChanged(index(int(row)), index(int(row)));
+}
+
 void LevelSetModel::look_at_stamps() {
     bool changed = false;
     for (std::size_t row = 0; row < entries.size(); ++row) {
@@ -126,12 +126,7 @@ void LevelSetModel::look_at_stamps() {
         const FileIdentity stamp = file_identity(entry.bytes);
         if (stamp == entry.stamp) continue;
         if (stamp.size < 0) return rescan(); // gone: the folder's listing says what else changed
-        entry.stamp = stamp;
-        entry.summary = {};
-        entry.busy = false;
-        entry.generation = next_generation++;
-        pictures.remove(entry.path);
-        emit dataChanged(index(int(row)), index(int(row)));
+        read_again(row, stamp);
         changed = true;
     }
     if (!changed) return;

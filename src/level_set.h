@@ -90,6 +90,8 @@ private:
         std::optional<Level> level; // to be drawn by the window's thread
     };
     Entry entry_of(const std::string &bytes);
+    // The file at row changed: its summary and picture are read anew.
+    void read_again(std::size_t row, const FileIdentity &stamp);
     static Result read_entry(std::string bytes, quint64 generation, int side, QPalette palette, bool picture);
     void want(int row) const;
     void pump();

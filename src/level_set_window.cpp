@@ -167,9 +167,7 @@ LevelSetWindow *show_level_set(const QString &folder) {
     const QString wanted = QFileInfo(folder).absoluteFilePath();
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (auto *window = qobject_cast<LevelSetWindow *>(widget); window && window->model->folder() == wanted) {
-            window->showNormal();
-            window->raise();
-            window->activateWindow();
+            bring_forward(window);
             return window;
         }
     auto *window = new LevelSetWindow(wanted);

@@ -160,11 +160,12 @@ int merge_level_files(const std::string &base, const std::string &ours, const st
     try {
         if (out_path.empty()) level_out << bytes;
         else write_level_file(out_path, bytes);
-        // The conflicts stay beside the level until the editor resolves them.
-        if (!merged->conflicts.empty() && (!name.empty() || !out_path.empty()))
-            write_level_file(companion, write_conflicts(merged->conflicts));
-        else if (merged->conflicts.empty() && (!name.empty() || !out_path.empty()))
-            std::remove(companion.c_str()); // an earlier merge's, resolved by this one
+        // The conflicts stay beside the level until the editor resolves them;
+        // an earlier merge's, which this one resolved, go.
+        if (!name.empty() || !out_path.empty()) {
+            if (merged->conflicts.empty()) std::remove(companion.c_str());
+            else write_level_file(companion, write_conflicts(merged->conflicts));
+        }
     } catch (const LevelFileError &error) {
         out << printable(error.file.empty() ? out_path : error.file) << ": " << error_line(error).toStdString() << '\n';
         return 2;

@@ -346,10 +346,7 @@ void StatusLine::show_changes() {
     const bool was = !changed->text().isEmpty();
     changed->set_text(changes->shown() ? tr("%n changed", nullptr, changes->count()) : QString());
     // Fitted again only as the readout comes or goes: it is as wide as its widest count.
-    if (was != changes->shown()) {
-        if (!changes->shown()) changed->set_text(QString());
-        fit();
-    }
+    if (was != changes->shown()) fit();
     refresh_tip();
 }
 
