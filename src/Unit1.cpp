@@ -520,6 +520,7 @@ TFormMain *open_in_window(const QString &path) {
     if (!path.isEmpty())
         if (TFormMain *window = window_of(levels.find(path))) {
             bring_forward(window);
+            window->watch->look_now(); // asked for again: a merge may have changed it or its conflicts
             return window;
         }
     const TFormMain *from = FormMain;
@@ -560,6 +561,12 @@ void TFormMain::watch_file() {
     });
     connect(watch, &FileWatch::reloadFailed, change_bar, [this](const QString &text) {
         change_bar->say(tr("The file was changed by another program and cannot be read: %1").arg(text), true);
+    });
+    connect(document, &LevelDocument::conflictsStale, this, [this](const QString &conflicts) {
+        StatusLine1->showMessage(tr("The conflicts kept in «%1» belong to a merge the level no longer holds: they "
+                                    "are not offered, and the file is left as it is.")
+                                     .arg(QFileInfo(conflicts).fileName()),
+                                 message_ms);
     });
     connect(watch, &FileWatch::cannotWatch, this, [this, file_name] {
         StatusLine1->showMessage(tr("Changes other programs make to «%1» cannot be noticed.").arg(file_name()),
@@ -988,8 +995,9 @@ void TFormMain::take_focus_back() {
 
 void TFormMain::ToolButton_openClick() {
     if (!may_replace_level()) return take_focus_back();
-    if (const auto chosen = choose_level(); chosen && !shown_elsewhere(*chosen))
-        run_guarded(this, [&] { open_level(*chosen); });
+    const auto chosen = choose_level();
+    if (chosen && shown_elsewhere(*chosen)) return; // that window keeps the keyboard
+    if (chosen) run_guarded(this, [&] { open_level(*chosen); });
     take_focus_back();
 }
 
@@ -1042,7 +1050,10 @@ std::optional<QString> TFormMain::choose_level() {
 bool TFormMain::shown_elsewhere(const QString &path) {
     TFormMain *other = window_of(levels->find(path));
     if (!other || other == this) return false;
+    StatusLine1->showMessage(tr("«%1» is open in another window, brought to the front.").arg(QFileInfo(path).fileName()),
+                             message_ms);
     bring_forward(other);
+    other->watch->look_now();
     return true;
 }
 

@@ -11,7 +11,7 @@
 
 FileWatch::FileWatch(LevelDocument *document, QObject *parent) : QObject(parent), document(document) {
     settle.setSingleShot(true);
-    settle.setInterval(settle_ms);
+    settle.setInterval(default_settle_ms);
     connect(&settle, &QTimer::timeout, this, &FileWatch::settled);
     connect(&watcher, &QFileSystemWatcher::fileChanged, &settle, qOverload<>(&QTimer::start));
     connect(&watcher, &QFileSystemWatcher::directoryChanged, &settle, qOverload<>(&QTimer::start));
@@ -64,13 +64,22 @@ void FileWatch::settled() {
     emit looked();
 }
 
+void FileWatch::look_now() {
+    settle.stop();
+    settled();
+}
+
 void FileWatch::act() {
     arm();
     const QString &name = document->file_name();
     if (name.isEmpty()) return;
     const FileIdentity now = file_identity(name_to_bytes(name));
-    // Our own save, or a change already acted on.
-    if (now == document->file_identity() || now == reported) return;
+    // Our own save, or a change already acted on. A merge that leaves the
+    // level as it was still writes its conflicts beside it.
+    if (now == document->file_identity() || now == reported) {
+        document->look_at_conflicts();
+        return;
+    }
     reported = now;
     if (now.size < 0) {
         document->mark_changed();

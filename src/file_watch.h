@@ -18,9 +18,14 @@ class FileWatch : public QObject {
 public:
     // A program writing in pieces is read whole: the watch acts this long
     // after the last event.
-    static constexpr int settle_ms = 500;
+    static constexpr int default_settle_ms = 500;
 
     explicit FileWatch(LevelDocument *document, QObject *parent = nullptr);
+    // The settle time, for tests that cannot wait half a second a row.
+    void set_settle_ms(int ms) { settle.setInterval(ms); }
+    // Looks at the file and its conflicts now, as after a change: the level
+    // was asked for again (a second start named it).
+    void look_now();
 
     // Replaces the level by its file as one undo step; whether it could. A
     // file that cannot be read is reported by reloadFailed, the level kept.

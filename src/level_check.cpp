@@ -1,6 +1,5 @@
 // The level checker.
 #include "level_check.h"
-#include "level_vcs.h"
 
 #include "level_file.h"
 #include "level_text.h"
@@ -543,6 +542,27 @@ std::vector<Problem> conflict_problems(const std::vector<Conflict> &conflicts, c
     return problems;
 }
 
+std::vector<Problem> beside_problems(const ConflictsBeside &beside, const Level &level) {
+    switch (beside.state) {
+    case ConflictsBeside::State::none: return {};
+    case ConflictsBeside::State::current: return conflict_problems(beside.conflicts, level);
+    case ConflictsBeside::State::stale: return {Problem{Rule::stale_conflicts}};
+    case ConflictsBeside::State::unreadable: return {Problem{Rule::unreadable_conflicts}};
+    }
+    return {};
+}
+
+std::vector<Problem> file_check_problems(const std::string &path, const Level &level, const FileLayout &layout) {
+    std::vector<Problem> problems = file_problems(layout);
+    ProblemTracker tracker;
+    tracker.check(level);
+    problems.insert(problems.end(), tracker.problems().begin(), tracker.problems().end());
+    const std::vector<Problem> beside = beside_problems(conflicts_beside(path, level), level);
+    problems.insert(problems.end(), beside.begin(), beside.end());
+    locate(problems, layout);
+    return problems;
+}
+
 const char *rule_id(Rule rule) {
     switch (rule) {
     case Rule::no_hero: return "no-hero";
@@ -553,6 +573,8 @@ const char *rule_id(Rule rule) {
     case Rule::no_message_line: return "no-message-line";
     case Rule::list_not_first: return "first-line";
     case Rule::conflict: return "conflict";
+    case Rule::stale_conflicts: return "stale-conflicts";
+    case Rule::unreadable_conflicts: return "unreadable-conflicts";
     }
     return "";
 }
@@ -590,10 +612,10 @@ struct FileReport {
 // The rules' texts in the run's language, each made once: a level full of
 // problems prints thousands of lines of the same few texts.
 struct RuleTexts {
-    std::array<std::string, 8> plain; // by rule; empty where the text holds a number
+    std::array<std::string, rule_count> plain; // by rule; empty where the text holds a number
     explicit RuleTexts() {
         for (const Rule rule : {Rule::no_hero, Rule::another_hero, Rule::unreachable_coin, Rule::no_message_line,
-                                Rule::list_not_first})
+                                Rule::list_not_first, Rule::stale_conflicts, Rule::unreadable_conflicts})
             plain[std::size_t(rule)] = problem_text(Problem{rule}).toStdString();
     }
 };
@@ -616,13 +638,7 @@ FileReport check_file(const std::string &name, const RuleTexts &texts) {
     try {
         FileLayout layout;
         const Level level = read_level_file(name, nullptr, &layout);
-        std::vector<Problem> problems = file_problems(layout);
-        ProblemTracker tracker;
-        tracker.check(level);
-        problems.insert(problems.end(), tracker.problems().begin(), tracker.problems().end());
-        const std::vector<Problem> conflicts = conflict_problems(conflicts_beside(name), level);
-        problems.insert(problems.end(), conflicts.begin(), conflicts.end());
-        locate(problems, layout);
+        const std::vector<Problem> problems = file_check_problems(name, level, layout);
         report.warned = !problems.empty();
         out.reserve(problems.size() * (file.size() + 64) + file.size() + 64);
         for (const Problem &problem : problems) {
@@ -729,12 +745,7 @@ int check_levels(const std::vector<std::string> &files, std::ostream &out, Check
         try {
             FileLayout layout;
             const Level level = read_level_file(name, nullptr, &layout);
-            std::vector<Problem> problems = file_problems(layout);
-            std::vector<Problem> rules = level_problems(level);
-            problems.insert(problems.end(), rules.begin(), rules.end());
-            const std::vector<Problem> conflicts = conflict_problems(conflicts_beside(name), level);
-            problems.insert(problems.end(), conflicts.begin(), conflicts.end());
-            locate(problems, layout);
+            const std::vector<Problem> problems = file_check_problems(name, level, layout);
             if (options.strict && !problems.empty()) status = 1;
             QJsonArray listed;
             for (const Problem &problem : problems) listed.append(problem_json(problem));

@@ -3,6 +3,7 @@
 // each file. Problems are warnings: nothing refuses a level for them.
 #pragma once
 
+#include "conflicts_file.h"
 #include "level.h"
 #include "level_diff.h"
 #include "level_file.h"
@@ -22,7 +23,10 @@ enum class Rule {
     no_message_line,  // a file with no message line at all
     list_not_first,   // a file whose first line is not the list tag
     conflict,         // a merge's two sides changed the cell differently
+    stale_conflicts,  // the conflicts beside the level belong to a level it no longer holds
+    unreadable_conflicts, // the conflicts beside the level cannot be read
 };
+inline constexpr std::size_t rule_count = 10;
 
 struct Problem {
     Rule rule;
@@ -103,6 +107,12 @@ std::vector<Problem> file_problems(const FileLayout &layout);
 void locate(std::vector<Problem> &problems, const FileLayout &layout);
 // The conflicts kept beside a level as problems, those within its size.
 std::vector<Problem> conflict_problems(const std::vector<Conflict> &conflicts, const Level &level);
+// What stands beside a level file as problems: its conflicts, or one problem
+// when they are stale or cannot be read.
+std::vector<Problem> beside_problems(const ConflictsBeside &beside, const Level &level);
+// Every problem of a level file as read with layout, located in the file:
+// the file's own, the level's, and those of its conflicts.
+std::vector<Problem> file_check_problems(const std::string &path, const Level &level, const FileLayout &layout);
 // The rule's name for scripts: the same in every language.
 const char *rule_id(Rule rule);
 

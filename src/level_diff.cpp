@@ -1,8 +1,6 @@
 // Diff and merge, and the conflicts file.
 #include "level_diff.h"
 
-#include <charconv>
-#include <cstdio>
 
 LevelDiff diff_levels(const Level &old, const Level &now) {
     LevelDiff diff{old.columns, old.rows, now.columns, now.rows, {}, {}, {}};
@@ -46,50 +44,4 @@ std::optional<MergedLevel> merge_levels(const Level &base, const Level &ours, co
         merged.conflicts.push_back({{col, row}, o, t, b});
     }
     return merged;
-}
-
-std::string conflicts_path(const std::string &level_path) { return level_path + ".conflicts"; }
-
-namespace {
-
-constexpr std::string_view heading = "nibblor-conflicts 1\n";
-
-} // namespace
-
-// Each line: column, row, then ours, theirs and base as two hex digits each,
-// so that any byte, a newline too, stands on its line.
-std::string write_conflicts(const std::vector<Conflict> &conflicts) {
-    std::string text(heading);
-    char line[48];
-    for (const Conflict &c : conflicts) {
-        const int n = std::snprintf(line, sizeof line, "%d %d %02x %02x %02x\n", c.cell.col, c.cell.row,
-                                    unsigned(static_cast<unsigned char>(c.ours)),
-                                    unsigned(static_cast<unsigned char>(c.theirs)),
-                                    unsigned(static_cast<unsigned char>(c.base)));
-        text.append(line, std::size_t(n));
-    }
-    return text;
-}
-
-std::optional<std::vector<Conflict>> read_conflicts(std::string_view text) {
-    if (!text.starts_with(heading)) return {};
-    text.remove_prefix(heading.size());
-    std::vector<Conflict> conflicts;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) return {};
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
-        int fields[5];
-        const char *at = line.data(), *stop = line.data() + line.size();
-        for (int f = 0; f < 5; ++f) {
-            if (f && (at == stop || *at++ != ' ')) return {};
-            const auto [next, error] = std::from_chars(at, stop, fields[f], f < 2 ? 10 : 16);
-            if (error != std::errc() || fields[f] < 0 || (f >= 2 && fields[f] > 255)) return {};
-            at = next;
-        }
-        if (at != stop || fields[0] > 254 || fields[1] > 254) return {};
-        conflicts.push_back({{fields[0], fields[1]}, char(fields[2]), char(fields[3]), char(fields[4])});
-    }
-    return conflicts;
 }

@@ -47,10 +47,3 @@ struct MergedLevel {
 // that value; changed differently on both, a conflict. Nothing when the three
 // differ in size: such levels do not merge.
 std::optional<MergedLevel> merge_levels(const Level &base, const Level &ours, const Level &theirs);
-
-// The conflicts kept beside a level until they are resolved: the file next to
-// the level named from it, one conflict a line.
-std::string conflicts_path(const std::string &level_path);
-std::string write_conflicts(const std::vector<Conflict> &conflicts);
-// Nothing when the text is no conflicts file.
-std::optional<std::vector<Conflict>> read_conflicts(std::string_view text);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <optional>
 
 LevelDocument::LevelDocument(QObject *parent) : QObject(parent) {
     code_counts = count_codes(current.cells);
@@ -42,7 +43,10 @@ void LevelDocument::push(LevelStep *step, bool blank) {
     for (int i = undo.index(); i < undo.count(); ++i)
         held -= std::min(held, static_cast<const LevelStep *>(undo.command(i))->bytes());
     held += step->bytes();
+    // The conflicts whose cells the step changes go with it.
+    resolving = conflict_list.empty() ? nullptr : step;
     undo.push(step); // a paint that joins a stroke becomes part of the step before
+    resolving = nullptr;
     if (held > history_budget) trim_history();
 }
 
@@ -93,6 +97,35 @@ void LevelDocument::set_cell(int col, int row, char code) {
     problems_listed = false;
     emit cellsChanged(QRect(col, row, 1, 1));
     emit problemsChanged(problem_region());
+    if (resolving && !conflict_cells.empty() && conflict_cells[current.index(col, row)] >= 0)
+        resolve_by_edit({current.index(col, row)});
+}
+
+void LevelDocument::resolve_by_edit(const std::vector<std::size_t> &cells) {
+    std::vector<Conflict> resolved;
+    for (const std::size_t i : cells)
+        if (const std::int32_t k = conflict_cells[i]; k >= 0) resolved.push_back(conflict_list[std::size_t(k)]);
+    if (resolved.empty()) return;
+    add_resolved(resolving, resolved);
+    drop_conflicts(resolved);
+}
+
+void LevelDocument::drop_conflicts(const std::vector<Conflict> &gone) {
+    std::vector<Conflict> left;
+    left.reserve(conflict_list.size());
+    std::vector<unsigned char> dropped(conflict_list.size(), 0);
+    for (const Conflict &c : gone)
+        if (const Conflict *at = conflict_at(c.cell.col, c.cell.row)) dropped[std::size_t(at - conflict_list.data())] = 1;
+    for (std::size_t k = 0; k < conflict_list.size(); ++k)
+        if (!dropped[k]) left.push_back(conflict_list[k]);
+    set_conflicts(std::move(left));
+}
+
+void LevelDocument::restore_conflicts(const std::vector<Conflict> &back) {
+    std::vector<Conflict> all = conflict_list;
+    all.insert(all.end(), back.begin(), back.end());
+    sort_by_cell(all);
+    set_conflicts(std::move(all));
 }
 
 QRegion LevelDocument::problem_region() const {
@@ -110,8 +143,60 @@ void LevelDocument::recheck() {
 void LevelDocument::set_file_issues(std::vector<Problem> issues) {
     if (issues.empty() && file_issues.empty()) return;
     file_issues = std::move(issues);
+    index_findings();
     problems_listed = false;
     emit problemsChanged(QRegion(0, 0, columns(), rows()));
+}
+
+void LevelDocument::index_findings() {
+    const std::size_t cells = current.cells.size();
+    conflict_cells.clear();
+    if (!conflict_list.empty()) {
+        conflict_cells.assign(cells, -1);
+        for (std::size_t k = 0; k < conflict_list.size(); ++k)
+            conflict_cells[current.index(conflict_list[k].cell.col, conflict_list[k].cell.row)] = std::int32_t(k);
+    }
+    issue_cells.clear();
+    for (const Problem &p : file_issues) {
+        if (!p.has_cell() || p.cell.col >= columns() || p.cell.row >= rows()) continue;
+        if (issue_cells.empty()) issue_cells.assign(cells, 0);
+        issue_cells[current.index(p.cell.col, p.cell.row)] = 1;
+    }
+}
+
+void LevelDocument::set_findings(Findings findings) {
+    set_file_issues(std::move(findings.file_issues));
+    set_conflicts(std::move(findings.conflicts));
+    shown_file = findings.shown_file;
+    if (findings.beside != beside_issues) {
+        beside_issues = std::move(findings.beside);
+        problems_listed = false;
+        emit problemsChanged(QRegion());
+    }
+}
+
+LevelDocument::Findings LevelDocument::take_beside(const ConflictsBeside &beside, std::vector<Problem> issues) {
+    Findings found{std::move(issues), {}, beside_problems(beside, current), {}};
+    looked_at = {beside.path, beside.identity};
+    if (beside.state == ConflictsBeside::State::current) {
+        found.conflicts = beside.conflicts;
+        found.beside.clear();
+        found.shown_file = {beside.path, beside.identity};
+    }
+    if (beside.state == ConflictsBeside::State::stale && !(stale_said == beside.identity)) {
+        stale_said = beside.identity;
+        emit conflictsStale(name_from_bytes(beside.path));
+    }
+    return found;
+}
+
+bool LevelDocument::look_at_conflicts() {
+    if (name.isEmpty()) return false;
+    const std::string level = name_to_bytes(name);
+    const std::string path = conflicts_path(level);
+    if (path == looked_at.path && ::file_identity(path) == looked_at.identity) return false;
+    set_findings(take_beside(conflicts_beside(level), file_issues));
+    return true;
 }
 
 const std::vector<Problem> &LevelDocument::problems() const {
@@ -121,15 +206,16 @@ const std::vector<Problem> &LevelDocument::problems() const {
         all_problems.insert(all_problems.end(), own.begin(), own.end());
         const std::vector<Problem> conflicting = conflict_problems(conflict_list, current);
         all_problems.insert(all_problems.end(), conflicting.begin(), conflicting.end());
+        all_problems.insert(all_problems.end(), beside_issues.begin(), beside_issues.end());
         problems_listed = true;
     }
     return all_problems;
 }
 
 const Conflict *LevelDocument::conflict_at(int col, int row) const {
-    const auto found = std::find_if(conflict_list.begin(), conflict_list.end(),
-                                    [&](const Conflict &c) { return c.cell.col == col && c.cell.row == row; });
-    return found == conflict_list.end() ? nullptr : &*found;
+    if (conflict_cells.empty() || col < 0 || row < 0 || col >= columns() || row >= rows()) return nullptr;
+    const std::int32_t k = conflict_cells[current.index(col, row)];
+    return k < 0 ? nullptr : &conflict_list[std::size_t(k)];
 }
 
 void LevelDocument::set_conflicts(std::vector<Conflict> conflicts) {
@@ -137,12 +223,20 @@ void LevelDocument::set_conflicts(std::vector<Conflict> conflicts) {
     std::erase_if(conflicts, [&](const Conflict &c) { return c.cell.col >= columns() || c.cell.row >= rows(); });
     if (conflicts.empty() && conflict_list.empty()) return;
     QRegion cells;
-    for (const std::vector<Conflict> *list : {&conflict_list, &conflicts})
-        for (const Conflict &c : *list) cells += QRect(c.cell.col, c.cell.row, 1, 1);
+    // Many cells come and go as one rectangle round them: a region of
+    // thousands of cells costs more than the repaint it saves.
+    if (conflicts.size() + conflict_list.size() > 256) {
+        cells = QRect(0, 0, columns(), rows());
+    } else {
+        for (const std::vector<Conflict> *list : {&conflict_list, &conflicts})
+            for (const Conflict &c : *list) cells += QRect(c.cell.col, c.cell.row, 1, 1);
+    }
     conflict_list = std::move(conflicts);
+    index_findings();
     problems_listed = false;
     emit problemsChanged(cells);
 }
+
 
 int LevelDocument::resolve_conflicts(QRect area, bool theirs) {
     std::vector<Conflict> resolved;
@@ -155,9 +249,8 @@ int LevelDocument::resolve_conflicts(QRect area, bool theirs) {
 
 bool LevelDocument::has_problem(int col, int row) const {
     if (tracker.flagged(col, row, current.at(col, row))) return true;
-    if (conflict_at(col, row)) return true;
-    return std::any_of(file_issues.begin(), file_issues.end(),
-                       [&](const Problem &p) { return p.cell.col == col && p.cell.row == row; });
+    const std::size_t i = current.index(col, row);
+    return (!conflict_cells.empty() && conflict_cells[i] >= 0) || (!issue_cells.empty() && issue_cells[i]);
 }
 
 void LevelDocument::set_cells(QRect area, std::string_view cells) {
@@ -172,6 +265,12 @@ void LevelDocument::set_cells(QRect area, std::string_view cells) {
     }
     emit cellsChanged(area);
     recheck();
+    if (resolving && !conflict_list.empty()) {
+        std::vector<std::size_t> written;
+        for (const Conflict &c : conflict_list)
+            if (area.contains(c.cell.col, c.cell.row)) written.push_back(current.index(c.cell.col, c.cell.row));
+        resolve_by_edit(written);
+    }
 }
 
 void LevelDocument::set_cell_list(const std::vector<std::uint32_t> &where, std::string_view codes) {
@@ -193,6 +292,7 @@ void LevelDocument::set_cell_list(const std::vector<std::uint32_t> &where, std::
         emit cellsChanged(QRect(QPoint(left, top), QPoint(right, bottom)));
     }
     recheck();
+    if (resolving && !conflict_cells.empty()) resolve_by_edit(std::vector<std::size_t>(where.begin(), where.end()));
 }
 
 void LevelDocument::replace(Level level) {
@@ -200,6 +300,8 @@ void LevelDocument::replace(Level level) {
     current = std::move(level);
     code_counts = count_codes(current.cells);
     file_issues.clear(); // they were the replaced level's
+    std::erase_if(conflict_list, [&](const Conflict &c) { return c.cell.col >= columns() || c.cell.row >= rows(); });
+    index_findings();
     emit levelReplaced();
     recheck();
 }
@@ -297,16 +399,18 @@ void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how
 
 void LevelDocument::new_level(int side) {
     // Nothing to lose in a blank level, until it is edited.
-    push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level")), true);
+    push(new ReplaceLevel(this, Level{side, side, {}}, {}, QCoreApplication::translate("UndoStep", "New level"), {}),
+         true);
 }
 
 void LevelDocument::read_in(const QString &path, const QString &step_text) {
     FileIdentity read;
     FileLayout layout;
-    Level level = read_level_file(name_to_bytes(path), &read, &layout);
-    push(new ReplaceLevel(this, std::move(level), path, step_text));
-    set_file_issues(file_problems(layout));
-    set_conflicts(conflicts_beside(name_to_bytes(path)));
+    const std::string bytes = name_to_bytes(path);
+    Level level = read_level_file(bytes, &read, &layout);
+    // The file's warnings and its conflicts come and go with the level, in one step.
+    Findings found = take_beside(conflicts_beside(bytes, level), file_problems(layout));
+    push(new ReplaceLevel(this, std::move(level), path, step_text, std::move(found)));
     identity = read;
     undo.setClean();
     emit identityChanged();
@@ -317,7 +421,7 @@ void LevelDocument::open(const QString &path) { read_in(path, QCoreApplication::
 void LevelDocument::reload() { read_in(name, QCoreApplication::translate("UndoStep", "Reload")); }
 
 void LevelDocument::restore(Level level, const QString &file, const FileIdentity &file_was) {
-    push(new ReplaceLevel(this, std::move(level), file, QCoreApplication::translate("UndoStep", "Restore")));
+    push(new ReplaceLevel(this, std::move(level), file, QCoreApplication::translate("UndoStep", "Restore"), {}));
     identity = file_was;
     undo.resetClean();
     emit identityChanged();
@@ -341,11 +445,26 @@ bool LevelDocument::own_file_changed() const {
 
 void LevelDocument::save(const QString &chosen) {
     const std::string path = level_path(name_to_bytes(chosen));
-    FileIdentity written;
-    write_level_file(path, write_level(current), &written);
-    // The conflicts left stay beside the file; with none left, nothing does.
-    if (!conflict_list.empty()) write_level_file(conflicts_path(path), write_conflicts(conflict_list));
-    else std::remove(conflicts_path(path).c_str());
+    const std::string companion = conflicts_path(path);
+    // Only a conflicts file this level showed, or none, is replaced or
+    // removed: one another program wrote since, or one never offered (stale,
+    // unreadable), is left as it is, and a conflict is never lost unseen.
+    const FileIdentity beside = ::file_identity(companion);
+    const bool ours = beside.size < 0 || (companion == shown_file.path && beside == shown_file.identity);
+    FileIdentity written, kept;
+    {
+        PreparedFile level_file(path, write_level(current));
+        std::optional<PreparedFile> conflicts_file;
+        if (ours && !conflict_list.empty()) conflicts_file.emplace(companion, write_conflicts(conflict_list, current));
+        level_file.commit(&written);
+        if (conflicts_file) {
+            conflicts_file->commit(&kept);
+            shown_file = {companion, kept};
+        } else if (ours && beside.size >= 0 && std::remove(companion.c_str()) == 0) {
+            shown_file = {};
+        }
+    }
+    looked_at = {companion, ::file_identity(companion)};
     set_file_issues({}); // the file now holds the level as the editor writes it
     identity = written;
     set_file_name(name_from_bytes(path));

@@ -2,6 +2,7 @@
 // widget; views learn what changed from its signals.
 #pragma once
 
+#include "conflicts_file.h"
 #include "level.h"
 #include "level_check.h"
 #include "level_diff.h"
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QUndoStack>
 #include <set>
+#include <unordered_map>
 
 inline QRect to_rect(CellArea a) { return QRect(a.left, a.top, a.columns, a.rows); }
 inline CellArea to_area(QRect r) { return {r.left(), r.top(), r.width(), r.height()}; }
@@ -44,11 +46,33 @@ public:
     // The level's problems, kept up to date after every change: those the
     // opened file has first (until the level is saved), then the level's own.
     const std::vector<Problem> &problems() const;
-    std::size_t problem_count() const { return tracker.count() + file_issues.size() + conflict_list.size(); }
+    std::size_t problem_count() const {
+        return tracker.count() + file_issues.size() + conflict_list.size() + beside_issues.size();
+    }
+    // In constant time, however many conflicts and file warnings the level has.
     bool has_problem(int col, int row) const;
     // A merge's conflicts, kept beside the level's file until resolved; each is a problem too.
     const std::vector<Conflict> &conflicts() const { return conflict_list; }
     const Conflict *conflict_at(int col, int row) const;
+    // What the file's own problems and its conflicts are at a moment: an
+    // Open's step takes them back with the level.
+    struct Findings {
+        std::vector<Problem> file_issues; // of the file as opened, until it is saved
+        std::vector<Conflict> conflicts;
+        std::vector<Problem> beside; // the conflicts file stale or unreadable
+        // The conflicts file the conflicts came from, which a save may replace or remove.
+        struct Seen {
+            std::string path;
+            FileIdentity identity;
+            bool operator==(const Seen &) const = default;
+        } shown_file;
+    };
+    Findings findings() const { return {file_issues, conflict_list, beside_issues, shown_file}; }
+    void set_findings(Findings findings);
+    // Reads the conflicts file beside the level's own file again when it is
+    // another than the one last looked at (a merge wrote it, or it went);
+    // whether it was.
+    bool look_at_conflicts();
     // The conflicts within area resolved as one step: their cells take their
     // side's value (theirs), or keep ours. How many were resolved.
     int resolve_conflicts(QRect area, bool theirs);
@@ -96,6 +120,23 @@ public:
     // Set while the history is rebuilt: the steps then change nothing.
     bool replaying() const { return rebuilding; }
 
+    // Set during a new step's first doing: the conflicts whose cells it
+    // changes are resolved by it, and come back with its undo.
+    const class LevelStep *resolving_step() const { return resolving; }
+    // The conflicts each step resolved by its edit.
+    const std::vector<Conflict> *resolved_by(const class LevelStep *step) const {
+        if (resolved.empty()) return nullptr;
+        const auto found = resolved.find(step);
+        return found == resolved.end() ? nullptr : &found->second;
+    }
+    void add_resolved(const class LevelStep *step, const std::vector<Conflict> &conflicts) {
+        std::vector<Conflict> &list = resolved[step];
+        list.insert(list.end(), conflicts.begin(), conflicts.end());
+    }
+    void forget_resolved(const class LevelStep *step) {
+        if (!resolved.empty()) resolved.erase(step);
+    }
+
     // The level no longer matches any file on disk (its file was removed):
     // closing must ask.
     void mark_changed() {
@@ -115,6 +156,9 @@ public:
     void replace(Level level);
     void set_file_name(const QString &file);
     void set_conflicts(std::vector<Conflict> conflicts);
+    // Conflicts a step resolved by its edit, and brings back when undone.
+    void drop_conflicts(const std::vector<Conflict> &gone);
+    void restore_conflicts(const std::vector<Conflict> &back);
     // An undone or redone paint: views may bring the cell into view.
     void show_step(QPoint cell) { emit stepShown(cell); }
     // Told by a transform before the level is replaced, so that views can
@@ -136,6 +180,9 @@ signals:
     void problemsChanged(const QRegion &cells);
     // The history reached its budget and lost its oldest steps; said once.
     void historyTrimmed();
+    // The conflicts file beside the level belongs to a level its file no
+    // longer holds: not offered, and left as it is. Said once for each such file.
+    void conflictsStale(const QString &conflicts_file);
 
 private:
     // Every step goes on the stack through here, so that the budget holds.
@@ -147,7 +194,13 @@ private:
     void set_file_issues(std::vector<Problem> issues);
     // Open's and reload's work: the file read whole, then one undo step.
     void read_in(const QString &path, const QString &step_text);
+    // What stands beside the file just read, as findings; said when stale.
+    Findings take_beside(const ConflictsBeside &beside, std::vector<Problem> issues);
     void recheck();
+    // The conflicts and file warnings by cell, made again when they or the level's size change.
+    void index_findings();
+    // Cells the step being done writes: their conflicts are resolved by it.
+    void resolve_by_edit(const std::vector<std::size_t> &cells);
 
     Level current = empty_level(10, 10);
     CodeCounts code_counts{};
@@ -159,6 +212,16 @@ private:
     QRegion problem_region() const;
     std::vector<Problem> file_issues; // of the file as opened, until it is saved
     std::vector<Conflict> conflict_list;
+    std::vector<Problem> beside_issues;
+    std::vector<std::int32_t> conflict_cells; // by cell: the conflict's index, or -1; empty when none
+    std::vector<unsigned char> issue_cells;   // by cell: a file warning; empty when none
+    // The conflicts file last shown or written here, which a save may replace
+    // or remove (any other one is never touched); and the one last looked
+    // at, whatever it held.
+    Findings::Seen shown_file, looked_at;
+    FileIdentity stale_said;
+    class LevelStep *resolving = nullptr;
+    std::unordered_map<const class LevelStep *, std::vector<Conflict>> resolved;
     mutable std::vector<Problem> all_problems;
     mutable bool problems_listed = false;
     std::size_t history_budget = default_history_budget;

@@ -16,22 +16,49 @@ std::size_t bytes_of(const QString &text) { return std::size_t(text.capacity()) 
 
 } // namespace
 
+LevelStep::~LevelStep() { document->forget_resolved(this); }
+
+void LevelStep::redo() {
+    if (document->replaying()) return;
+    forward();
+    // At its first doing the document resolves them as the cells change.
+    if (document->resolving_step() == this) return;
+    if (const std::vector<Conflict> *resolved = document->resolved_by(this)) document->drop_conflicts(*resolved);
+}
+
+void LevelStep::undo() {
+    if (document->replaying()) return;
+    backward();
+    if (const std::vector<Conflict> *resolved = document->resolved_by(this)) document->restore_conflicts(*resolved);
+}
+
+std::size_t LevelStep::resolved_bytes() const {
+    const std::vector<Conflict> *resolved = document->resolved_by(this);
+    return resolved ? resolved->capacity() * sizeof(Conflict) + 64 : 0;
+}
+
+LevelStep *LevelStep::keeping_resolved(LevelStep *copy) const {
+    if (const std::vector<Conflict> *resolved = document->resolved_by(this)) document->add_resolved(copy, *resolved);
+    return copy;
+}
+
 PaintCell::PaintCell(LevelDocument *document, int col, int row, char before, char after, bool continues,
                      QUndoCommand *stroke)
-    : LevelStep(QCoreApplication::translate("UndoStep", "Paint"), stroke), document(document), col(short(col)), row(short(row)),
+    : LevelStep(document, QCoreApplication::translate("UndoStep", "Paint"), stroke), col(short(col)), row(short(row)),
       before(before), after(after), continues(continues) {}
 
 bool PaintCell::mergeWith(const QUndoCommand *other) {
     const auto *next = static_cast<const PaintCell *>(other);
     if (!next->continues) return false;
     new PaintCell(document, next->col, next->row, next->before, next->after, false, this);
+    // The conflicts the joining paint resolved are this stroke's now.
+    if (const std::vector<Conflict> *resolved = document->resolved_by(next)) document->add_resolved(this, *resolved);
     return true;
 }
 
 // Shown first, so the cell is repainted where it then stands; a stroke is
 // taken back from its last cell to its first.
-void PaintCell::undo() {
-    if (document->replaying()) return;
+void PaintCell::backward() {
     for (int i = childCount() - 1; i >= 0; --i) {
         const auto *cell = static_cast<const PaintCell *>(child(i));
         document->set_cell(cell->col, cell->row, cell->before);
@@ -40,8 +67,7 @@ void PaintCell::undo() {
     document->set_cell(col, row, before);
 }
 
-void PaintCell::redo() {
-    if (document->replaying()) return;
+void PaintCell::forward() {
     if (pushed) document->show_step(QPoint(col, row));
     pushed = true;
     document->set_cell(col, row, after);
@@ -52,7 +78,7 @@ void PaintCell::redo() {
 }
 
 std::size_t PaintCell::bytes() const {
-    return std::size_t(childCount() + 1) * (sizeof(PaintCell) + command_overhead) + bytes_of(text());
+    return std::size_t(childCount() + 1) * (sizeof(PaintCell) + command_overhead) + bytes_of(text()) + resolved_bytes();
 }
 
 LevelStep *PaintCell::clone() const {
@@ -62,13 +88,16 @@ LevelStep *PaintCell::clone() const {
         const auto *cell = static_cast<const PaintCell *>(child(i));
         new PaintCell(document, cell->col, cell->row, cell->before, cell->after, false, copy);
     }
-    return copy;
+    return keeping_resolved(copy);
 }
 
-ReplaceLevel::ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text)
-    : LevelStep(text) {
+ReplaceLevel::ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text,
+                           LevelDocument::Findings after_findings)
+    : LevelStep(document, text) {
     const Level &before = document->level();
     sides.document = document;
+    sides.before_findings = document->findings();
+    sides.after_findings = std::move(after_findings);
     sides.before_columns = before.columns;
     sides.before_rows = before.rows;
     sides.after_columns = after.columns;
@@ -108,89 +137,77 @@ Level ReplaceLevel::other_side(bool undoing) const {
     return level;
 }
 
-void ReplaceLevel::undo() {
-    if (sides.document->replaying()) return;
+void ReplaceLevel::backward() {
     sides.document->replace(other_side(true));
+    sides.document->set_findings(sides.before_findings);
     sides.document->set_file_name(sides.before_name);
 }
 
-void ReplaceLevel::redo() {
-    if (sides.document->replaying()) return;
+void ReplaceLevel::forward() {
     sides.document->replace(other_side(false));
+    sides.document->set_findings(sides.after_findings);
     sides.document->set_file_name(sides.after_name);
 }
 
 std::size_t ReplaceLevel::bytes() const {
     return sizeof(ReplaceLevel) + command_overhead + bytes_of(text()) + sides.changed.capacity() * sizeof(std::uint32_t) +
            sides.was.capacity() + sides.now.capacity() + sides.before_cells.capacity() + sides.after_cells.capacity() +
-           bytes_of(sides.before_name) + bytes_of(sides.after_name);
+           bytes_of(sides.before_name) + bytes_of(sides.after_name) +
+           (sides.before_findings.conflicts.capacity() + sides.after_findings.conflicts.capacity()) * sizeof(Conflict) +
+           (sides.before_findings.file_issues.capacity() + sides.after_findings.file_issues.capacity()) * sizeof(Problem);
 }
 
 LevelStep *ReplaceLevel::clone() const { return new ReplaceLevel(text(), sides); }
 
 ChangeCells::ChangeCells(LevelDocument *document, QRect area, std::string before, std::string after,
                          const QString &text)
-    : LevelStep(text), document(document), area(area), before(std::move(before)), after(std::move(after)) {}
+    : LevelStep(document, text), area(area), before(std::move(before)), after(std::move(after)) {}
 
-void ChangeCells::undo() {
-    if (!document->replaying()) document->set_cells(area, before);
-}
-void ChangeCells::redo() {
-    if (!document->replaying()) document->set_cells(area, after);
-}
+void ChangeCells::backward() { document->set_cells(area, before); }
+void ChangeCells::forward() { document->set_cells(area, after); }
 
 std::size_t ChangeCells::bytes() const {
-    return sizeof(ChangeCells) + command_overhead + bytes_of(text()) + before.capacity() + after.capacity();
+    return sizeof(ChangeCells) + command_overhead + bytes_of(text()) + before.capacity() + after.capacity() +
+           resolved_bytes();
 }
 
-LevelStep *ChangeCells::clone() const { return new ChangeCells(document, area, before, after, text()); }
+LevelStep *ChangeCells::clone() const { return keeping_resolved(new ChangeCells(document, area, before, after, text())); }
 
 ChangeCellList::ChangeCellList(LevelDocument *document, std::vector<std::uint32_t> where, std::string before,
                                std::string after, const QString &text)
-    : LevelStep(text), document(document), where(std::move(where)), before(std::move(before)), after(std::move(after)) {}
+    : LevelStep(document, text), where(std::move(where)), before(std::move(before)), after(std::move(after)) {}
 
-void ChangeCellList::undo() {
-    if (!document->replaying()) document->set_cell_list(where, before);
-}
-void ChangeCellList::redo() {
-    if (!document->replaying()) document->set_cell_list(where, after);
-}
+void ChangeCellList::backward() { document->set_cell_list(where, before); }
+void ChangeCellList::forward() { document->set_cell_list(where, after); }
 
 std::size_t ChangeCellList::bytes() const {
     return sizeof(ChangeCellList) + command_overhead + bytes_of(text()) + where.capacity() * sizeof(std::uint32_t) +
-           before.capacity() + after.capacity();
+           before.capacity() + after.capacity() + resolved_bytes();
 }
 
-LevelStep *ChangeCellList::clone() const { return new ChangeCellList(document, where, before, after, text()); }
+LevelStep *ChangeCellList::clone() const {
+    return keeping_resolved(new ChangeCellList(document, where, before, after, text()));
+}
 
 ResolveConflicts::ResolveConflicts(LevelDocument *document, std::vector<Conflict> resolved, bool theirs)
-    : LevelStep(theirs ? QCoreApplication::translate("UndoStep", "Take theirs")
-                       : QCoreApplication::translate("UndoStep", "Keep ours")),
-      document(document), resolved(std::move(resolved)), theirs(theirs) {}
+    : LevelStep(document, theirs ? QCoreApplication::translate("UndoStep", "Take theirs")
+                                 : QCoreApplication::translate("UndoStep", "Keep ours")),
+      chosen(std::move(resolved)), theirs(theirs) {}
 
-void ResolveConflicts::redo() {
-    if (document->replaying()) return;
-    std::vector<Conflict> left = document->conflicts();
-    std::erase_if(left, [&](const Conflict &c) { return std::find(resolved.begin(), resolved.end(), c) != resolved.end(); });
-    document->set_conflicts(std::move(left));
+void ResolveConflicts::forward() {
+    document->drop_conflicts(chosen);
     if (theirs) set_cells(&Conflict::theirs);
 }
 
-void ResolveConflicts::undo() {
-    if (document->replaying()) return;
+void ResolveConflicts::backward() {
     if (theirs) set_cells(&Conflict::ours);
-    std::vector<Conflict> back = document->conflicts();
-    back.insert(back.end(), resolved.begin(), resolved.end());
-    std::sort(back.begin(), back.end(), [](const Conflict &a, const Conflict &b) {
-        return std::pair(a.cell.col, a.cell.row) < std::pair(b.cell.col, b.cell.row);
-    });
-    document->set_conflicts(std::move(back));
+    document->restore_conflicts(chosen);
 }
 
 void ResolveConflicts::set_cells(char Conflict::*side) {
     std::vector<std::uint32_t> where;
     std::string codes;
-    for (const Conflict &c : resolved) {
+    for (const Conflict &c : chosen) {
         where.push_back(std::uint32_t(document->level().index(c.cell.col, c.cell.row)));
         codes += c.*side;
     }
@@ -198,10 +215,10 @@ void ResolveConflicts::set_cells(char Conflict::*side) {
 }
 
 std::size_t ResolveConflicts::bytes() const {
-    return sizeof(ResolveConflicts) + command_overhead + bytes_of(text()) + resolved.capacity() * sizeof(Conflict);
+    return sizeof(ResolveConflicts) + command_overhead + bytes_of(text()) + chosen.capacity() * sizeof(Conflict);
 }
 
-LevelStep *ResolveConflicts::clone() const { return new ResolveConflicts(document, resolved, theirs); }
+LevelStep *ResolveConflicts::clone() const { return new ResolveConflicts(document, chosen, theirs); }
 
 QString transform_text(Transform how) {
     switch (how) {
@@ -214,19 +231,20 @@ QString transform_text(Transform how) {
 }
 
 TransformLevel::TransformLevel(LevelDocument *document, Transform how)
-    : LevelStep(transform_text(how)), document(document), how(how) {}
+    : LevelStep(document, transform_text(how)), how(how) {}
 
-void TransformLevel::redo() {
-    if (document->replaying()) return;
-    document->announce_transform(how, false);
-    document->replace(transformed(document->level(), how));
+// The conflicts follow their cells; the file's warnings speak of the file, and go.
+void TransformLevel::turn(bool inverse) {
+    std::vector<Conflict> moved = document->conflicts();
+    for (Conflict &c : moved) c.cell = transformed(c.cell, document->columns(), document->rows(), how, inverse);
+    sort_by_cell(moved);
+    document->announce_transform(how, inverse);
+    document->replace(inverse ? untransformed(document->level(), how) : transformed(document->level(), how));
+    document->set_conflicts(std::move(moved));
 }
 
-void TransformLevel::undo() {
-    if (document->replaying()) return;
-    document->announce_transform(how, true);
-    document->replace(untransformed(document->level(), how));
-}
+void TransformLevel::forward() { turn(false); }
+void TransformLevel::backward() { turn(true); }
 
 std::size_t TransformLevel::bytes() const { return sizeof(TransformLevel) + command_overhead + bytes_of(text()); }
 

@@ -4,6 +4,7 @@
 
 #include "level.h"
 #include "level_diff.h"
+#include "level_document.h"
 
 #include <QPoint>
 #include <QRect>
@@ -13,30 +14,45 @@
 #include <string>
 #include <vector>
 
-class LevelDocument;
-
 // What every step can say of itself, so that the history can be kept under
 // a budget: the bytes it holds, and a copy of it to carry into a new history.
+// A step that changes a conflict's cell resolves that conflict; its undo
+// brings it back.
 class LevelStep : public QUndoCommand {
 public:
-    using QUndoCommand::QUndoCommand;
+    LevelStep(LevelDocument *document, const QString &text, QUndoCommand *parent = nullptr)
+        : QUndoCommand(text, parent), document(document) {}
+    ~LevelStep() override;
+    // Nothing while the history is rebuilt; else the step, and the conflicts it resolved.
+    void redo() final;
+    void undo() final;
     // About what the step costs in memory, its children's included.
     virtual std::size_t bytes() const = 0;
     // The same step, already done or undone as this one is.
     virtual LevelStep *clone() const = 0;
+
+protected:
+    virtual void forward() = 0;
+    virtual void backward() = 0;
+    // What the conflicts this step resolved cost; kept by the document, so a
+    // lone paint stays a few bytes.
+    std::size_t resolved_bytes() const;
+    // A copy made by clone() keeps what this step resolved.
+    LevelStep *keeping_resolved(LevelStep *copy) const;
+
+    LevelDocument *document;
 };
 
 // Cells of one area changed (fill, clear, paste, flood): the area's cells before and after.
 class ChangeCells : public LevelStep {
 public:
     ChangeCells(LevelDocument *document, QRect area, std::string before, std::string after, const QString &text);
-    void undo() override;
-    void redo() override;
     std::size_t bytes() const override;
     LevelStep *clone() const override;
 
 private:
-    LevelDocument *document;
+    void forward() override;
+    void backward() override;
     QRect area;
     std::string before, after;
 };
@@ -47,13 +63,12 @@ class ChangeCellList : public LevelStep {
 public:
     ChangeCellList(LevelDocument *document, std::vector<std::uint32_t> where, std::string before, std::string after,
                    const QString &text);
-    void undo() override;
-    void redo() override;
     std::size_t bytes() const override;
     LevelStep *clone() const override;
 
 private:
-    LevelDocument *document;
+    void forward() override;
+    void backward() override;
     std::vector<std::uint32_t> where;
     std::string before, after;
 };
@@ -63,16 +78,15 @@ private:
 class ResolveConflicts : public LevelStep {
 public:
     ResolveConflicts(LevelDocument *document, std::vector<Conflict> resolved, bool theirs);
-    void undo() override;
-    void redo() override;
     std::size_t bytes() const override;
     LevelStep *clone() const override;
 
 private:
+    void forward() override;
+    void backward() override;
     // The resolved cells given one side's bytes.
     void set_cells(char Conflict::*side);
-    LevelDocument *document;
-    std::vector<Conflict> resolved;
+    std::vector<Conflict> chosen;
     bool theirs;
 };
 
@@ -83,13 +97,13 @@ QString transform_text(Transform how);
 class TransformLevel : public LevelStep {
 public:
     TransformLevel(LevelDocument *document, Transform how);
-    void undo() override;
-    void redo() override;
     std::size_t bytes() const override;
     LevelStep *clone() const override;
 
 private:
-    LevelDocument *document;
+    void forward() override;
+    void backward() override;
+    void turn(bool inverse);
     Transform how;
 };
 
@@ -101,15 +115,14 @@ public:
     // paint stays a few bytes.
     PaintCell(LevelDocument *document, int col, int row, char before, char after, bool continues = false,
               QUndoCommand *stroke = nullptr);
-    void undo() override;
-    void redo() override;
     int id() const override { return 1; }
     bool mergeWith(const QUndoCommand *other) override;
     std::size_t bytes() const override;
     LevelStep *clone() const override;
 
 private:
-    LevelDocument *document;
+    void forward() override;
+    void backward() override;
     short col, row;
     char before, after;
     bool continues;
@@ -117,18 +130,19 @@ private:
 };
 
 // The level replaced by another (New, Open, Reload, Restore), with the file
-// name it goes by. A level of the same size keeps only the cells that differ;
-// another size keeps the level replaced whole, and the new one unless it is
-// all empty floor.
+// name it goes by, the file's warnings and its conflicts. A level of the
+// same size keeps only the cells that differ; another size keeps the level
+// replaced whole, and the new one unless it is all empty floor.
 class ReplaceLevel : public LevelStep {
 public:
-    ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text);
-    void undo() override;
-    void redo() override;
+    ReplaceLevel(LevelDocument *document, Level after, QString after_name, const QString &text,
+                 LevelDocument::Findings after_findings);
     std::size_t bytes() const override;
     LevelStep *clone() const override;
 
 private:
+    void forward() override;
+    void backward() override;
     struct Sides {
         LevelDocument *document;
         int before_columns, before_rows, after_columns, after_rows;
@@ -139,8 +153,9 @@ private:
         bool whole = false;
         std::string before_cells, after_cells; // after_cells empty: all empty floor
         QString before_name, after_name;
+        LevelDocument::Findings before_findings, after_findings;
     };
-    ReplaceLevel(const QString &text, Sides sides) : LevelStep(text), sides(std::move(sides)) {}
+    ReplaceLevel(const QString &text, Sides sides) : LevelStep(sides.document, text), sides(std::move(sides)) {}
     // The level on the other side of the step from the one the document holds.
     Level other_side(bool undoing) const;
 

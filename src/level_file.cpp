@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <stdexcept>
 #include <mutex>
 #include <random>
 #include <set>
@@ -38,11 +40,13 @@ using Kind = LevelFileError::Kind;
     throw error;
 }
 
-LevelFileError too_large(std::string path = {}) {
+LevelFileError too_large(std::string path = {}, std::size_t limit = max_level_file_bytes) {
     LevelFileError error(Kind::too_large, 0, std::move(path));
-    error.limit = int(max_level_file_bytes);
+    error.limit = int(limit);
     return error;
 }
+
+bool has_nul(const std::string &path) { return path.find('\0') != std::string::npos; }
 
 FileIdentity identity_of(const struct stat &st) {
     return {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
@@ -321,55 +325,63 @@ std::string level_path(std::string chosen) {
     return chosen;
 }
 
-void write_level_file(const std::string &path, std::string_view bytes, FileIdentity *written) {
+// What a prepared replacement holds between its two steps: the folder, the
+// file it replaces (held open, so its inode cannot be given to another file
+// before the last check) and the temporary file written whole.
+struct PreparedFile::State {
+    std::string path, base, temp, folder;
+    Fd dir{-1}, probe{-1};
+    struct stat old {};
+    bool replacing = false;
+};
+
+PreparedFile::PreparedFile(const std::string &path, std::string_view bytes) : state(std::make_unique<State>()) {
+    State &s = *state;
+    s.path = path;
+    if (has_nul(path)) fail(EINVAL, path);
     // The name is resolved once; every later step works on one descriptor of
     // the target's folder, so a link re-pointed meanwhile cannot redirect the save.
     const std::string target = resolve_links(path);
-    const std::string base = base_of(target);
-    const Fd dir(::open(directory_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) fail(errno, path, errno == ENOENT ? Kind::folder_missing : Kind::io);
-    if (base.empty()) fail(EISDIR, path);
-    if (base.size() > NAME_MAX) fail(ENAMETOOLONG, path);
+    s.base = base_of(target);
+    s.folder = directory_of(target);
+    s.dir.reset(::open(s.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (s.dir.get() < 0) fail(errno, path, errno == ENOENT ? Kind::folder_missing : Kind::io);
+    if (s.base.empty()) fail(EISDIR, path);
+    if (s.base.size() > NAME_MAX) fail(ENAMETOOLONG, path);
 
-    struct stat old {};
-    bool replacing = false;
-    // Held open to the end, so the probed file's inode cannot be freed and
-    // given to another file before the last check.
-    Fd probe(-1);
-    if (::fstatat(dir.get(), base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    struct stat &old = s.old;
+    if (::fstatat(s.dir.get(), s.base.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(old.st_mode)) fail(EISDIR, path);
         if (S_ISLNK(old.st_mode)) fail(EBUSY, path, Kind::changed_meanwhile);
         if (!S_ISREG(old.st_mode)) fail(EACCES, path, Kind::not_regular);
         // A file that may not be written is not replaced either; a plain rename would.
-        probe.reset(::openat(dir.get(), base.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-        if (probe.get() < 0) fail(errno, path);
+        s.probe.reset(::openat(s.dir.get(), s.base.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        if (s.probe.get() < 0) fail(errno, path);
         struct stat probed {};
-        if (::fstat(probe.get(), &probed) != 0) fail(errno, path);
+        if (::fstat(s.probe.get(), &probed) != 0) fail(errno, path);
         if (!S_ISREG(probed.st_mode) || probed.st_dev != old.st_dev || probed.st_ino != old.st_ino)
             fail(EBUSY, path, Kind::changed_meanwhile);
-        replacing = true;
+        s.replacing = true;
     } else if (errno != ENOENT) {
         fail(errno, path);
     }
 
-    std::string temp;
     int fd = -1;
     for (int tries = 0; fd < 0; ++tries) {
-        temp = temporary_name();
+        s.temp = temporary_name();
         // Mode 0666 with O_EXCL: the kernel applies the umask, so nothing process-wide changes.
-        fd = ::openat(dir.get(), temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::openat(s.dir.get(), s.temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && (errno != EEXIST || tries == 100)) fail(errno, path);
     }
     Fd file(fd);
     ::flock(fd, LOCK_EX | LOCK_NB); // tells a sweep in another editor that this file is in use
     int error = 0;
-    Kind kind = Kind::io;
-    if (replacing) {
+    if (s.replacing) {
         // The replaced file's owner and group stay where permitted; a refusal is no failure.
         const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
         static_cast<void>(kept);
         if (::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-        if (error == 0) copy_attributes(probe.get(), fd); // after the mode: an ACL sets the group bits
+        if (error == 0) copy_attributes(s.probe.get(), fd); // after the mode: an ACL sets the group bits
     }
     for (std::size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -382,41 +394,64 @@ void write_level_file(const std::string &path, std::string_view bytes, FileIdent
     }
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (file.close() != 0 && error == 0) error = errno;
-    if (error == 0 && level_file_before_rename) level_file_before_rename();
-    if (error == 0) {
-        // The name must still hold the file that was probed, or still nothing.
-        struct stat now {};
-        const bool found = ::fstatat(dir.get(), base.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        const bool same = found && S_ISREG(now.st_mode) && now.st_dev == old.st_dev && now.st_ino == old.st_ino;
-        if (replacing ? !same : found || errno != ENOENT) {
-            error = EBUSY;
-            kind = Kind::changed_meanwhile;
-        }
+    if (error != 0) {
+        ::unlinkat(s.dir.get(), s.temp.c_str(), 0);
+        s.temp.clear();
+        fail(error, path);
+    }
+}
+
+PreparedFile::~PreparedFile() {
+    if (state && !state->temp.empty()) ::unlinkat(state->dir.get(), state->temp.c_str(), 0);
+}
+
+void PreparedFile::commit(FileIdentity *written) {
+    State &s = *state;
+    if (s.temp.empty()) throw std::logic_error("PreparedFile::commit: nothing to put in place");
+    int error = 0;
+    Kind kind = Kind::io;
+    if (level_file_before_rename) level_file_before_rename();
+    // The name must still hold the file that was probed, or still nothing.
+    struct stat now {};
+    const bool found = ::fstatat(s.dir.get(), s.base.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool same = found && S_ISREG(now.st_mode) && now.st_dev == s.old.st_dev && now.st_ino == s.old.st_ino;
+    if (s.replacing ? !same : found || errno != ENOENT) {
+        error = EBUSY;
+        kind = Kind::changed_meanwhile;
     }
     if (error == 0) {
-        error = rename_into_place(dir.get(), temp, base, replacing);
+        error = rename_into_place(s.dir.get(), s.temp, s.base, s.replacing);
         if (error == EEXIST) error = EBUSY, kind = Kind::changed_meanwhile;
     }
     if (error != 0) {
-        ::unlinkat(dir.get(), temp.c_str(), 0);
-        fail(error, path, kind);
+        ::unlinkat(s.dir.get(), s.temp.c_str(), 0);
+        s.temp.clear();
+        fail(error, s.path, kind);
     }
+    s.temp.clear();
     if (written) {
         struct stat st {};
-        *written = ::fstatat(dir.get(), base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identity_of(st) : FileIdentity{};
+        *written = ::fstatat(s.dir.get(), s.base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? identity_of(st) : FileIdentity{};
     }
     // The rename is durable only once the folder is on disk.
-    if (const Fd sync(::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); sync.get() >= 0)
+    if (const Fd sync(::openat(s.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); sync.get() >= 0)
         ::fsync(sync.get());
-    sweep_leftovers(dir.get(), directory_of(target));
+    sweep_leftovers(s.dir.get(), s.folder);
+}
+
+void write_level_file(const std::string &path, std::string_view bytes, FileIdentity *written) {
+    PreparedFile file(path, bytes);
+    file.commit(written);
 }
 
 FileIdentity file_identity(const std::string &path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? identity_of(st) : FileIdentity{};
+    return !has_nul(path) && ::stat(path.c_str(), &st) == 0 ? identity_of(st) : FileIdentity{};
 }
 
-std::string read_file_bytes(const std::string &path, FileIdentity *identity) {
+std::string read_file_bytes(const std::string &path, FileIdentity *identity, std::size_t limit) {
+    // A name holding a NUL would name another file once passed to the system.
+    if (has_nul(path)) fail(EINVAL, path);
     // Anything but a regular file is refused before it is opened: a pipe would
     // block the editor, and opening some devices already does something.
     struct stat st {};
@@ -427,14 +462,14 @@ std::string read_file_bytes(const std::string &path, FileIdentity *identity) {
     if (fd.get() < 0) fail(errno, path);
     if (::fstat(fd.get(), &st) != 0) fail(errno, path);
     if (!S_ISREG(st.st_mode)) fail(EACCES, path, Kind::not_regular); // swapped since the first look
-    if (std::size_t(st.st_size) > max_level_file_bytes) throw too_large(path);
+    if (std::size_t(st.st_size) > limit) throw too_large(path, limit);
     // Read to the end even when the size changed since fstat, but never past the limit.
     std::string bytes(std::size_t(st.st_size) + 1, '\0');
     std::size_t done = 0;
     for (;;) {
         if (done == bytes.size()) {
-            if (done > max_level_file_bytes) throw too_large(path);
-            bytes.resize(std::min(done * 2, max_level_file_bytes + 1));
+            if (done > limit) throw too_large(path, limit);
+            bytes.resize(std::min(done * 2, limit + 1));
         }
         const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
         if (n > 0)

@@ -5,6 +5,7 @@
 #include "level.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,24 @@ std::string level_path(std::string chosen);
 // held by no save) are removed. The file written is described in written, when given.
 void write_level_file(const std::string &path, std::string_view bytes, FileIdentity *written = nullptr);
 
+// The same in two steps: the bytes written whole beside the file, then put in
+// its place. Files that must land together (a merged level and its
+// conflicts) are all prepared before any is committed, so that one that
+// cannot be written leaves every file as it was. A replacement never
+// committed is removed. Both steps throw LevelFileError.
+class PreparedFile {
+public:
+    PreparedFile(const std::string &path, std::string_view bytes);
+    ~PreparedFile();
+    PreparedFile(const PreparedFile &) = delete;
+    PreparedFile &operator=(const PreparedFile &) = delete;
+    void commit(FileIdentity *written = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
 // Called, when set, between writing a save's temporary file and the last check
 // before the rename: tests put another program's change there.
 extern void (*level_file_before_rename)();
@@ -56,9 +75,10 @@ extern void (*level_file_before_rename)();
 // (size -1) when there is none.
 FileIdentity file_identity(const std::string &path);
 
-// Reads a whole regular file of at most max_level_file_bytes, as
-// read_level_file does, without parsing it.
-std::string read_file_bytes(const std::string &path, FileIdentity *identity = nullptr);
+// Reads a whole regular file of at most limit bytes, as read_level_file
+// does, without parsing it.
+std::string read_file_bytes(const std::string &path, FileIdentity *identity = nullptr,
+                            std::size_t limit = max_level_file_bytes);
 
 // Reads and parses the whole file; refuses anything but a regular file, and a
 // file over max_level_file_bytes. Never blocks on a pipe or a device. The

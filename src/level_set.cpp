@@ -6,7 +6,6 @@
 #include "level_picture.h"
 #include "level_render.h"
 #include "level_text.h"
-#include "level_vcs.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -200,8 +199,7 @@ LevelSetModel::Result LevelSetModel::read_entry(std::string bytes, quint64 gener
         const Level level = read_level_file(result.bytes, nullptr, &layout);
         summary.columns = level.columns;
         summary.rows = level.rows;
-        summary.problems = int(level_problems(level).size() + file_problems(layout).size() +
-                               conflict_problems(conflicts_beside(result.bytes), level).size());
+        summary.problems = int(file_check_problems(result.bytes, level, layout).size());
         if (picture && drawn_flat(level.columns, level.rows, side)) result.picture = level_thumbnail(level, side, palette);
         else if (picture) result.level = level;
     } catch (const LevelFileError &error) {

@@ -142,6 +142,11 @@ QString problem_text(const Problem &problem) {
                                   : translate("LevelProblem", "this line is short of %1 cells, read as empty floor").arg(problem.count);
     case Rule::no_message_line: return translate("LevelProblem", "the file holds no message line: it opens as one empty cell");
     case Rule::list_not_first: return translate("LevelProblem", "the first line is not \"<messagelist>\"");
+    case Rule::stale_conflicts:
+        return translate("LevelProblem", "the conflicts kept beside the level are stale: the level is no longer what "
+                                         "the merge left, so they are not offered");
+    case Rule::unreadable_conflicts:
+        return translate("LevelProblem", "the conflicts kept beside the level cannot be read");
     case Rule::conflict:
         return translate("LevelProblem", "a merge conflict: ours %1, theirs %2, base %3")
             .arg(element_word(problem.code), element_word(problem.theirs), element_word(problem.base));

@@ -2,6 +2,7 @@
 #include "level_vcs.h"
 
 #include "level_check.h"
+#include "conflicts_file.h"
 #include "level_file.h"
 #include "level_text.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 
@@ -121,14 +124,51 @@ int textconv_level_file(const std::string &path, std::ostream &out, std::ostream
     return 0;
 }
 
-std::vector<Conflict> conflicts_beside(const std::string &path) {
-    try {
-        const std::string text = read_file_bytes(conflicts_path(path));
-        if (auto read = read_conflicts(text)) return *read;
-    } catch (const LevelFileError &) {
-    }
-    return {};
+namespace {
+
+// A level file's error that says it is no level, as opposed to one that cannot be read.
+bool not_a_level(const LevelFileError &error) {
+    using Kind = LevelFileError::Kind;
+    return error.kind != Kind::io && error.kind != Kind::not_regular && error.kind != Kind::folder_missing &&
+           error.kind != Kind::changed_meanwhile;
 }
+
+// git's own text merge of the three files, markers and all: what git would
+// have done with files that are no levels. Its exit status: 0 merged, 1 with
+// conflicts, 2 trouble.
+int merge_as_text(const std::string *paths[3], const std::string &out_path, const std::string &shown,
+                  std::ostream &out, std::ostream &level_out) {
+    QProcess git;
+    git.setProcessChannelMode(QProcess::SeparateChannels);
+    // git merge-file CURRENT BASE OTHER, its labels in that order.
+    git.start(QStringLiteral("git"), {QStringLiteral("merge-file"), QStringLiteral("-p"), QStringLiteral("-L"),
+                                      QStringLiteral("ours"), QStringLiteral("-L"), QStringLiteral("base"),
+                                      QStringLiteral("-L"), QStringLiteral("theirs"), QFile::decodeName(paths[1]->c_str()),
+                                      QFile::decodeName(paths[0]->c_str()), QFile::decodeName(paths[2]->c_str())});
+    if (!git.waitForStarted(-1)) {
+        out << shown << ": " << say(QT_TRANSLATE_NOOP("LevelDiff", "cannot merge as text: git does not start")).toStdString()
+            << '\n';
+        return 2;
+    }
+    git.closeWriteChannel();
+    git.waitForFinished(-1);
+    const QByteArray merged = git.readAllStandardOutput();
+    const int code = git.exitStatus() == QProcess::NormalExit ? git.exitCode() : -1;
+    if (code < 0 || code > 127) {
+        out << shown << ": " << git.readAllStandardError().trimmed().toStdString() << '\n';
+        return 2;
+    }
+    try {
+        if (out_path.empty()) level_out.write(merged.constData(), merged.size());
+        else write_level_file(out_path, std::string_view(merged.constData(), std::size_t(merged.size())));
+    } catch (const LevelFileError &error) {
+        out << printable(out_path) << ": " << error_line(error).toStdString() << '\n';
+        return 2;
+    }
+    return code == 0 ? 0 : 1;
+}
+
+} // namespace
 
 int merge_level_files(const std::string &base, const std::string &ours, const std::string &theirs,
                       const std::string &out_path, const std::string &name, std::ostream &out,
@@ -136,12 +176,24 @@ int merge_level_files(const std::string &base, const std::string &ours, const st
     const std::string shown = printable(!name.empty() ? name : !out_path.empty() ? out_path : ours);
     Level levels[3];
     const std::string *paths[3] = {&base, &ours, &theirs};
+    const char *roles[3] = {QT_TRANSLATE_NOOP("LevelDiff", "base"), QT_TRANSLATE_NOOP("LevelDiff", "ours"),
+                            QT_TRANSLATE_NOOP("LevelDiff", "theirs")};
     for (int i = 0; i < 3; ++i) {
         try {
             levels[i] = read_level_file(*paths[i]);
         } catch (const LevelFileError &error) {
-            out << printable(*paths[i]) << ": " << error_line(error).toStdString() << '\n';
-            return 2;
+            // git names its own temporary copies: the messages name the level's path and the side.
+            const std::string side = say(roles[i]).toStdString();
+            if (!not_a_level(error)) {
+                out << shown << " (" << side << "): " << error_line(error).toStdString() << '\n';
+                return 2;
+            }
+            out << shown << ": "
+                << say(QT_TRANSLATE_NOOP("LevelDiff", "not a level (%1: %2); merged as text, as git merges it"))
+                       .arg(QString::fromStdString(side), error_line(error))
+                       .toStdString()
+                << '\n';
+            return merge_as_text(paths, out_path, shown, out, level_out);
         }
     }
     const std::optional<MergedLevel> merged = merge_levels(levels[0], levels[1], levels[2]);
@@ -156,16 +208,27 @@ int merge_level_files(const std::string &base, const std::string &ours, const st
         return 2;
     }
     const std::string bytes = write_level(merged->level);
-    const std::string companion = conflicts_path(!name.empty() ? name : out_path);
+    // The conflicts stay beside the level until the editor resolves them;
+    // an earlier merge's, which this one resolved, go. With neither a name
+    // nor an output file there is no level to keep them beside.
+    const std::string level_name = !name.empty() ? name : out_path;
+    const std::string companion = level_name.empty() ? std::string() : conflicts_path(level_name);
     try {
-        if (out_path.empty()) level_out << bytes;
-        else write_level_file(out_path, bytes);
-        // The conflicts stay beside the level until the editor resolves them;
-        // an earlier merge's, which this one resolved, go.
-        if (!name.empty() || !out_path.empty()) {
-            if (merged->conflicts.empty()) std::remove(companion.c_str());
-            else write_level_file(companion, write_conflicts(merged->conflicts));
+        // Both written whole before either is put in place: one that cannot
+        // be written leaves OUT and the conflicts as they were.
+        std::optional<PreparedFile> level_file, conflicts_file;
+        if (!companion.empty() && !merged->conflicts.empty())
+            conflicts_file.emplace(companion, write_conflicts(merged->conflicts, merged->level));
+        if (!out_path.empty()) level_file.emplace(out_path, bytes);
+        if (out_path.empty()) {
+            level_out << bytes;
+            level_out.flush();
+            if (!level_out) return 2; // the caller says why
+        } else {
+            level_file->commit();
         }
+        if (conflicts_file) conflicts_file->commit();
+        else if (!companion.empty() && merged->conflicts.empty()) std::remove(companion.c_str());
     } catch (const LevelFileError &error) {
         out << printable(error.file.empty() ? out_path : error.file) << ": " << error_line(error).toStdString() << '\n';
         return 2;
@@ -173,18 +236,23 @@ int merge_level_files(const std::string &base, const std::string &ours, const st
     if (merged->conflicts.empty()) return 0;
     FileLayout layout;
     read_level(bytes, &layout);
-    const std::string ours_word = say(QT_TRANSLATE_NOOP("LevelDiff", "ours")).toStdString(),
-                      theirs_word = say(QT_TRANSLATE_NOOP("LevelDiff", "theirs")).toStdString(),
-                      base_word = say(QT_TRANSLATE_NOOP("LevelDiff", "base")).toStdString();
+    const std::string ours_word = say(roles[1]).toStdString(), theirs_word = say(roles[2]).toStdString(),
+                      base_word = say(roles[0]).toStdString();
     std::string text;
     for (const Conflict &c : merged->conflicts) {
         // "conflict" is the line's kind, as "warning" is --check's: the same in every language.
         text += position(shown, layout, c.cell) + "conflict: " + cell_text(c.cell).toStdString() + ": " + ours_word + ' ' + letter(c.ours) + ", " + theirs_word + ' ' +
                 letter(c.theirs) + ", " + base_word + ' ' + letter(c.base) + '\n';
     }
+    const int count = int(merged->conflicts.size());
     text += shown + ": " +
-            say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n conflicts, kept in %1"), int(merged->conflicts.size()))
-                .arg(QString::fromStdString(printable(companion)))
+            (companion.empty()
+                 ? say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n conflicts, not kept: the merged level went to standard "
+                                                        "output, and with no -o or --name there is no level to keep "
+                                                        "them beside"),
+                       count)
+                 : say(QT_TRANSLATE_N_NOOP("LevelDiff", "%n conflicts, kept in %1"), count)
+                       .arg(QString::fromStdString(printable(companion))))
                 .toStdString() +
             '\n';
     out << text;

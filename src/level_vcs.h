@@ -25,13 +25,12 @@ int textconv_level_file(const std::string &path, std::ostream &out, std::ostream
 
 // Merges ours and theirs from base into out (written as a save writes it;
 // empty: to standard output), naming the level name in what it prints (out
-// when empty). Conflicts are listed, and kept beside name (or out). 0 merged,
-// 1 with conflicts, 2 trouble (out left as it was).
-// What it says goes to out; the merged level without out_path to level_out.
+// when empty). Conflicts are listed, and kept beside name (or out), the
+// merged level and its conflicts landing together or not at all. Files that
+// are no levels are merged as text, as git would. 0 merged, 1 with
+// conflicts, 2 trouble (out left as it was).
+// What it says goes to out; the merged level without out_path to level_out,
+// which the caller checks.
 int merge_level_files(const std::string &base, const std::string &ours, const std::string &theirs,
                       const std::string &out_path, const std::string &name, std::ostream &out,
                       std::ostream &level_out);
-
-// The conflicts kept beside the level at path; none when there is no such file
-// or it is no conflicts file.
-std::vector<Conflict> conflicts_beside(const std::string &path);

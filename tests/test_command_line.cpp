@@ -2,6 +2,7 @@
 // the level checker, with no display at all.
 #include <QDir>
 #include <QFile>
+#include "conflicts_file.h"
 #include "level.h"
 
 #include <QColor>
@@ -663,14 +664,20 @@ void TestCommandLine::levels_compared_and_merged() {
     // The merged level as a save writes it: each side's cells, ours in a conflict.
     QFile merged(dir.filePath("out.xml"));
     QVERIFY(merged.open(QIODevice::ReadOnly));
-    QCOMPARE(merged.readAll(), columns_file(status == 0 ? QList<QByteArray>{"www", "wcw", "wpw"}
-                                                        : QList<QByteArray>{"www", "wcw", "www"}));
+    const QByteArray level = merged.readAll();
+    QCOMPARE(level, columns_file(status == 0 ? QList<QByteArray>{"www", "wcw", "wpw"}
+                                             : QList<QByteArray>{"www", "wcw", "www"}));
     const QString companion = dir.filePath("levels/a.xml.conflicts");
     QCOMPARE(QFile::exists(companion), status == 1);
     if (status == 1) {
+        // The conflict, with the sum of the level the merge left.
         QFile kept(companion);
         QVERIFY(kept.open(QIODevice::ReadOnly));
-        QCOMPARE(kept.readAll(), QByteArray("nibblor-conflicts 1\n1 1 63 62 2e\n"));
+        const QByteArray text = kept.readAll();
+        const auto read = read_conflicts(std::string_view(text.constData(), std::size_t(text.size())));
+        QVERIFY2(read, text.constData());
+        QCOMPARE(read->conflicts, (std::vector<Conflict>{{{1, 1}, 'c', 'b', '.'}}));
+        QCOMPARE(read->level, std::optional(level_sum(read_level(std::string_view(level.constData(), std::size_t(level.size()))))));
     }
 }
 

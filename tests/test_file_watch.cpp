@@ -1,5 +1,6 @@
 // The watch on the level's own file, with a document and no window: another
 // program's change made from here, in place and by rename, and waited on.
+#include "conflicts_file.h"
 #include "file_watch.h"
 #include "level_document.h"
 #include "level_files.h"
@@ -19,6 +20,16 @@ QByteArray cells(const LevelDocument &document) {
     return QByteArray::fromStdString(document.level().cells);
 }
 
+// The conflicts file a merge that left level writes: a conflict at (1, 0).
+QByteArray conflicts_of(const QByteArray &file) {
+    const Level level = read_level(std::string_view(file.constData(), std::size_t(file.size())));
+    return QByteArray::fromStdString(write_conflicts({{{1, 0}, level.at(1, 0), 'b', '.'}}, level));
+}
+
+QByteArray cells_of(const QByteArray &file) {
+    return QByteArray::fromStdString(read_level(std::string_view(file.constData(), std::size_t(file.size()))).cells);
+}
+
 } // namespace
 
 class TestFileWatch : public QObject {
@@ -32,6 +43,8 @@ private slots:
     void an_invalid_file_keeps_the_level();
     void watching_goes_on_after_a_save_and_a_reload();
     void a_restored_levels_file_changed_since_is_said();
+    void a_merges_conflicts_are_read_as_they_come_data();
+    void a_merges_conflicts_are_read_as_they_come();
 };
 
 void TestFileWatch::another_programs_change_data() {
@@ -163,6 +176,56 @@ void TestFileWatch::a_restored_levels_file_changed_since_is_said() {
     QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, patience_ms);
     QCOMPARE(cells(document), QByteArray("wwc."));
     QVERIFY(document.is_modified());
+}
+
+void TestFileWatch::a_merges_conflicts_are_read_as_they_come_data() {
+    QTest::addColumn<QByteArray>("merged"); // the level the merge leaves; empty: the level as it was
+    QTest::addColumn<QByteArray>("then");   // the level file after; empty: as the merge left it
+    QTest::addColumn<int>("conflicts");
+    QTest::addColumn<bool>("stale");
+    const QByteArray mine = level_file("ww", "..");
+    QTest::newRow("a merge that left the level as it was") << QByteArray() << QByteArray() << 1 << false;
+    QTest::newRow("a merge that changed the level") << level_file("wc", "..") << QByteArray() << 1 << false;
+    QTest::newRow("a merge aborted: the level back, the conflicts file left")
+        << level_file("wc", "..") << mine << 0 << true;
+}
+
+void TestFileWatch::a_merges_conflicts_are_read_as_they_come() {
+    QFETCH(QByteArray, merged);
+    QFETCH(QByteArray, then);
+    QFETCH(int, conflicts);
+    QFETCH(bool, stale);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xml");
+    const QByteArray mine = level_file("ww", "..");
+    QVERIFY(put(path, mine));
+    LevelDocument document;
+    FileWatch watch(&document);
+    watch.set_settle_ms(20);
+    QSignalSpy looked(&watch, &FileWatch::looked), said(&document, &LevelDocument::conflictsStale);
+    document.open(path);
+    const std::size_t before = document.problem_count();
+    // As git does: the merge driver keeps the conflicts, then the level is written
+    // where it changed; left alone where it did not.
+    QVERIFY(put(path + ".conflicts", conflicts_of(merged.isEmpty() ? mine : merged)));
+    if (!merged.isEmpty()) QVERIFY(put_by_rename(path, merged));
+    QTRY_COMPARE_WITH_TIMEOUT(int(document.conflicts().size()), 1, patience_ms);
+    QCOMPARE(document.problem_count(), before + 1);
+    QVERIFY(document.has_problem(1, 0));
+    if (!then.isEmpty()) {
+        QVERIFY(put_by_rename(path, then));
+        QTRY_COMPARE_WITH_TIMEOUT(cells(document), cells_of(then), patience_ms);
+    }
+    QCOMPARE(int(document.conflicts().size()), conflicts);
+    QCOMPARE(said.size(), stale ? 1 : 0);
+    // A stale file is one problem, of no cell; the conflicts file stays as it was.
+    if (stale) QCOMPARE(document.problems().back().rule, Rule::stale_conflicts);
+    QVERIFY(QFile::exists(path + ".conflicts"));
+    // Looked at again, nothing new: said once.
+    const qsizetype looks = looked.size();
+    watch.look_now();
+    QCOMPARE(looked.size(), looks + 1);
+    QCOMPARE(said.size(), stale ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileWatch)

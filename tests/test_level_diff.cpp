@@ -1,5 +1,4 @@
-// The cell-by-cell diff and the three-way merge as plain functions, and the
-// conflicts file that keeps a merge's conflicts beside its level.
+// The cell-by-cell diff and the three-way merge as plain functions.
 #include "level_diff.h"
 
 #include <QtTest>
@@ -40,8 +39,6 @@ private slots:
     void the_cells_that_differ();
     void three_way_merges_cell_by_cell_data();
     void three_way_merges_cell_by_cell();
-    void conflicts_are_kept_whole_data();
-    void conflicts_are_kept_whole();
 };
 
 void TestLevelDiff::the_cells_that_differ_data() {
@@ -108,30 +105,6 @@ void TestLevelDiff::three_way_merges_cell_by_cell() {
     QVERIFY(result);
     QCOMPARE(QString::fromStdString(result->level.cells), QString::fromStdString(drawn(merged.toLatin1()).cells));
     QCOMPARE(said(result->conflicts), conflicts);
-}
-
-void TestLevelDiff::conflicts_are_kept_whole_data() {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("no conflict") << QByteArray("nibblor-conflicts 1\n") << true;
-    QTest::newRow("two") << QByteArray("nibblor-conflicts 1\n1 0 63 62 2e\n254 3 0a ff 00\n") << true;
-    QTest::newRow("no heading") << QByteArray("1 0 63 62 2e\n") << false;
-    QTest::newRow("a line cut short") << QByteArray("nibblor-conflicts 1\n1 0 63 62") << false;
-    QTest::newRow("a cell past any level") << QByteArray("nibblor-conflicts 1\n255 0 63 62 2e\n") << false;
-    QTest::newRow("not a byte") << QByteArray("nibblor-conflicts 1\n1 0 163 62 2e\n") << false;
-    QTest::newRow("a negative cell") << QByteArray("nibblor-conflicts 1\n-1 0 63 62 2e\n") << false;
-    QTest::newRow("something after") << QByteArray("nibblor-conflicts 1\n1 0 63 62 2e x\n") << false;
-}
-
-void TestLevelDiff::conflicts_are_kept_whole() {
-    QFETCH(QByteArray, text);
-    QFETCH(bool, valid);
-    const auto read = read_conflicts(std::string_view(text.constData(), std::size_t(text.size())));
-    QCOMPARE(bool(read), valid);
-    if (valid) QCOMPARE(QByteArray::fromStdString(write_conflicts(*read)), text); // as it was written
-    // Any byte, a newline among them, comes back as written.
-    const std::vector<Conflict> odd{{{3, 4}, '\n', char(0xff), '\0'}, {{0, 0}, 'c', 'b', '.'}};
-    QCOMPARE(*read_conflicts(write_conflicts(odd)), odd);
 }
 
 QTEST_APPLESS_MAIN(TestLevelDiff)

@@ -1,5 +1,6 @@
 // The document and the renderer alone, with no window: edits, their signals,
 // undo and the clean state, the file, and pixels of a rendered level.
+#include "conflicts_file.h"
 #include "level_document.h"
 #include "level_render.h"
 
@@ -36,6 +37,33 @@ bool put_level(const QString &path, const Level &level) {
            file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
 }
 
+// A walled 6 by 4 level with a merge's two conflicts at (1, 1) and (3, 2), kept beside it.
+struct Conflicted {
+    QTemporaryDir dir;
+    QString path = dir.filePath("a.xml");
+    Level level = [] {
+        Level l = empty_level(6, 4);
+        for (int c = 0; c < 6; ++c) l.at(c, 0) = l.at(c, 3) = 'w';
+        l.at(1, 1) = 'c';
+        l.at(3, 2) = 'b';
+        return l;
+    }();
+    std::vector<Conflict> conflicts{{{1, 1}, 'c', 'b', '.'}, {{3, 2}, 'b', 'p', '.'}};
+    bool write(const std::vector<Conflict> &kept) const {
+        return put_level(path, level) && put_bytes(path + ".conflicts", write_conflicts(kept, level));
+    }
+    static bool put_bytes(const QString &path, std::string_view bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    }
+};
+
+QByteArray read_all(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestLevelDocument : public QObject {
@@ -53,6 +81,11 @@ private slots:
     void render_data();
     void render();
     void fractional_scales_keep_every_cell_alike();
+    void an_opens_step_takes_its_findings_back();
+    void an_edit_resolves_the_conflicts_it_writes_data();
+    void an_edit_resolves_the_conflicts_it_writes();
+    void a_save_touches_only_a_conflicts_file_it_showed_data();
+    void a_save_touches_only_a_conflicts_file_it_showed();
 };
 
 void TestLevelDocument::edits_signal_their_cells_data() {
@@ -293,3 +326,122 @@ void TestLevelDocument::the_history_stays_under_its_budget() {
 
 QTEST_MAIN(TestLevelDocument)
 #include "test_level_document.moc"
+
+void TestLevelDocument::an_opens_step_takes_its_findings_back() {
+    // A file with a short line and a merge's conflicts: undo of the Open
+    // takes both back with the level, and a save elsewhere keeps none of them.
+    Conflicted c;
+    QVERIFY(c.write(c.conflicts));
+    QVERIFY(Conflicted::put_bytes(c.path, "<messagelist>\r\n<message>wcw.</message>\r\n<message>w.</message>\r\n"
+                                          "</messagelist>\r\n"));
+    QVERIFY(Conflicted::put_bytes(c.path + ".conflicts",
+                                  write_conflicts({{{0, 1}, 'c', 'b', '.'}}, Level{2, 4, "wcw.w..."})));
+    LevelDocument document;
+    document.open(c.path);
+    QCOMPARE(document.conflicts().size(), std::size_t(1));
+    QVERIFY(document.has_problem(0, 1)); // the conflict
+    QVERIFY(document.has_problem(1, 2)); // the short line's first missing cell
+    const std::size_t opened = document.problem_count();
+    document.undo_stack()->undo();
+    QVERIFY(document.conflicts().empty());
+    QVERIFY(!document.has_problem(0, 1));
+    QCOMPARE(document.problems().size(), level_problems(document.level()).size());
+    const QString other = c.dir.filePath("b.xml");
+    document.save(other);
+    QVERIFY2(!QFile::exists(other + ".conflicts"), "the undone Open's conflicts were saved beside another level");
+    document.undo_stack()->redo();
+    QCOMPARE(document.conflicts().size(), std::size_t(1));
+    QCOMPARE(document.problem_count(), opened);
+}
+
+void TestLevelDocument::an_edit_resolves_the_conflicts_it_writes_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("left");
+    QTest::newRow("a paint on a conflict's cell") << "paint" << 1;
+    QTest::newRow("a paint elsewhere") << "paint elsewhere" << 2;
+    QTest::newRow("a held key's stroke over both") << "stroke" << 0;
+    QTest::newRow("a range filled over one") << "fill" << 1;
+    QTest::newRow("a shape's cells over both") << "shape" << 0;
+    QTest::newRow("a paste over one") << "paste" << 1;
+    QTest::newRow("Keep ours, then a paint: the paint stays") << "keep then paint" << 0;
+}
+
+void TestLevelDocument::an_edit_resolves_the_conflicts_it_writes() {
+    QFETCH(QString, edit);
+    QFETCH(int, left);
+    Conflicted c;
+    QVERIFY(c.write(c.conflicts));
+    LevelDocument document;
+    document.open(c.path);
+    QCOMPARE(document.conflicts().size(), std::size_t(2));
+    const Level opened = document.level();
+    const int steps = document.undo_stack()->count();
+    if (edit == "paint") document.paint(QPoint(1, 1), 'w');
+    if (edit == "paint elsewhere") document.paint(QPoint(4, 1), 'w');
+    if (edit == "stroke") {
+        document.paint(QPoint(1, 1), 'p');
+        document.paint(QPoint(2, 1), 'p', true);
+        document.paint(QPoint(3, 2), 'p', true);
+    }
+    if (edit == "fill") document.fill(QRect(0, 1, 3, 2), 'c', "Fill");
+    if (edit == "shape") {
+        Level after = document.level();
+        after.at(1, 1) = after.at(3, 2) = 'w';
+        document.change_to(after, QRect(1, 1, 3, 2), "Line");
+    }
+    if (edit == "paste") document.paste(QPoint(3, 2), "p");
+    if (edit == "keep then paint") {
+        document.resolve_conflicts(QRect(3, 2, 1, 1), false);
+        document.paint(QPoint(1, 1), 'w');
+    }
+    QCOMPARE(int(document.conflicts().size()), left);
+    if (edit == "keep then paint") QCOMPARE(document.cell(1, 1), 'w');
+    // One undo step an edit (a stroke too) takes its cells and its conflicts back together.
+    QCOMPARE(document.undo_stack()->count(), steps + (edit == "keep then paint" ? 2 : 1));
+    while (document.undo_stack()->index() > steps) document.undo_stack()->undo();
+    QCOMPARE(document.level().cells, opened.cells);
+    QCOMPARE(document.conflicts(), c.conflicts);
+    while (document.undo_stack()->canRedo()) document.undo_stack()->redo();
+    QCOMPARE(int(document.conflicts().size()), left);
+}
+
+void TestLevelDocument::a_save_touches_only_a_conflicts_file_it_showed_data() {
+    QTest::addColumn<QString>("beside"); // what stands beside the level at the save
+    QTest::addColumn<bool>("resolve_all");
+    QTest::addColumn<int>("kept"); // conflicts in the file after the save; -1: no file; -2: as it was
+    QTest::newRow("shown, all resolved: removed") << "shown" << true << -1;
+    QTest::newRow("shown, one left: kept with the saved level's sum") << "shown" << false << 1;
+    QTest::newRow("written after the open by another merge: left") << "came later" << true << -2;
+    QTest::newRow("stale: left") << "stale" << true << -2;
+    QTest::newRow("unreadable: left") << "unreadable" << true << -2;
+    QTest::newRow("none, one conflict left: written") << "removed meanwhile" << false << 1;
+}
+
+void TestLevelDocument::a_save_touches_only_a_conflicts_file_it_showed() {
+    QFETCH(QString, beside);
+    QFETCH(bool, resolve_all);
+    QFETCH(int, kept);
+    Conflicted c;
+    const QString companion = c.path + ".conflicts";
+    QVERIFY(c.write(c.conflicts));
+    if (beside == "came later") QVERIFY(QFile::remove(companion));
+    if (beside == "stale") QVERIFY(Conflicted::put_bytes(companion, write_conflicts(c.conflicts, empty_level(6, 4))));
+    if (beside == "unreadable") QVERIFY(Conflicted::put_bytes(companion, "nibblor-conflicts 7\n"));
+    LevelDocument document;
+    document.open(c.path);
+    if (beside == "came later") QVERIFY(c.write({{{4, 1}, '.', 'c', '.'}}));
+    if (beside == "removed meanwhile") QVERIFY(QFile::remove(companion));
+    const QByteArray before = read_all(companion);
+    document.resolve_conflicts(resolve_all ? QRect(0, 0, 6, 4) : QRect(1, 1, 1, 1), true);
+    document.paint(QPoint(4, 2), 'p');
+    document.save(c.path);
+    QCOMPARE(QFile::exists(companion), kept != -1);
+    if (kept == -2) QCOMPARE(read_all(companion), before);
+    if (kept >= 0) {
+        const QByteArray text = read_all(companion);
+        const auto read = read_conflicts(std::string_view(text.constData(), std::size_t(text.size())));
+        QVERIFY(read);
+        QCOMPARE(int(read->conflicts.size()), kept);
+        QCOMPARE(read->level, std::optional(level_sum(document.level())));
+    }
+}

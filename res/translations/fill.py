@@ -4,6 +4,14 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    'cannot merge as text: git does not start': 'нельзя слить как текст: git не запускается',
+    'not a level (%1: %2); merged as text, as git merges it': 'не уровень (%1: %2); слит как текст, как сливает git',
+    'the conflicts kept beside the level are stale: the level is no longer what the merge left, so they are not offered':
+        'конфликты, сохранённые рядом с уровнем, устарели: уровень уже не тот, что оставило слияние, поэтому они не предлагаются',
+    'the conflicts kept beside the level cannot be read': 'конфликты, сохранённые рядом с уровнем, нельзя прочитать',
+    'The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.':
+        'Конфликты из «%1» относятся к слиянию, которого уже нет в уровне: они не предлагаются, а файл оставлен как есть.',
+    '«%1» is open in another window, brought to the front.': '«%1» открыт в другом окне, оно выведено вперёд.',
     'Reload': 'Перечитать', 'Keep mine': 'Оставить мой',
     'wall': 'стена', 'hero': 'герой', 'enemy': 'враг', 'coin': 'монета', 'empty floor': 'пустой пол',
     'unknown element': 'неизвестный элемент',
@@ -244,6 +252,12 @@ numerus = {
     '%n conflicts, kept in %1': {'ru': ['%n конфликт, сохранён в %1', '%n конфликта, сохранены в %1',
                                         '%n конфликтов, сохранены в %1'],
                                  'en': ['%n conflict, kept in %1', '%n conflicts, kept in %1']},
+    '%n conflicts, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep them beside': {
+        'ru': ['%n конфликт не сохранён: слитый уровень выведен в стандартный вывод, а без -o или --name его не к чему положить',
+               '%n конфликта не сохранены: слитый уровень выведен в стандартный вывод, а без -o или --name их не к чему положить',
+               '%n конфликтов не сохранены: слитый уровень выведен в стандартный вывод, а без -o или --name их не к чему положить'],
+        'en': ['%n conflict, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep it beside',
+               '%n conflicts, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep them beside']},
     '%n changed': {'ru': ['изменена %n', 'изменены %n', 'изменено %n'], 'en': ['%n changed', '%n changed']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {

@@ -223,6 +223,18 @@
         <source>%n conflicts, kept in %1</source>
         <translation><numerusform>%n conflict, kept in %1</numerusform><numerusform>%n conflicts, kept in %1</numerusform></translation>
     </message>
+    <message>
+        <source>cannot merge as text: git does not start</source>
+        <translation>cannot merge as text: git does not start</translation>
+    </message>
+    <message>
+        <source>not a level (%1: %2); merged as text, as git merges it</source>
+        <translation>not a level (%1: %2); merged as text, as git merges it</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep them beside</source>
+        <translation><numerusform>%n conflict, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep it beside</numerusform><numerusform>%n conflicts, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep them beside</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>LevelFileError</name>
@@ -431,6 +443,14 @@
     <message>
         <source>a merge conflict: ours %1, theirs %2, base %3</source>
         <translation>a merge conflict: ours %1, theirs %2, base %3</translation>
+    </message>
+    <message>
+        <source>the conflicts kept beside the level are stale: the level is no longer what the merge left, so they are not offered</source>
+        <translation>the conflicts kept beside the level are stale: the level is no longer what the merge left, so they are not offered</translation>
+    </message>
+    <message>
+        <source>the conflicts kept beside the level cannot be read</source>
+        <translation>the conflicts kept beside the level cannot be read</translation>
     </message>
 </context>
 <context>
@@ -974,6 +994,14 @@
     <message>
         <source>No cell differs from the file.</source>
         <translation>No cell differs from the file.</translation>
+    </message>
+    <message>
+        <source>The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</source>
+        <translation>The conflicts kept in “%1” belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</translation>
+    </message>
+    <message>
+        <source>«%1» is open in another window, brought to the front.</source>
+        <translation>“%1” is open in another window, brought to the front.</translation>
     </message>
 </context>
 <context>

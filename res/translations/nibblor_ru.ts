@@ -223,6 +223,18 @@
         <source>%n conflicts, kept in %1</source>
         <translation><numerusform>%n конфликт, сохранён в %1</numerusform><numerusform>%n конфликта, сохранены в %1</numerusform><numerusform>%n конфликтов, сохранены в %1</numerusform></translation>
     </message>
+    <message>
+        <source>cannot merge as text: git does not start</source>
+        <translation>нельзя слить как текст: git не запускается</translation>
+    </message>
+    <message>
+        <source>not a level (%1: %2); merged as text, as git merges it</source>
+        <translation>не уровень (%1: %2); слит как текст, как сливает git</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep them beside</source>
+        <translation><numerusform>%n конфликт не сохранён: слитый уровень выведен в стандартный вывод, а без -o или --name его не к чему положить</numerusform><numerusform>%n конфликта не сохранены: слитый уровень выведен в стандартный вывод, а без -o или --name их не к чему положить</numerusform><numerusform>%n конфликтов не сохранены: слитый уровень выведен в стандартный вывод, а без -o или --name их не к чему положить</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>LevelFileError</name>
@@ -431,6 +443,14 @@
     <message>
         <source>a merge conflict: ours %1, theirs %2, base %3</source>
         <translation>конфликт слияния: наш %1, их %2, исходный %3</translation>
+    </message>
+    <message>
+        <source>the conflicts kept beside the level are stale: the level is no longer what the merge left, so they are not offered</source>
+        <translation>конфликты, сохранённые рядом с уровнем, устарели: уровень уже не тот, что оставило слияние, поэтому они не предлагаются</translation>
+    </message>
+    <message>
+        <source>the conflicts kept beside the level cannot be read</source>
+        <translation>конфликты, сохранённые рядом с уровнем, нельзя прочитать</translation>
     </message>
 </context>
 <context>
@@ -974,6 +994,14 @@
     <message>
         <source>No cell differs from the file.</source>
         <translation>Ни одна клетка не отличается от файла.</translation>
+    </message>
+    <message>
+        <source>The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</source>
+        <translation>Конфликты из «%1» относятся к слиянию, которого уже нет в уровне: они не предлагаются, а файл оставлен как есть.</translation>
+    </message>
+    <message>
+        <source>«%1» is open in another window, brought to the front.</source>
+        <translation>«%1» открыт в другом окне, оно выведено вперёд.</translation>
     </message>
 </context>
 <context>
