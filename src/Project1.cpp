@@ -9,7 +9,9 @@
 #include "language.h"
 #include "level_check.h"
 #include "level_picture.h"
+#include "level_text.h"
 #include "level_vcs.h"
+#include "output_stream.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <unistd.h>
 
 namespace {
 
@@ -153,9 +156,29 @@ std::vector<std::string> name_bytes(const QStringList &files, int argc, char *ar
     return names;
 }
 
+// A mode's exit status once what it printed has gone out: a write that
+// failed (a full disk, a file-size limit, a closed pipe) makes it trouble.
+int finished(CheckedOutput &output, int status) {
+    const int error = output.finish();
+    if (error == 0) return status;
+    std::fprintf(stderr, "nibblor-editor: %s\n",
+                 qPrintable(QCoreApplication::translate("main", "cannot write to standard output: %1")
+                                .arg(error_line(LevelFileError(LevelFileError::Kind::io, error)))));
+    return 2;
+}
+
+int run_mode(QCommandLineParser &parser, const Options &options, int argc, char *argv[], std::ostream &out);
+
 // Reads the command line left once Qt has taken its own options; the exit
 // status when the program is to end here, -1 when the window is to come.
 int read_command_line(QCommandLineParser &parser, const Options &options, int argc, char *argv[]) {
+    CheckedOutput standard_output(STDOUT_FILENO);
+    std::ostream out(&standard_output);
+    const int status = run_mode(parser, options, argc, argv, out);
+    return status < 0 ? status : finished(standard_output, status);
+}
+
+int run_mode(QCommandLineParser &parser, const Options &options, int argc, char *argv[], std::ostream &out) {
     // A negative size would be taken for an option ("-1"): it is a bad size.
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
@@ -167,10 +190,14 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         // Named as the program, not by the path it was started with.
         QString text = parser.helpText();
         text.replace(QCoreApplication::arguments().constFirst(), QCoreApplication::applicationName());
-        std::fputs(qPrintable(text), stdout);
-        std::exit(0);
+        out << text.toLocal8Bit().toStdString();
+        return 0;
     }
-    if (parser.isSet(options.version)) parser.showVersion();
+    if (parser.isSet(options.version)) {
+        out << QCoreApplication::applicationName().toStdString() << ' '
+            << QCoreApplication::applicationVersion().toStdString() << '\n';
+        return 0;
+    }
     const QStringList files = parser.positionalArguments();
     if (parser.isSet(options.check)) {
         if (files.isEmpty()) return usage_error(QCoreApplication::translate("main", "--check needs at least one file"));
@@ -180,23 +207,20 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         if (levels.empty())
             return usage_error(QCoreApplication::translate("main", "--check found no level file (*.xml) in «%1»")
                                    .arg(QString::fromStdString(printable(named.front()))));
-        return check_levels(levels, std::cout,
+        return check_levels(levels, out,
                             {.strict = parser.isSet(options.strict), .json = parser.isSet(options.json)});
     }
     if (parser.isSet(options.diff)) {
         if (files.size() != 2) return usage_error(QCoreApplication::translate("main", "--diff takes OLD and NEW"));
         const std::vector<std::string> names = name_bytes(files, argc, argv);
-        const DiffRun run = diff_level_files(names[0], names[1], std::cout, parser.isSet(options.json));
-        std::cout.flush();
+        const DiffRun run = diff_level_files(names[0], names[1], out, parser.isSet(options.json));
         if (run.status == 2 || !parser.isSet(options.picture)) return run.status;
-        const std::string out = QFile::encodeName(parser.value(options.picture)).toStdString();
-        return write_diff_picture(run.new_level, run.diff.changed, out, std::cout) ? 2 : run.status;
+        const std::string picture = QFile::encodeName(parser.value(options.picture)).toStdString();
+        return write_diff_picture(run.new_level, run.diff.changed, picture, out) ? 2 : run.status;
     }
     if (parser.isSet(options.textconv)) {
         if (files.size() != 1) return usage_error(QCoreApplication::translate("main", "--textconv takes one LEVEL"));
-        const int status = textconv_level_file(name_bytes(files, argc, argv)[0], std::cout, std::cerr);
-        std::cout.flush();
-        return status;
+        return textconv_level_file(name_bytes(files, argc, argv)[0], out, std::cerr);
     }
     if (parser.isSet(options.merge)) {
         if (files.size() != 3)
@@ -204,12 +228,9 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         const std::vector<std::string> names = name_bytes(files, argc, argv);
         // The level alone on standard output when it goes there; what is said then goes to the error output.
         const bool to_stdout = !parser.isSet(options.output);
-        const int status =
-            merge_level_files(names[0], names[1], names[2], QFile::encodeName(parser.value(options.output)).toStdString(),
-                              QFile::encodeName(parser.value(options.name)).toStdString(),
-                              to_stdout ? std::cerr : std::cout, std::cout);
-        std::cout.flush();
-        return status;
+        return merge_level_files(names[0], names[1], names[2], QFile::encodeName(parser.value(options.output)).toStdString(),
+                                 QFile::encodeName(parser.value(options.name)).toStdString(), to_stdout ? std::cerr : out,
+                                 out);
     }
     if (parser.isSet(options.picture) || parser.isSet(options.output) || parser.isSet(options.name))
         return usage_error(QCoreApplication::translate("main", "--picture goes with --diff, -o and --name with --merge"));
@@ -220,7 +241,7 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
         if (!ok || size < 1 || size > 48)
             return usage_error(QCoreApplication::translate("main", "--cell-size takes 1 to 48"));
         const std::vector<std::string> names = name_bytes(files, argc, argv);
-        return render_level_file(names[0], names[1], size, parser.isSet(options.pictures), std::cout);
+        return render_level_file(names[0], names[1], size, parser.isSet(options.pictures), out);
     }
     if (parser.isSet(options.thumbnail)) {
         bool ok = false;
@@ -229,7 +250,7 @@ int read_command_line(QCommandLineParser &parser, const Options &options, int ar
             return usage_error(QCoreApplication::translate("main", "--thumbnail takes SIZE, LEVEL and OUT"));
         if (!ok || side < 1) return usage_error(bad_thumbnail_size(files[0]));
         const std::vector<std::string> names = name_bytes(files, argc, argv);
-        return thumbnail_level_file(names[1], names[2], side, std::cout);
+        return thumbnail_level_file(names[1], names[2], side, out);
     }
     if (parser.isSet(options.strict) || parser.isSet(options.json) || parser.isSet(options.recursive))
         return usage_error(QCoreApplication::translate("main", "--strict and --recursive go with --check, --json with "

@@ -300,9 +300,8 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
     }
     connect(document, &LevelDocument::modifiedChanged, this, &QWidget::setWindowModified);
     connect(document, &LevelDocument::historyTrimmed, this, [this] {
-        StatusLine1->showMessage(tr("The oldest undo steps were dropped to keep the history under %1 MB.")
-                                     .arg(LevelDocument::default_history_budget >> 20),
-                                 message_ms);
+        StatusLine1->say(tr("The oldest undo steps were dropped to keep the history under %1 MB.")
+                                     .arg(LevelDocument::default_history_budget >> 20));
     });
 
     // Push buttons show their action; the element buttons keep their own
@@ -460,7 +459,7 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
     StatusLine1->watch(StringGrid, document, action_pictures, action_problems);
     StatusLine1->follow(state);
     StatusLine1->follow(changes);
-    connect(state, &EditorState::said, this, [this](const QString &text) { StatusLine1->showMessage(text, message_ms); });
+    connect(state, &EditorState::said, this, [this](const QString &text) { StatusLine1->say(text); });
 
     watch_file();
     // Other windows and the levels opened or saved last: on the Open button and in the grid's menu.
@@ -547,8 +546,7 @@ void TFormMain::watch_file() {
     const auto file_name = [this] { return QFileInfo(document->file_name()).fileName(); };
     connect(watch, &FileWatch::reloaded, this, [this, file_name] {
         change_bar->hide();
-        StatusLine1->showMessage(tr("«%1» was changed by another program and has been read again.").arg(file_name()),
-                                 message_ms);
+        StatusLine1->say(tr("«%1» was changed by another program and has been read again.").arg(file_name()));
     });
     connect(watch, &FileWatch::changed, change_bar,
             [this] { change_bar->say(tr("The file was changed by another program."), true); });
@@ -563,14 +561,12 @@ void TFormMain::watch_file() {
         change_bar->say(tr("The file was changed by another program and cannot be read: %1").arg(text), true);
     });
     connect(document, &LevelDocument::conflictsStale, this, [this](const QString &conflicts) {
-        StatusLine1->showMessage(tr("The conflicts kept in «%1» belong to a merge the level no longer holds: they "
+        StatusLine1->say(tr("The conflicts kept in «%1» belong to a merge the level no longer holds: they "
                                     "are not offered, and the file is left as it is.")
-                                     .arg(QFileInfo(conflicts).fileName()),
-                                 message_ms);
+                                     .arg(QFileInfo(conflicts).fileName()));
     });
     connect(watch, &FileWatch::cannotWatch, this, [this, file_name] {
-        StatusLine1->showMessage(tr("Changes other programs make to «%1» cannot be noticed.").arg(file_name()),
-                                 message_ms);
+        StatusLine1->say(tr("Changes other programs make to «%1» cannot be noticed.").arg(file_name()));
     });
     // A level read or written anew, or another level: the note is out of date.
     connect(document, &LevelDocument::identityChanged, change_bar, &QWidget::hide);
@@ -586,7 +582,7 @@ void TFormMain::watch_file() {
 
     // The short sentence fits the designed window; where and why are in its tool tip.
     connect(recovery, &RecoveryCopy::writeFailed, this, [this](const QString &text, const QString &detail) {
-        StatusLine1->showMessage(text, message_ms);
+        StatusLine1->say(text);
         StatusLine1->setToolTip(detail);
         StatusLine1->setAccessibleDescription(detail);
     });
@@ -650,9 +646,8 @@ void TFormMain::open_recent(const QString &path) {
     if (!QFileInfo::exists(path)) {
         settings.recent.removeAll(path);
         write_settings(settings);
-        StatusLine1->showMessage(
-            tr("«%1» no longer exists and is taken off the recent levels.").arg(QFileInfo(path).fileName()),
-            message_ms);
+        StatusLine1->say(
+            tr("«%1» no longer exists and is taken off the recent levels.").arg(QFileInfo(path).fileName()));
         return take_focus_back();
     }
     open_named(path);
@@ -689,7 +684,7 @@ void TFormMain::offer_recovered() {
                       .arg(name_of(scan.set_aside.front().file_name), scan.set_aside.front().reason, folder)
                 : tr("%n recovery copies cannot be used and were set aside in %1.", nullptr, int(scan.set_aside.size()))
                       .arg(folder);
-        StatusLine1->showMessage(text, message_ms);
+        StatusLine1->say(text);
         StatusLine1->setToolTip(text);
     };
     std::vector<RecoveredLevel> &found = scan.found;
@@ -871,9 +866,8 @@ void TFormMain::pick_at(QPoint cell) {
     const Element *element = picked_element(document->level(), to_cell(cell));
     if (!element) {
         const char code = document->cell(cell.x(), cell.y());
-        StatusLine1->showMessage(
-            tr("«%1» at %2, %3 is no element: nothing was picked.").arg(QChar(uchar(code))).arg(cell.x()).arg(cell.y()),
-            message_ms);
+        StatusLine1->say(
+            tr("«%1» at %2, %3 is no element: nothing was picked.").arg(QChar(uchar(code))).arg(cell.x()).arg(cell.y()));
         return;
     }
     state->set_element(element->code); // the buttons follow
@@ -888,7 +882,7 @@ void TFormMain::replace_command() {
     const QRect area = StringGrid->has_range() ? StringGrid->selection() : QRect(0, 0, document->columns(), document->rows());
     int changed = 0;
     if (!run_guarded(this, [&] { changed = document->replace_code(area, dialog.from(), dialog.to()); })) return;
-    StatusLine1->showMessage(changed ? tr("%n cells changed.", nullptr, changed) : tr("No cell changed."), message_ms);
+    StatusLine1->say(changed ? tr("%n cells changed.", nullptr, changed) : tr("No cell changed."));
 }
 
 bool TFormMain::set_game_command() {
@@ -909,9 +903,8 @@ bool TFormMain::save_for_game() {
 void TFormMain::resolve_conflicts(bool theirs) {
     int resolved = 0;
     if (!run_guarded(this, [&] { resolved = document->resolve_conflicts(StringGrid->selection(), theirs); })) return;
-    StatusLine1->showMessage(resolved ? tr("%n conflicts resolved.", nullptr, resolved)
-                                      : tr("No conflict here: the range holds none."),
-                             message_ms);
+    StatusLine1->say(resolved ? tr("%n conflicts resolved.", nullptr, resolved)
+                                      : tr("No conflict here: the range holds none."));
 }
 
 void TFormMain::compare_with() {
@@ -930,7 +923,7 @@ void TFormMain::compare_with() {
 void TFormMain::go_to_change(bool forward) {
     action_changes->setChecked(true); // the walk shows what it walks
     const QPoint at = changes->next(StringGrid->current_cell(), forward);
-    if (at.x() < 0) return StatusLine1->showMessage(tr("No cell differs from the file."), message_ms);
+    if (at.x() < 0) return StatusLine1->say(tr("No cell differs from the file."));
     StringGrid->set_current_unpainted(at, at); // looked at, not painted
 }
 
@@ -964,10 +957,9 @@ void TFormMain::transform_command(Transform how) {
         return static_cast<void>(run_guarded(this, [&] { document->transform(how); }));
     const bool square_only = how == Transform::transpose || how == Transform::rotate_clockwise;
     if (square_only && range.width() != range.height()) {
-        StatusLine1->showMessage(tr("Only a square range can be transposed or turned; this one is %1 × %2.")
+        StatusLine1->say(tr("Only a square range can be transposed or turned; this one is %1 × %2.")
                                      .arg(range.width())
-                                     .arg(range.height()),
-                                 message_ms);
+                                     .arg(range.height()));
         return;
     }
     run_guarded(this, [&] { document->transform_range(range, how); });
@@ -1050,8 +1042,7 @@ std::optional<QString> TFormMain::choose_level() {
 bool TFormMain::shown_elsewhere(const QString &path) {
     TFormMain *other = window_of(levels->find(path));
     if (!other || other == this) return false;
-    StatusLine1->showMessage(tr("«%1» is open in another window, brought to the front.").arg(QFileInfo(path).fileName()),
-                             message_ms);
+    StatusLine1->say(tr("«%1» is open in another window, brought to the front.").arg(QFileInfo(path).fileName()));
     bring_forward(other);
     other->watch->look_now();
     return true;
@@ -1212,7 +1203,7 @@ void TFormMain::paste_text() {
     // The pasted cells become the range.
     if (pasted && !area.isEmpty()) StringGrid->set_current_unpainted(area.topLeft(), area.bottomRight());
     if (pasted && cut)
-        StatusLine1->showMessage(tr("The paste was cut at the level's edge."), message_ms);
+        StatusLine1->say(tr("The paste was cut at the level's edge."));
 }
 
 void TFormMain::show_title() {

@@ -131,7 +131,6 @@ private:
     void FormCreate();
     // The watch on the level's file, its bar and the recovery copy.
     void watch_file();
-    static constexpr int message_ms = 15000; // how long a note stays in the status line
     void choose_element(QToolButton *button, char code);
     QAction *make_action(const QString &text, const QIcon &icon, const QList<QKeySequence> &keys,
                          void (TFormMain::*handler)());

@@ -5,8 +5,10 @@
 #include "level.h"
 #include "level_diff.h"
 #include "level_file.h"
+#include "output_stream.h"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -43,12 +45,15 @@ bool textconv(const char *file) {
     } catch (const LevelFileError &) {
         out = bytes; // no level: git shows the file as it is
     }
-    return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0;
+    // A write that fails leaves it to the editor, which fails too and says why in the user's language.
+    return write_all(STDOUT_FILENO, out) == 0;
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // Past a file-size limit a write fails (and the editor says why) instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc == 3 && !std::strcmp(argv[1], "--textconv") && argv[2][0] != '-' && textconv(argv[2])) return 0;
     const std::string editor = editor_path();
     if (editor.empty()) {

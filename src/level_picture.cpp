@@ -48,16 +48,35 @@ QImage diff_picture(const Level &now, const std::vector<CellChange> &changed, co
     return image;
 }
 
+namespace {
+
+// The picture's side at a cell size: each cell with its lines, and a line on the far edge.
+int extent(int longer, int cell) { return LevelRenderer::pitch_of(cell) * longer + LevelRenderer::pitch_of(cell) - cell; }
+
+} // namespace
+
 QImage level_thumbnail(const Level &level, int side, const QPalette &palette) {
     const int longer = std::max(level.columns, level.rows);
     // The largest cell whose pitch fits; below one pixel a cell, scaled down.
     int size = std::min(48, std::max(1, side / longer));
-    const auto extent = [longer](int cell) {
-        return LevelRenderer::pitch_of(cell) * longer + LevelRenderer::pitch_of(cell) - cell;
-    };
-    while (size > 1 && extent(size) > side) --size;
+    while (size > 1 && extent(longer, size) > side) --size;
     QImage image = level_picture(level, size, size >= LevelRenderer::smallest_letter, palette);
     if (std::max(image.width(), image.height()) > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+int cell_size_of_side(int longer, int side) {
+    // The smallest cell that reaches the side: drawn at it, then brought to the side.
+    int size = 1;
+    while (size < 48 && extent(longer, size) < side) ++size;
+    return size;
+}
+
+QImage level_picture_of_side(const Level &level, int side, const QPalette &palette) {
+    const int size = cell_size_of_side(std::max(level.columns, level.rows), side);
+    QImage image = level_picture(level, size, size >= LevelRenderer::smallest_letter, palette);
+    if (std::max(image.width(), image.height()) != side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }

@@ -8,6 +8,7 @@
 #include "level_text.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSize>
 #include <QThread>
@@ -21,7 +22,7 @@ QString say(const char *text) { return QCoreApplication::translate("LevelSet", t
 // The side at which a level's cells would be letters or pictures: those the
 // window's thread draws, as fonts and icons belong to it.
 bool drawn_flat(int columns, int rows, int side) {
-    return side / std::max({columns, rows, 1}) < LevelRenderer::smallest_letter;
+    return cell_size_of_side(std::max({columns, rows, 1}), side) < LevelRenderer::smallest_letter;
 }
 
 } // namespace
@@ -53,7 +54,8 @@ void LevelSetModel::set_folder(const QString &folder) {
     wanted.clear();
     pictures.clear();
     endResetModel();
-    watch.addPath(folder);
+    folder_stamp = {};
+    gone = false;
     poll.start();
     rescan();
 }
@@ -69,7 +71,16 @@ void LevelSetModel::set_picture_side(int new_side) {
 void LevelSetModel::rescan() {
     // The files as they are now, in the order people count them.
     std::vector<std::string> listed;
-    if (!path.isEmpty()) listed = with_folders_listed({name_to_bytes(path)}, false);
+    const bool was_gone = gone;
+    const FileIdentity stamp = file_identity(name_to_bytes(path));
+    gone = !path.isEmpty() && !QFileInfo(path).isDir();
+    // A folder made anew under the name (a checkout that removed it and brought it back) is watched anew.
+    if (!gone && !(stamp.device == folder_stamp.device && stamp.inode == folder_stamp.inode)) {
+        if (!watch.directories().isEmpty()) watch.removePaths(watch.directories());
+        watch.addPath(path);
+    }
+    folder_stamp = stamp;
+    if (!path.isEmpty() && !gone) listed = with_folders_listed({name_to_bytes(path)}, false);
     if (listed.size() == 1 && listed.front() == name_to_bytes(path)) listed.clear(); // no folder (any more)
     // The first listing comes as one change: a thousand rows inserted one by
     // one would keep the window from answering.
@@ -106,6 +117,7 @@ void LevelSetModel::rescan() {
     for (std::size_t row = 0; row < entries.size(); ++row) rows.insert(entries[row].path, int(row));
     count_unread();
     pump();
+    if (gone != was_gone) emit folderGoneChanged(gone);
 }
 
 void LevelSetModel::read_again(std::size_t row, const FileIdentity &stamp) {
@@ -119,6 +131,10 @@ void LevelSetModel::read_again(std::size_t row, const FileIdentity &stamp) {
 }
 
 void LevelSetModel::look_at_stamps() {
+    // The folder gone, back, or another under its name: listed anew.
+    const FileIdentity stamp = file_identity(name_to_bytes(path));
+    if (gone != (stamp.size < 0) || stamp.device != folder_stamp.device || stamp.inode != folder_stamp.inode)
+        return rescan();
     bool changed = false;
     for (std::size_t row = 0; row < entries.size(); ++row) {
         Entry &entry = entries[row];
@@ -200,7 +216,7 @@ LevelSetModel::Result LevelSetModel::read_entry(std::string bytes, quint64 gener
         summary.columns = level.columns;
         summary.rows = level.rows;
         summary.problems = int(file_check_problems(result.bytes, level, layout).size());
-        if (picture && drawn_flat(level.columns, level.rows, side)) result.picture = level_thumbnail(level, side, palette);
+        if (picture && drawn_flat(level.columns, level.rows, side)) result.picture = level_picture_of_side(level, side, palette);
         else if (picture) result.level = level;
     } catch (const LevelFileError &error) {
         summary.error = error_text(error);
@@ -251,7 +267,7 @@ void LevelSetModel::finished(QFutureWatcher<Result> *watcher) {
         Entry &entry = entries[std::size_t(row)];
         entry.busy = false;
         entry.summary = result.summary;
-        if (result.level) result.picture = level_thumbnail(*result.level, side, QGuiApplication::palette());
+        if (result.level) result.picture = level_picture_of_side(*result.level, side, QGuiApplication::palette());
         if (!result.picture.isNull()) pictures.insert(entry.path, new QImage(std::move(result.picture)));
         emit dataChanged(index(row), index(row));
         const bool was_unread = unread > 0;

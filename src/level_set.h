@@ -65,12 +65,23 @@ public:
     int pictures_kept() const { return int(pictures.size()); }
     // Looks at the folder now, as its watch does on a change.
     void rescan();
-    // Looks at each listed file's stamp for a change made in place.
+    // How often the stamps are looked at and how long a folder's change
+    // settles, for tests that cannot wait half a second.
+    void set_intervals(int poll_every_ms, int settle_ms) {
+        poll.setInterval(poll_every_ms);
+        settle.setInterval(settle_ms);
+    }
+    // Looks at each listed file's stamp for a change made in place, and at
+    // the folder itself: gone, come back, or made anew under its name.
     void look_at_stamps();
+    // The folder no longer exists (moved or removed); the set is empty until it comes back.
+    bool folder_gone() const { return gone; }
 
 signals:
     // Every file has been read once since the folder was set or changed.
     void allRead();
+    // The folder went, or came back.
+    void folderGoneChanged(bool gone);
 
 private:
     struct Entry {
@@ -109,6 +120,8 @@ private:
     std::vector<QFutureWatcher<Result> *> running;
     int unread = 0;
     quint64 next_generation = 1;
+    bool gone = false;
+    FileIdentity folder_stamp; // the folder itself: made anew, it is another folder to watch
 };
 
 // The set as the window shows it: the names that contain the filter's text,

@@ -137,8 +137,12 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
     });
     addAction(find);
     connect(filter_edit, &QLineEdit::textChanged, filter, &LevelSetFilter::set_text);
+    // Typing chooses the first level the filter keeps, so Enter opens the one shown chosen.
+    connect(filter_edit, &QLineEdit::textChanged, list, [this] {
+        if (filter->rowCount()) list->setCurrentIndex(filter->index(0, 0));
+    });
     connect(problems_only, &QCheckBox::toggled, filter, &LevelSetFilter::set_problems_only);
-    // Down from the filter goes into the list; Enter there opens the first match.
+    // Enter in the filter opens the chosen level: the first it keeps, unless another was chosen since.
     connect(filter_edit, &QLineEdit::returnPressed, list, [this] {
         if (!list->currentIndex().isValid() && filter->rowCount()) list->setCurrentIndex(filter->index(0, 0));
         if (list->currentIndex().isValid()) emit openRequested(list->currentIndex().data(LevelSetModel::PathRole).toString());
@@ -149,6 +153,7 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
     connect(filter, &QAbstractItemModel::rowsRemoved, this, &LevelSetWindow::show_count);
     connect(filter, &QAbstractItemModel::modelReset, this, &LevelSetWindow::show_count);
     connect(filter, &QAbstractItemModel::layoutChanged, this, &LevelSetWindow::show_count);
+    connect(model, &LevelSetModel::folderGoneChanged, this, &LevelSetWindow::show_count);
     model->set_picture_side(int(picture_side * devicePixelRatioF()));
     model->set_folder(folder);
     // The first level is current, so the arrows and Enter work at once.
@@ -159,7 +164,9 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
 
 void LevelSetWindow::show_count() {
     const int shown = filter->rowCount(), all = model->rowCount();
-    count->setText(shown == all ? tr("%n levels", nullptr, all) : tr("%1 of %2").arg(shown).arg(all));
+    if (model->folder_gone()) count->setText(tr("The folder is gone; it is shown again when it comes back."));
+    else count->setText(shown == all ? tr("%n levels", nullptr, all) : tr("%1 of %2").arg(shown).arg(all));
+    count->setAccessibleName(count->text());
     if (!list->currentIndex().isValid() && shown) list->setCurrentIndex(filter->index(0, 0));
 }
 

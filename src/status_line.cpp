@@ -181,6 +181,10 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
     addPermanentWidget(problems_button);
     addPermanentWidget(cell_size);
     addPermanentWidget(view_button);
+    // The note gone: the readouts back, as many as fit.
+    connect(this, &QStatusBar::messageChanged, this, [this](const QString &note) {
+        if (note.isEmpty()) fit();
+    });
 }
 
 QSize StatusLine::minimumSizeHint() const { return QSize(view_button->width(), QStatusBar::minimumSizeHint().height()); }
@@ -203,6 +207,9 @@ void StatusLine::fit() {
     // In order of importance: where the pointer is, the level's size, its
     // problems, the counts, the tool, the cell size. The view switch always stays.
     std::vector<QWidget *> parts{position, level_size, problems_button, changed, counts, tool, cell_size};
+    // While a note stands in their place the readouts stay hidden: shown
+    // through it, they would leave pieces of it between them.
+    const bool noted = !currentMessage().isEmpty();
     if (!state) std::erase(parts, tool);
     if (!changes || !changes->shown()) {
         std::erase(parts, changed);
@@ -219,7 +226,8 @@ void StatusLine::fit() {
         if (fits) room -= need + gap;
         all = all && fits;
         part->setMinimumWidth(need); // shown, it is shown whole
-        part->setHidden(!fits);
+        const bool permanent = part == problems_button || part == cell_size;
+        part->setHidden(!fits || (noted && !permanent));
     }
     all_shown = all;
     counts_width = counts->sizeHint().width();

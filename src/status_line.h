@@ -26,6 +26,10 @@ public:
     void follow(EditorState *state);
     // Counts the cells that differ from the file while their marks are shown.
     void follow(const ChangeMarks *marks);
+    // A note in place of the readouts, for a while; the readouts come back whole after it.
+    void say(const QString &text) { showMessage(text, note_ms); }
+    // How long a note stays, for tests that cannot wait seconds.
+    void set_note_ms(int ms) { note_ms = ms; }
 
     // What it shows, for whoever reads it back.
     QString position_text() const;
@@ -69,4 +73,5 @@ private:
     QString fitted_tip;   // the tool tip fit() last gave
     int counts_width = 0; // the counts' width when fit() last ran
     bool all_shown = true;
+    int note_ms = 15000;
 };

@@ -833,6 +833,7 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
     const std::string level = FormMain->document->level().cells;
     const QDir folder(FormMain->recovery->folder_path());
     QVERIFY(folder.path().startsWith(data_home().path()));
+    FormMain->recovery->set_intervals(20, 200); // the suite waits on its work, not on the clock
     // The copy holds the last change once it has settled.
     const auto copied = [&] {
         for (const QString &name : folder.entryList({"*.xml"}, QDir::Files)) try {

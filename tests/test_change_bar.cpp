@@ -38,6 +38,7 @@ void TestChangeBar::a_change_from_outside_data() {
 }
 
 void TestChangeBar::a_change_from_outside() {
+    FormMain->watch->set_settle_ms(20); // the suite waits on its work, not on the clock
     QFETCH(bool, modified);
     QFETCH(QString, answer);
     QFETCH(QByteArray, shown);
@@ -81,6 +82,7 @@ void TestChangeBar::a_change_from_outside() {
 }
 
 void TestChangeBar::a_removed_file_is_said_and_closing_asks() {
+    FormMain->watch->set_settle_ms(20); // the suite waits on its work, not on the clock
     QTemporaryDir dir;
     const QString path = dir.filePath("a.xml");
     QVERIFY(put(path, level_file("ww", "..")));
@@ -116,6 +118,7 @@ void TestChangeBar::an_emptied_file_never_empties_a_clean_level_data() {
 }
 
 void TestChangeBar::an_emptied_file_never_empties_a_clean_level() {
+    FormMain->watch->set_settle_ms(20); // the suite waits on its work, not on the clock
     QFETCH(QByteArray, bytes);
     QFETCH(QString, answer);
     QTemporaryDir dir;

@@ -96,6 +96,12 @@ private slots:
     void levels_compared_and_merged_data();
     void levels_compared_and_merged();
     void a_merge_writes_whole_or_not_at_all();
+    void files_that_are_no_levels_merge_as_text_data();
+    void files_that_are_no_levels_merge_as_text();
+    void a_merge_lands_whole_or_not_at_all_data();
+    void a_merge_lands_whole_or_not_at_all();
+    void an_output_that_cannot_be_written_is_trouble_data();
+    void an_output_that_cannot_be_written_is_trouble();
     void a_second_start_opens_its_files_in_the_running_editor();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
@@ -692,11 +698,15 @@ void TestCommandLine::a_merge_writes_whole_or_not_at_all() {
     QVERIFY(QFile::exists(dir.filePath("out.xml.conflicts")));
     QCOMPARE(run({"--merge", "base.xml", "ours.xml", "ours.xml", "-o", "out.xml"}, dir.path()).status, 0);
     QVERIFY2(!QFile::exists(dir.filePath("out.xml.conflicts")), "a clean merge left an earlier merge's conflicts");
-    // Without -o the level alone goes to standard output, what is said to the error output.
+    // Without -o the level alone goes to standard output, what is said to the error output;
+    // with no -o and no --name there is no level to keep the conflicts beside, and it says so.
     const Run printed = run({"--merge", "base.xml", "ours.xml", "theirs.xml"}, dir.path());
     QCOMPARE(printed.status, 1);
     QCOMPARE(printed.out, QString::fromLatin1(columns_file({"www", "wcw", "www"})).split('\n', Qt::SkipEmptyParts));
     QVERIFY2(printed.err.join('\n').contains("conflict: 1, 1: ours c, theirs b, base ."), qPrintable(printed.err.join('\n')));
+    QCOMPARE(printed.err.last(), QString("ours.xml: 1 conflict, not kept: the merged level went to standard output, and "
+                                         "with no -o or --name there is no level to keep it beside"));
+    QCOMPARE(QDir(dir.path()).entryList({"*.conflicts"}, QDir::Files | QDir::Hidden), QStringList());
     const Run json = run({"--diff", "--json", "base.xml", "ours.xml"}, dir.path());
     QCOMPARE(json.status, 1);
     const QJsonObject document = QJsonDocument::fromJson(json.out.join('\n').toUtf8()).object();
@@ -739,6 +749,121 @@ void TestCommandLine::a_file_named_at_start_is_opened_by_its_whole_name() {
     QTRY_COMPARE_WITH_TIMEOUT(recent(), QStringList{dir.filePath("a.xml")}, 120000);
     process.kill();
     process.waitForFinished(-1);
+}
+
+void TestCommandLine::files_that_are_no_levels_merge_as_text_data() {
+    QTest::addColumn<QByteArray>("ours");
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("merged");
+    // A settings file beside the levels: line 2 changed on one side, line 6 on the other.
+    const QByteArray base = "<config>\n<a>1</a>\n<b>2</b>\n<c>3</c>\n<d>4</d>\n<e>5</e>\n</config>\n";
+    QByteArray ours = base, theirs = base, other = base;
+    ours.replace("<a>1</a>", "<a>one</a>");
+    theirs.replace("<e>5</e>", "<e>five</e>");
+    other.replace("<a>1</a>", "<a>uno</a>");
+    QByteArray both = base;
+    both.replace("<a>1</a>", "<a>one</a>").replace("<e>5</e>", "<e>five</e>");
+    QTest::newRow("different lines: merged cleanly, as git merges them") << ours << theirs << 0 << both;
+    QByteArray marked = base;
+    marked.replace("<a>1</a>\n", "<<<<<<< ours\n<a>one</a>\n=======\n<a>uno</a>\n>>>>>>> theirs\n");
+    QTest::newRow("one line both ways: git's markers") << ours << other << 1 << marked;
+}
+
+void TestCommandLine::files_that_are_no_levels_merge_as_text() {
+    QFETCH(QByteArray, ours);
+    QFETCH(QByteArray, theirs);
+    QFETCH(int, status);
+    QFETCH(QByteArray, merged);
+    QTemporaryDir dir;
+    QVERIFY(write_to(dir.filePath(".merge_file_base"), "<config>\n<a>1</a>\n<b>2</b>\n<c>3</c>\n<d>4</d>\n<e>5</e>\n</config>\n"));
+    QVERIFY(write_to(dir.filePath(".merge_file_ours"), ours));
+    QVERIFY(write_to(dir.filePath(".merge_file_theirs"), theirs));
+    // As git runs the driver: ours is replaced by the result.
+    const Run result = run({"--merge", ".merge_file_base", ".merge_file_ours", ".merge_file_theirs", "-o",
+                            ".merge_file_ours", "--name", "config.xml"},
+                           dir.path());
+    QCOMPARE(result.status, status);
+    QFile out(dir.filePath(".merge_file_ours"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), merged);
+    // What is said names the level's path and the side, never git's temporary file.
+    QCOMPARE(result.out, QStringList{"config.xml: not a level (base: Invalid level file: line 2 has no closing tag.); "
+                                     "merged as text, as git merges it"});
+    QVERIFY(!QFile::exists(dir.filePath("config.xml.conflicts")));
+}
+
+void TestCommandLine::a_merge_lands_whole_or_not_at_all_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("in_the_way"); // a folder where the conflicts would go
+    QTest::newRow("no folder for the conflicts") << "/nonexistent/dir/a.xml" << "";
+    QTest::newRow("a folder where the conflicts go") << "" << "out.xml.conflicts";
+}
+
+void TestCommandLine::a_merge_lands_whole_or_not_at_all() {
+    QFETCH(QString, name);
+    QFETCH(QString, in_the_way);
+    QTemporaryDir dir;
+    QVERIFY(write_to(dir.filePath("base.xml"), columns_file({"www", "w.w", "www"})));
+    QVERIFY(write_to(dir.filePath("ours.xml"), columns_file({"www", "wcw", "www"})));
+    QVERIFY(write_to(dir.filePath("theirs.xml"), columns_file({"www", "wbw", "www"})));
+    QVERIFY(write_to(dir.filePath("out.xml"), "as it was"));
+    if (!in_the_way.isEmpty()) QVERIFY(QDir(dir.path()).mkdir(in_the_way));
+    QStringList arguments{"--merge", "base.xml", "ours.xml", "theirs.xml", "-o", "out.xml"};
+    if (!name.isEmpty()) arguments << "--name" << name;
+    const Run result = run(arguments, dir.path());
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.out.size(), 1); // why
+    QFile out(dir.filePath("out.xml"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("as it was"));
+}
+
+void TestCommandLine::an_output_that_cannot_be_written_is_trouble_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("size_limit"); // a file-size limit, not a full disk
+    const QString big = "big.xml";
+    for (const bool limit : {false, true}) {
+        const QString how = limit ? " under a file-size limit" : " to a full disk";
+        QTest::newRow(qPrintable("--check" + how)) << QStringList{"--check", big} << limit;
+        QTest::newRow(qPrintable("--textconv" + how)) << QStringList{"--textconv", big} << limit;
+        QTest::newRow(qPrintable("--diff" + how)) << QStringList{"--diff", big, "other.xml"} << limit;
+        QTest::newRow(qPrintable("--merge" + how)) << QStringList{"--merge", big, big, "other.xml"} << limit;
+    }
+    QTest::newRow("--help to a full disk") << QStringList{"--help"} << false;
+    QTest::newRow("--version to a full disk") << QStringList{"--version"} << false;
+}
+
+void TestCommandLine::an_output_that_cannot_be_written_is_trouble() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, size_limit);
+    QTemporaryDir dir;
+    // Every cell a problem: output enough to pass a 4 KiB limit in every mode.
+    QList<QByteArray> columns(200, QByteArray(200, 'p')), others = columns;
+    for (QByteArray &column : others) column.fill('b');
+    QVERIFY(write_to(dir.filePath("big.xml"), columns_file(columns)));
+    QVERIFY(write_to(dir.filePath("other.xml"), columns_file(others)));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        environment.remove(name);
+    environment.insert("LANG", "en_US.UTF-8");
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir.path());
+    const QString out = dir.filePath("out");
+    process.setStandardOutputFile(size_limit ? out : QStringLiteral("/dev/full"));
+    if (size_limit)
+        process.setChildProcessModifier([] {
+            rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    process.start(QStringLiteral(NIBBLOR_EDITOR), arguments);
+    QVERIFY(process.waitForFinished(-1));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(said.contains("cannot write to standard output: " + QString(size_limit ? "File too large" : "Disk full")),
+             qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

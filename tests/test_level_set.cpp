@@ -60,6 +60,10 @@ private slots:
     void the_set_follows_the_folder_data();
     void the_set_follows_the_folder();
     void pictures_kept_do_not_grow_with_the_folder();
+    void pictures_grow_with_the_level();
+    void a_picture_follows_its_file_rewritten_in_place();
+    void the_set_follows_its_folder_away_and_back_data();
+    void the_set_follows_its_folder_away_and_back();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -80,6 +84,7 @@ void TestLevelSet::init() {
 
 void TestLevelSet::the_folder_is_listed_as_people_count() {
     LevelSetModel model;
+    model.set_intervals(20, 10);
     model.set_folder(dir->path());
     QCOMPARE(names(model), (QStringList{"Level1.xml", "broken.xml", "level2.xml", "level10.xml"}));
     QCOMPARE(model.index(3).data(LevelSetModel::PathRole).toString(), file("level10.xml"));
@@ -104,6 +109,7 @@ void TestLevelSet::each_level_is_read_and_summed_up() {
     QFETCH(int, problems);
     QFETCH(QString, spoken);
     LevelSetModel model;
+    model.set_intervals(20, 10);
     QSignalSpy done(&model, &LevelSetModel::allRead);
     model.set_folder(dir->path());
     QVERIFY2(read_all(model), "the files were never all read");
@@ -116,6 +122,7 @@ void TestLevelSet::each_level_is_read_and_summed_up() {
 
 void TestLevelSet::pictures_come_when_asked_and_stay_small() {
     LevelSetModel model;
+    model.set_intervals(20, 10);
     model.set_picture_side(96);
     model.set_folder(dir->path());
     QVERIFY(read_all(model));
@@ -147,6 +154,7 @@ void TestLevelSet::the_filter_keeps_names_and_problems() {
     QFETCH(bool, problems_only);
     QFETCH(QStringList, kept);
     LevelSetModel model;
+    model.set_intervals(20, 10);
     LevelSetFilter filter;
     filter.setSourceModel(&model);
     filter.set_text(text);
@@ -181,6 +189,7 @@ void TestLevelSet::the_set_follows_the_folder() {
     QFETCH(QString, looked_at);
     QFETCH(QSize, size);
     LevelSetModel model;
+    model.set_intervals(20, 10);
     model.set_folder(dir->path());
     QVERIFY(read_all(model));
     if (change == "add") QVERIFY(put(file("level3.xml"), level_of(7, 6)));
@@ -200,16 +209,98 @@ void TestLevelSet::pictures_kept_do_not_grow_with_the_folder() {
     const int files = LevelSetModel::kept_pictures + 100;
     for (int i = 0; i < files; ++i) QVERIFY(put(many.filePath(QString("l%1.xml").arg(i)), level_of(4, 4)));
     LevelSetModel model;
+    model.set_intervals(20, 10);
     model.set_folder(many.path());
     QCOMPARE(model.rowCount(), files);
     QVERIFY(read_all(model));
-    // Every picture asked for, as a long scroll through the set does.
-    for (int row = 0; row < files; ++row) {
-        const QModelIndex index = model.index(row);
-        QVERIFY(QTest::qWaitFor([&] { return !index.data(Qt::DecorationRole).isNull(); }, patience_ms));
+    // Every picture asked for, a screen at a time, as a long scroll through the set does.
+    constexpr int screen = 50;
+    for (int first = 0; first < files; first += screen) {
+        const int last = std::min(files, first + screen);
+        const auto drawn = [&] {
+            bool all = true;
+            for (int row = first; row < last; ++row) all = !model.index(row).data(Qt::DecorationRole).isNull() && all;
+            return all;
+        };
+        QVERIFY(QTest::qWaitFor(drawn, patience_ms));
         QVERIFY(model.pictures_kept() <= LevelSetModel::kept_pictures);
     }
     QCOMPARE(model.pictures_kept(), LevelSetModel::kept_pictures);
+}
+
+void TestLevelSet::pictures_grow_with_the_level() {
+    // Each level's picture fills the side: a larger level is never drawn smaller.
+    QTemporaryDir sides;
+    const QList<int> all{8, 10, 30, 45, 47, 48, 52, 96, 97, 130, 255};
+    for (const int side : all) QVERIFY(put(sides.filePath(QString("l%1.xml").arg(side)), level_of(side, side)));
+    QVERIFY(put(sides.filePath("wide.xml"), level_of(60, 20)));
+    LevelSetModel model;
+    model.set_intervals(20, 10);
+    model.set_picture_side(96);
+    model.set_folder(sides.path());
+    QVERIFY(read_all(model));
+    int before = 0;
+    for (const int side : all) {
+        const QString name = QString("l%1.xml").arg(side);
+        QTRY_VERIFY_WITH_TIMEOUT(!at(model, name, Qt::DecorationRole).value<QImage>().isNull(), patience_ms);
+        const QImage picture = at(model, name, Qt::DecorationRole).value<QImage>();
+        QCOMPARE(std::max(picture.width(), picture.height()), 96);
+        QVERIFY2(picture.width() >= before, qPrintable(name));
+        before = picture.width();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!at(model, "wide.xml", Qt::DecorationRole).value<QImage>().isNull(), patience_ms);
+    const QImage wide = at(model, "wide.xml", Qt::DecorationRole).value<QImage>();
+    QCOMPARE(wide.width(), 96);
+    QVERIFY(wide.height() < 40);
+}
+
+void TestLevelSet::a_picture_follows_its_file_rewritten_in_place() {
+    LevelSetModel model;
+    model.set_intervals(20, 10);
+    model.set_picture_side(96);
+    model.set_folder(dir->path());
+    QVERIFY(read_all(model));
+    QTRY_VERIFY_WITH_TIMEOUT(!at(model, "level10.xml", Qt::DecorationRole).value<QImage>().isNull(), patience_ms);
+    const QImage before = at(model, "level10.xml", Qt::DecorationRole).value<QImage>();
+    // The same size, other cells, written in place: no folder event, only its stamp tells.
+    QByteArray other = level_of(40, 40);
+    for (qsizetype i = 30; i < 400; i += 3)
+        if (other[i] == '.') other[i] = 'c';
+    QVERIFY(put(file("level10.xml"), other));
+    QTRY_VERIFY_WITH_TIMEOUT(at(model, "level10.xml", Qt::DecorationRole).value<QImage>() != before &&
+                                 !at(model, "level10.xml", Qt::DecorationRole).value<QImage>().isNull(),
+                             patience_ms);
+}
+
+void TestLevelSet::the_set_follows_its_folder_away_and_back_data() {
+    QTest::addColumn<bool>("back");
+    QTest::newRow("moved away: said, and empty") << false;
+    QTest::newRow("made again under its name, as a checkout does: followed") << true;
+}
+
+void TestLevelSet::the_set_follows_its_folder_away_and_back() {
+    QFETCH(bool, back);
+    QTemporaryDir top;
+    const QString folder = top.filePath("levels");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(put(folder + "/level1.xml", level_of(5, 5)));
+    LevelSetModel model;
+    model.set_intervals(20, 10);
+    QSignalSpy gone(&model, &LevelSetModel::folderGoneChanged);
+    model.set_folder(folder);
+    QVERIFY(read_all(model));
+    QVERIFY(QDir().rename(folder, top.filePath("levels_moved")));
+    QTRY_VERIFY_WITH_TIMEOUT(model.folder_gone(), patience_ms);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(gone.size(), 1);
+    if (!back) return;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(put(folder + "/level7.xml", level_of(6, 6)));
+    QTRY_VERIFY_WITH_TIMEOUT(!model.folder_gone(), patience_ms);
+    QTRY_COMPARE_WITH_TIMEOUT(names(model), QStringList{"level7.xml"}, patience_ms);
+    // Watched anew: a file added now shows too.
+    QVERIFY(put(folder + "/level8.xml", level_of(6, 6)));
+    QTRY_COMPARE_WITH_TIMEOUT(names(model), (QStringList{"level7.xml", "level8.xml"}), patience_ms);
 }
 
 QTEST_MAIN(TestLevelSet)

@@ -33,6 +33,26 @@ void hover(QPoint at) {
     QTest::mouseMove(grid()->viewport(), at);
 }
 
+void flush_paints() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The status line as the window system shows it, and as it would be drawn afresh.
+bool shown_as_drawn(StatusLine *status) {
+    flush_paints();
+    const QImage window = FormMain->screen()->grabWindow(FormMain->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = status->devicePixelRatioF();
+    const QRect box(QPointF(status->mapTo(FormMain, QPoint(0, 0))).toPoint() * ratio, status->size() * ratio);
+    QImage fresh = status->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(1);
+    QImage shown = window.copy(box);
+    shown.setDevicePixelRatio(1);
+    return shown == fresh;
+}
+
 } // namespace
 
 class TestStatusLine : public EditorTest {
@@ -49,6 +69,8 @@ private slots:
     void the_view_switch_has_a_glyph_of_its_own();
     void readouts_are_never_cut_data();
     void readouts_are_never_cut();
+    void a_note_leaves_no_stale_pixels_data();
+    void a_note_leaves_no_stale_pixels();
 };
 
 void TestStatusLine::counts_match_the_saved_file_data() {
@@ -203,6 +225,47 @@ void TestStatusLine::readouts_are_never_cut() {
     QApplication::processEvents();
     QCOMPARE(problems->x(), problems_x);
     remove_language();
+}
+
+void TestStatusLine::a_note_leaves_no_stale_pixels_data() {
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("a range, a refused turn, Escape, the tools, a click")
+        << QStringList{"range", "ctrl+shift+t", "escape", "s", "b", "click"};
+    QTest::newRow("conflicts resolved, another tool, a click") << QStringList{"resolved", "s", "click"};
+}
+
+void TestStatusLine::a_note_leaves_no_stale_pixels() {
+    QFETCH(QStringList, steps);
+    StatusLine *status = FormMain->StatusLine1;
+    status->set_note_ms(1000);
+    QVERIFY(shown_as_drawn(status));
+    for (const QString &step : steps) {
+        QWindow *window = FormMain->windowHandle();
+        if (step == "range") {
+            QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell_centre(1, 1));
+            QTest::mouseMove(grid()->viewport(), cell_centre(4, 2));
+            QTest::mouseRelease(grid()->viewport(), Qt::LeftButton, {}, cell_centre(4, 2));
+        } else if (step == "ctrl+shift+t") {
+            QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(!status->currentMessage().isEmpty()); // a range of 4 by 2 does not turn: it says why
+        } else if (step == "escape") {
+            QTest::keyClick(window, Qt::Key_Escape);
+        } else if (step == "click") {
+            QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell_centre(4, 2));
+        } else if (step == "resolved") {
+            status->say(QStringLiteral("2 conflicts resolved."));
+        } else {
+            QTest::keyClick(window, step.at(0).toLatin1());
+        }
+        QVERIFY2(shown_as_drawn(status), qPrintable("stale pixels after " + step));
+        // While a note shows, it stands alone: only the permanent problems and cell size beside it.
+        if (!status->currentMessage().isEmpty())
+            QVERIFY2(status->shown_readouts().size() <= 2, "a readout shows through the note");
+    }
+    // The note goes after its time, and the readouts come back whole.
+    QTRY_VERIFY_WITH_TIMEOUT(status->currentMessage().isEmpty(), patience_ms);
+    QVERIFY2(shown_as_drawn(status), "stale pixels once the note went");
+    QVERIFY(status->shown_readouts().size() >= 3);
 }
 
 QTEST_MAIN(TestStatusLine)

@@ -118,6 +118,9 @@ void TestWindows::an_open_level_comes_forward() {
     QVERIFY(QTest::qWaitForWindowActive(first, patience_ms));
     if (how == "open") {
         first->open_named(path);
+        // The window asked says where the level is.
+        QVERIFY2(first->StatusLine1->currentMessage().contains("is open in another window"),
+                 qPrintable(first->StatusLine1->currentMessage()));
     } else if (how == "link") {
         QCOMPARE(open_in_window(dir.filePath("link.xml")), holder.data());
     } else {
@@ -270,12 +273,13 @@ void TestWindows::the_level_set_opens_its_levels() {
     QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));
     QTest::keyClick(set->windowHandle(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), set->filter_edit);
-    QTest::keyClicks(set->filter_edit, "2");
-    QCOMPARE(set->filter->rowCount(), 1);
+    // level10.xml is still the one chosen in the list, and the filter keeps it: the first kept opens.
+    QTest::keyClicks(set->filter_edit, "1");
+    QCOMPARE(set->filter->rowCount(), 2);
     QTest::keyClick(set->filter_edit, Qt::Key_Return);
     TFormMain *second = new_window({first, opened});
-    QVERIFY(second);
-    QCOMPARE(second->document->file_name(), dir.filePath("level2.xml"));
+    QVERIFY2(second, "Enter in the filter opened no new window");
+    QCOMPARE(second->document->file_name(), dir.filePath("level1.xml"));
     // One already open comes forward: no third window.
     set->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));

@@ -4,6 +4,8 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    'The folder is gone; it is shown again when it comes back.': 'Папки больше нет; она появится снова, когда вернётся.',
+    'cannot write to standard output: %1': 'нельзя писать в стандартный вывод: %1',
     'cannot merge as text: git does not start': 'нельзя слить как текст: git не запускается',
     'not a level (%1: %2); merged as text, as git merges it': 'не уровень (%1: %2); слит как текст, как сливает git',
     'the conflicts kept beside the level are stale: the level is no longer what the merge left, so they are not offered':

@@ -514,6 +514,10 @@
         <source>%1 of %2</source>
         <translation>%1 of %2</translation>
     </message>
+    <message>
+        <source>The folder is gone; it is shown again when it comes back.</source>
+        <translation>The folder is gone; it is shown again when it comes back.</translation>
+    </message>
 </context>
 <context>
     <name>ProblemsList</name>
@@ -1298,6 +1302,10 @@
     <message>
         <source>--strict and --recursive go with --check, --json with --check or --diff</source>
         <translation>--strict and --recursive go with --check, --json with --check or --diff</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>cannot write to standard output: %1</translation>
     </message>
 </context>
 </TS>

@@ -514,6 +514,10 @@
         <source>%1 of %2</source>
         <translation>%1 из %2</translation>
     </message>
+    <message>
+        <source>The folder is gone; it is shown again when it comes back.</source>
+        <translation>Папки больше нет; она появится снова, когда вернётся.</translation>
+    </message>
 </context>
 <context>
     <name>ProblemsList</name>
@@ -1298,6 +1302,10 @@
     <message>
         <source>--strict and --recursive go with --check, --json with --check or --diff</source>
         <translation>--strict и --recursive идут с --check, --json — с --check или --diff</translation>
+    </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation>нельзя писать в стандартный вывод: %1</translation>
     </message>
 </context>
 </TS>
