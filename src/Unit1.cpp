@@ -94,10 +94,16 @@ void offer_again(QFileDialog *dialog, const QString &chosen) {
     dialog->selectFile(QFileInfo(chosen).fileName());
 }
 
-// Whether a name holds something other than a folder, by its bytes.
-bool exists_as_file(const QString &path) {
+// Whether a name holds a regular file (links followed), by its bytes. A
+// folder, a pipe or a device is refused at once, with its reason, before
+// anything is asked: no question of replacing what cannot be replaced.
+bool holds_regular_file(const QString &path) {
     struct stat st {};
-    return ::stat(name_to_bytes(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    const std::string bytes = name_to_bytes(path);
+    if (::stat(bytes.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) throw LevelFileError(LevelFileError::Kind::io, EISDIR, bytes);
+    if (!S_ISREG(st.st_mode)) throw LevelFileError(LevelFileError::Kind::not_regular, EACCES, bytes);
+    return true;
 }
 
 QString level_files_filter() { return TFormMain::tr("Игровой уровень (*.xml)"); }
@@ -1070,8 +1076,10 @@ bool TFormMain::save_command() {
         bool go = true;
         if (document->is_own_file(path)) {
             go = may_overwrite_own_file(name);
-        } else if (exists_as_file(path)) {
-            go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
+        } else {
+            bool exists = false;
+            if (!run_guarded(this, [&] { exists = holds_regular_file(path); })) break;
+            if (exists) go = ask_replace(tr("«%1» already exists. Replace it?").arg(name));
         }
         if (!go) {
             offer_again(SaveDialog1, *chosen);
@@ -1109,7 +1117,11 @@ bool TFormMain::ask_replace(const QString &text) {
 
 bool TFormMain::may_replace_level() {
     if (!document->is_modified()) return true;
-    QMessageBox box(QMessageBox::Question, tr(caption), tr("Сохранить изменения уровня?"),
+    // Named, so that with several windows open the question says which level it is about.
+    const QString &own = document->file_name();
+    const QString question = own.isEmpty() ? tr("Сохранить изменения уровня без имени?")
+                                           : tr("Сохранить изменения уровня «%1»?").arg(QFileInfo(own).fileName());
+    QMessageBox box(QMessageBox::Question, tr(caption), question,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.button(QMessageBox::Save)->setText(tr("&Save"));
     box.button(QMessageBox::Discard)->setText(tr("&Discard"));
@@ -1138,8 +1150,9 @@ void TFormMain::export_picture() {
     }
     while (const auto chosen = run_dialog(ExportDialog1)) {
         settings.export_folder = QFileInfo(*chosen).absolutePath();
-        if (exists_as_file(*chosen) &&
-            !ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName()))) {
+        bool exists = false;
+        if (!run_guarded(this, [&] { exists = holds_regular_file(*chosen); })) break;
+        if (exists && !ask_replace(tr("«%1» already exists. Replace it?").arg(QFileInfo(*chosen).fileName()))) {
             offer_again(ExportDialog1, *chosen);
             continue;
         }

@@ -13,6 +13,15 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QDeadlineTimer>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QThread>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +47,9 @@ QString why_not_started(const QString &program) {
 } // namespace
 
 GamePanel::GamePanel(QWidget *parent) : QWidget(parent), process(new QProcess(this)) {
+    // A group of its own: what the game starts (a shell's children, a server
+    // in the background) ends with it.
+    process->setChildProcessModifier([] { ::setpgid(0, 0); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 0);
     layout->setSpacing(1);
@@ -59,16 +71,16 @@ GamePanel::GamePanel(QWidget *parent) : QWidget(parent), process(new QProcess(th
     stop_button->setEnabled(false);
     hide();
     process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(process, &QProcess::readyRead, this, [this] {
-        QString text = QString::fromLocal8Bit(process->readAll());
-        if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
-        if (!text.isEmpty()) output->appendPlainText(text);
-    });
+    connect(process, &QProcess::readyRead, this, [this] { show_output((*decoder)(process->readAll())); });
+    connect(process, &QProcess::started, this, [this] { group = process->processId(); });
     connect(process, &QProcess::finished, this, [this](int status, QProcess::ExitStatus how) {
-        stop_button->setEnabled(false);
+        show_output(decoder->hasError() ? QString() : (*decoder)(QByteArrayView()));
+        // What it started in the background may still run: Stop ends it.
+        stop_button->setEnabled(!stopping && group_left());
         if (stopping) say(tr("The game was stopped."));
         else if (how == QProcess::CrashExit) say(tr("The game crashed."));
         else say(tr("The game ended with exit status %1.").arg(status));
+        if (stop_button->isEnabled()) say(tr("Programs the game started still run; Stop ends them."));
         stopping = false;
         emit ended();
     });
@@ -79,25 +91,114 @@ GamePanel::GamePanel(QWidget *parent) : QWidget(parent), process(new QProcess(th
         emit ended();
     });
     connect(stop_button, &QPushButton::clicked, this, &GamePanel::stop);
+    grace.setSingleShot(true);
+    grace.setInterval(grace_ms);
+    connect(&grace, &QTimer::timeout, this, [this] {
+        const bool leftovers = !running();
+        if (group_left()) ::kill(pid_t(-group), SIGKILL);
+        if (leftovers) say(tr("The programs the game started were ended."));
+    });
     connect(hide_button, &QPushButton::clicked, this, &QWidget::hide);
 }
 
 GamePanel::~GamePanel() {
-    // The game goes with its window.
+    // The game goes with its window, and with the editor.
     process->disconnect(this);
-    if (running()) {
-        process->kill();
-        process->waitForFinished(3000);
-    }
+    end_group();
 }
 
 bool GamePanel::running() const { return process->state() != QProcess::NotRunning; }
 
-void GamePanel::say(const QString &line) { output->appendPlainText(line); }
+void GamePanel::say(const QString &line) {
+    // A line of its own, after what the game printed last, whole or not.
+    QTextCursor end(output->document());
+    end.movePosition(QTextCursor::End);
+    if (end.block().text().isEmpty()) end.insertText(line);
+    else output->appendPlainText(line);
+    note_last = true;
+}
+
+void GamePanel::show_output(const QString &text) {
+    if (text.isEmpty()) return;
+    QScrollBar *bar = output->verticalScrollBar();
+    const bool at_end = bar->value() == bar->maximum();
+    QTextCursor end(output->document());
+    end.movePosition(QTextCursor::End);
+    end.beginEditBlock();
+    if (std::exchange(note_last, false)) end.insertBlock(); // the game's lines start under a note
+    const QString kept = text.size() > kept_characters ? text.right(kept_characters) : text;
+    // A line is joined to what came before it, and broken where it grows
+    // past longest_line: a game that prints no newline costs no more than one that does.
+    for (qsizetype at = 0; at < kept.size();) {
+        const qsizetype newline = kept.indexOf(QLatin1Char('\n'), at);
+        const qsizetype stop = newline < 0 ? kept.size() : newline;
+        while (at < stop) {
+            qsizetype room = longest_line - (end.block().length() - 1);
+            if (room <= 0) {
+                end.insertBlock();
+                room = longest_line;
+            }
+            const qsizetype n = std::min(room, stop - at);
+            end.insertText(kept.mid(at, n));
+            at += n;
+        }
+        if (newline >= 0) {
+            end.insertBlock();
+            at = newline + 1;
+        }
+    }
+    // The oldest characters go first: the panel holds the end of what was printed.
+    const int over = output->document()->characterCount() - kept_characters;
+    if (over > 0) {
+        QTextCursor start(output->document());
+        start.setPosition(over, QTextCursor::KeepAnchor);
+        start.removeSelectedText();
+    }
+    end.endEditBlock();
+    if (at_end) bar->setValue(bar->maximum());
+}
+
+bool GamePanel::group_left() const {
+    if (group <= 0 || ::kill(pid_t(-group), 0) != 0) return false;
+    // A program that ended but that no one has reaped (its parent gone, and
+    // a first process that never reaps) still counts in the group: it is not left.
+    QDir processes(QStringLiteral("/proc"));
+    if (!processes.exists()) return true;
+    for (const QString &pid : processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray line = stat.readAll();
+        // pid (name) state ppid pgrp ...: the name may hold anything, the last ')' ends it.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z") return true;
+    }
+    return false;
+}
+
+void GamePanel::end_group() {
+    grace.stop();
+    // The game itself counts until it is reaped: only then may another start.
+    if (!running() && !group_left()) {
+        group = 0;
+        return;
+    }
+    if (group > 0) ::kill(pid_t(-group), SIGTERM);
+    // The grace time: the game may save and tidy up; then every one of its programs ends.
+    QDeadlineTimer deadline(grace_ms);
+    while (!deadline.hasExpired() && (running() || group_left())) {
+        if (running()) process->waitForFinished(20);
+        else QThread::msleep(20);
+    }
+    if (group > 0 && (running() || group_left())) ::kill(pid_t(-group), SIGKILL);
+    if (running()) process->waitForFinished(grace_ms);
+    group = 0;
+}
 
 void GamePanel::start(const GameLaunch &launch, const QString &folder) {
+    end_group(); // a game before it, and what it left running, end first
     show();
     output->clear();
+    note_last = false;
     if (!launch.error.isEmpty()) {
         say(tr("The game cannot start: %1.").arg(launch.error));
         emit ended();
@@ -107,19 +208,20 @@ void GamePanel::start(const GameLaunch &launch, const QString &folder) {
     for (const QString &argument : launch.arguments) shown << shown_word(argument);
     say(QStringLiteral("$ ") + shown.join(QLatin1Char(' ')));
     stopping = false;
+    decoder = std::make_unique<QStringDecoder>(QStringDecoder::System); // a character split across reads is kept
     process->setWorkingDirectory(folder);
     process->start(launch.program, launch.arguments);
     stop_button->setEnabled(true);
 }
 
 void GamePanel::stop() {
-    if (!running()) return;
-    stopping = true;
-    process->terminate();
-    if (!process->waitForFinished(3000)) {
-        process->kill();
-        process->waitForFinished(3000);
-    }
+    if (!running() && !group_left()) return;
+    // Asked to end now; whatever is left after the grace time is ended then,
+    // while the window goes on answering.
+    stopping = running();
+    ::kill(pid_t(-group), SIGTERM);
+    stop_button->setEnabled(false);
+    grace.start();
 }
 
 GameCommandDialog::GameCommandDialog(const QString &command, QWidget *parent) : QDialog(parent) {

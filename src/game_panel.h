@@ -6,7 +6,9 @@
 #include "game_command.h"
 
 #include <QDialog>
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -22,10 +24,22 @@ public:
     ~GamePanel() override;
 
     bool running() const;
-    // Shows the panel and runs launch in folder; a launch that cannot run says why.
+    // Shows the panel and runs launch in folder, in a process group of its
+    // own; a launch that cannot run says why.
     void start(const GameLaunch &launch, const QString &folder);
-    // Ends the game that runs, and waits until it has.
+    // Ends the game and every program it started (its process group): asked
+    // to end at once, and ended after a grace time.
     void stop();
+    // The most the panel keeps of what the game printed, in characters: a
+    // game that prints without end costs no more.
+    static constexpr int kept_characters = 1 << 18;
+    // A line longer than this is shown broken into lines this long.
+    static constexpr int longest_line = 2000;
+    // How long the game has to end when asked, before it is ended; settable for tests.
+    void set_grace_ms(int ms) {
+        grace_ms = ms;
+        grace.setInterval(ms);
+    }
 
     QPlainTextEdit *output;
     QPushButton *stop_button, *hide_button;
@@ -36,8 +50,19 @@ signals:
 
 private:
     void say(const QString &line);
+    // What the game printed, as it comes: lines and characters split across reads are joined.
+    void show_output(const QString &text);
+    // Whether any of the game's process group is left.
+    bool group_left() const;
+    // Ends the whole group and waits until it has: the window or the editor is going.
+    void end_group();
     QProcess *process;
+    std::unique_ptr<class QStringDecoder> decoder;
+    qint64 group = 0; // the game's process group, while any of it runs
+    QTimer grace;
+    int grace_ms = 2000;
     bool stopping = false;
+    bool note_last = false; // the panel's own line came last: the game's next output starts a line
 };
 
 class GameCommandDialog : public QDialog {

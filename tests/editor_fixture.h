@@ -213,6 +213,7 @@ class WhenAskedToSave : public ModalWatch {
 public:
     explicit WhenAskedToSave(QMessageBox::StandardButton answer = QMessageBox::Discard) : answer(answer) {}
     bool asked() const { return ran(); }
+    QString question; // as asked
 
 private:
     bool wants(QWidget *modal) const override {
@@ -220,6 +221,7 @@ private:
         return box && box->button(QMessageBox::Discard) && box->button(QMessageBox::Save);
     }
     void act(QWidget *modal) override {
+        question = qobject_cast<QMessageBox *>(modal)->text();
         QTest::mouseClick(qobject_cast<QMessageBox *>(modal)->button(answer), Qt::LeftButton);
     }
     QMessageBox::StandardButton answer;

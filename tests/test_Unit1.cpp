@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <sys/resource.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -191,6 +192,8 @@ private slots:
     void drops();
     void save_asks_before_replacing_another_file_data();
     void save_asks_before_replacing_another_file();
+    void save_refuses_what_is_no_file_at_once_data();
+    void save_refuses_what_is_no_file_at_once();
     void replacing_a_changed_level_asks_first_data();
     void replacing_a_changed_level_asks_first();
     void any_failure_is_shown_not_thrown_data();
@@ -722,6 +725,33 @@ void TestUnit1::save_asks_before_replacing_another_file() {
     QCOMPARE(FormMain->document->is_modified(), !written);
     QCOMPARE(FormMain->document->file_name(), written ? path : own);
     QVERIFY(!folder_entries(dir.path()).join(' ').contains(".nibblor"));
+}
+
+void TestUnit1::save_refuses_what_is_no_file_at_once_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a pipe") << "pipe" << "File access denied.";
+    QTest::newRow("a device, through a link") << "device" << "File access denied.";
+    QTest::newRow("a folder") << "folder" << "Is a folder.";
+}
+
+void TestUnit1::save_refuses_what_is_no_file_at_once() {
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("target.xml");
+    if (kind == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == "device") QVERIFY(QFile::link("/dev/null", path));
+    if (kind == "folder") QVERIFY(QDir(dir.path()).mkdir("target.xml"));
+    paint_sample();
+    const Shown shown = save_as(dir.filePath("target"));
+    // Refused with its reason, before any question to replace it.
+    QCOMPARE(shown.question, QString());
+    QVERIFY(shown.box);
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(shown.text, error);
+    QVERIFY(FormMain->document->is_modified());
+    QCOMPARE(FormMain->document->file_name(), QString());
 }
 
 void TestUnit1::replacing_a_changed_level_asks_first_data() {

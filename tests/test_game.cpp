@@ -28,6 +28,23 @@ bool ended(const char *how = "The game") {
     }, patience_ms) && shown_output().contains(how);
 }
 
+// Whether the process runs: gone, or ended and waiting to be reaped, it does not.
+bool alive(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+QList<qint64> pids_in(const QString &path) {
+    QList<qint64> pids;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty()) pids << line.trimmed().toLongLong();
+    return pids;
+}
+
 } // namespace
 
 class TestGame : public EditorTest {
@@ -41,6 +58,10 @@ private slots:
     void a_game_that_cannot_start_says_why();
     void a_command_with_an_open_quote_is_not_taken();
     void a_second_f5_asks_before_stopping_the_game();
+    void the_games_programs_end_with_it_data();
+    void the_games_programs_end_with_it();
+    void output_is_joined_decoded_and_bounded_data();
+    void output_is_joined_decoded_and_bounded();
 };
 
 void TestGame::with_no_command_f5_asks_for_one_then_saves_and_runs() {
@@ -151,6 +172,75 @@ void TestGame::a_second_f5_asks_before_stopping_the_game() {
     }
     QTest::mouseClick(FormMain->game_panel->stop_button, Qt::LeftButton);
     QVERIFY(ended("was stopped"));
+}
+
+void TestGame::the_games_programs_end_with_it_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Stop") << "stop";
+    QTest::newRow("the window closed") << "close";
+    QTest::newRow("Stop after the game itself ended") << "leftover";
+}
+
+void TestGame::the_games_programs_end_with_it() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    QVERIFY(put(dir.filePath("a.xml"), level_file("ww", "ww")));
+    FormMain->open_named(dir.filePath("a.xml"));
+    // A shell that starts one program in the background, then deaf to the
+    // polite signal, another in the foreground; each says its number.
+    const QString pids = dir.filePath("pids");
+    set_command(how == "leftover"
+                    ? QString("/bin/sh -c 'sleep 1001 & echo $! > \"$0\"' %1").arg(pids)
+                    : QString("/bin/sh -c 'sleep 1001 & echo $! > \"$0\"; trap \"\" TERM; sleep 1002 & echo $! >> \"$0\"; wait' %1")
+                          .arg(pids));
+    press_f5();
+    FormMain->game_panel->set_grace_ms(200);
+    const int count = how == "leftover" ? 1 : 2;
+    QTRY_COMPARE_WITH_TIMEOUT(pids_in(pids).size(), count, patience_ms);
+    const QList<qint64> started = pids_in(pids);
+    for (const qint64 pid : started) QVERIFY(alive(pid));
+    if (how == "leftover") {
+        QVERIFY(ended("exit status 0"));
+        QVERIFY2(FormMain->game_panel->stop_button->isEnabled(), "Stop was not offered for what the game left running");
+        QVERIFY(shown_output().contains("still run"));
+    }
+    if (how == "close") {
+        delete FormMain->game_panel; // as its window goes
+        FormMain->game_panel = nullptr;
+    } else {
+        QTest::mouseClick(FormMain->game_panel->stop_button, Qt::LeftButton);
+    }
+    // After the grace time at most, none of them runs.
+    for (const qint64 pid : started)
+        QTRY_VERIFY2_WITH_TIMEOUT(!alive(pid), qPrintable(QString("program %1 outlived the game").arg(pid)), patience_ms);
+}
+
+void TestGame::output_is_joined_decoded_and_bounded_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("shown"); // what the panel holds between the command and its end
+    QTest::newRow("a line written in two pieces is one line")
+        << "/bin/sh -c 'printf abc; sleep 0.3; printf \"def\\\\n\"' sh" << "abcdef";
+    QTest::newRow("a character split between two reads is one character")
+        << "/bin/sh -c 'printf \"\\\\303\"; sleep 0.3; printf \"\\\\251\\\\n\"' sh" << "é";
+}
+
+void TestGame::output_is_joined_decoded_and_bounded() {
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    QVERIFY(put(dir.filePath("a.xml"), level_file("ww", "ww")));
+    FormMain->open_named(dir.filePath("a.xml"));
+    set_command(command);
+    press_f5();
+    QVERIFY(ended("exit status 0"));
+    const QStringList lines = shown_output().split('\n');
+    QVERIFY2(lines.size() == 3 && lines[1] == shown, qPrintable(shown_output()));
+    // Printed without end and with no newline: the panel keeps its bound.
+    set_command("/bin/sh -c 'head -c 1200000 /dev/zero | tr \"\\\\000\" x' sh");
+    press_f5();
+    QVERIFY(ended("exit status 0"));
+    QVERIFY(FormMain->game_panel->output->document()->characterCount() <= GamePanel::kept_characters + 200);
+    QVERIFY(shown_output().contains("xxxxxxxxxx"));
 }
 
 QTEST_MAIN(TestGame)

@@ -279,7 +279,8 @@ void TestLevelEdit::close_asks_when_changed() {
     FormMain->setAttribute(Qt::WA_DeleteOnClose, false);
     FormMain->close();
     QCOMPARE(FormMain->isVisible(), !closed);
-    QCOMPARE(question, changed ? QString("Сохранить изменения уровня?") : QString());
+    // The question names the level it is about.
+    QCOMPARE(question, changed ? QString("Сохранить изменения уровня без имени?") : QString());
     if (changed) QCOMPARE(default_button, QMessageBox::Save);
     QCOMPARE(QFile::exists(dir.filePath("kept.xml")), saved);
     QCOMPARE(error, answer == "save-fails" ? QString("File not found.") : QString());

@@ -138,10 +138,12 @@ void TestWindows::an_open_level_comes_forward() {
 
 void TestWindows::a_window_closed_with_changes_asks_and_the_others_stay() {
     TFormMain *first = FormMain;
-    QPointer<TFormMain> second = open_in_window({});
+    QTemporaryDir dir;
+    QVERIFY(put(dir.filePath("a.xml"), level_file("ww", "..")));
+    QPointer<TFormMain> second = open_in_window(dir.filePath("a.xml"));
     QVERIFY(second);
     QVERIFY(QTest::qWaitForWindowActive(second, patience_ms));
-    click(second, 2, 2);
+    click(second, 1, 1);
     click(first, 1, 1);
     RecoveryCopy *copy = second->recovery;
     copy->write_now();
@@ -151,6 +153,7 @@ void TestWindows::a_window_closed_with_changes_asks_and_the_others_stay() {
     WhenAskedToSave asked(QMessageBox::Discard);
     second->close();
     QVERIFY2(asked.asked(), "a window with changes closed without a word");
+    QCOMPARE(asked.question, QString("Сохранить изменения уровня «a.xml»?")); // which of the levels
     QTRY_VERIFY_WITH_TIMEOUT(!second, patience_ms); // closed, and gone with its level
     QVERIFY2(!QFile::exists(kept), "the discarded level's copy stayed");
     QCOMPARE(editor_windows(), QList<TFormMain *>{first});

@@ -4,6 +4,8 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    'Programs the game started still run; Stop ends them.': 'Программы, запущенные игрой, ещё работают; «Остановить» завершит их.',
+    'The programs the game started were ended.': 'Программы, запущенные игрой, завершены.',
     'The folder is gone; it is shown again when it comes back.': 'Папки больше нет; она появится снова, когда вернётся.',
     'cannot write to standard output: %1': 'нельзя писать в стандартный вывод: %1',
     'cannot merge as text: git does not start': 'нельзя слить как текст: git не запускается',
@@ -231,7 +233,8 @@ en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',
     'Редактор уровней для Nibblor': 'Level editor for Nibblor',
     'Стена': 'Wall', 'Плохой': 'Bad guy', 'Монета': 'Coin', 'Ластик': 'Eraser',
-    'Сохранить изменения уровня?': 'Save the changes to the level?',
+    'Сохранить изменения уровня без имени?': 'Save the changes to the untitled level?',
+    'Сохранить изменения уровня «%1»?': 'Save the changes to the level «%1»?',
     'Ширина и высота уровня': 'Width and height of the level',
 }
 

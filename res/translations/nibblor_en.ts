@@ -157,6 +157,14 @@
         <source>The game cannot start: %1.</source>
         <translation>The game cannot start: %1.</translation>
     </message>
+    <message>
+        <source>Programs the game started still run; Stop ends them.</source>
+        <translation>Programs the game started still run; Stop ends them.</translation>
+    </message>
+    <message>
+        <source>The programs the game started were ended.</source>
+        <translation>The programs the game started were ended.</translation>
+    </message>
 </context>
 <context>
     <name>LevelCheck</name>
@@ -780,10 +788,6 @@
         <translation>“%1” already exists. Replace it?</translation>
     </message>
     <message>
-        <source>Сохранить изменения уровня?</source>
-        <translation>Save the changes to the level?</translation>
-    </message>
-    <message>
         <source>Fill region</source>
         <translation>Fill region</translation>
     </message>
@@ -1006,6 +1010,14 @@
     <message>
         <source>«%1» is open in another window, brought to the front.</source>
         <translation>“%1” is open in another window, brought to the front.</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня без имени?</source>
+        <translation>Save the changes to the untitled level?</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня «%1»?</source>
+        <translation>Save the changes to the level “%1”?</translation>
     </message>
 </context>
 <context>

@@ -157,6 +157,14 @@
         <source>The game cannot start: %1.</source>
         <translation>Игру нельзя запустить: %1.</translation>
     </message>
+    <message>
+        <source>Programs the game started still run; Stop ends them.</source>
+        <translation>Программы, запущенные игрой, ещё работают; «Остановить» завершит их.</translation>
+    </message>
+    <message>
+        <source>The programs the game started were ended.</source>
+        <translation>Программы, запущенные игрой, завершены.</translation>
+    </message>
 </context>
 <context>
     <name>LevelCheck</name>
@@ -780,10 +788,6 @@
         <translation>«%1» уже существует. Заменить его?</translation>
     </message>
     <message>
-        <source>Сохранить изменения уровня?</source>
-        <translation>Сохранить изменения уровня?</translation>
-    </message>
-    <message>
         <source>Fill region</source>
         <translation>Заполнить область</translation>
     </message>
@@ -1006,6 +1010,14 @@
     <message>
         <source>«%1» is open in another window, brought to the front.</source>
         <translation>«%1» открыт в другом окне, оно выведено вперёд.</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня без имени?</source>
+        <translation>Сохранить изменения уровня без имени?</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня «%1»?</source>
+        <translation>Сохранить изменения уровня «%1»?</translation>
     </message>
 </context>
 <context>
