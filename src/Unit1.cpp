@@ -694,25 +694,39 @@ void TFormMain::offer_recovered() {
         StatusLine1->setToolTip(text);
     };
     std::vector<RecoveredLevel> &found = scan.found;
+    // Each copy as it can be told apart from the others, however many are
+    // untitled: its size, what is painted, and when it was last changed.
+    const auto details = [this](const RecoveredLevel &copy) {
+        // To the second: two copies left in one minute are told apart too.
+        const QLocale locale;
+        QString time = locale.timeFormat(QLocale::ShortFormat);
+        if (!time.contains(QLatin1String("ss"))) time.replace(QLatin1String("mm"), QLatin1String("mm:ss"));
+        const QString when = locale.toString(copy.edited, locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
+        if (copy.looks.painted < 0) return tr("last changed %1").arg(when);
+        return tr("%1 × %2, %3, last changed %4")
+            .arg(copy.looks.columns)
+            .arg(copy.looks.rows)
+            .arg(tr("%n cells painted", nullptr, copy.looks.painted), when);
+    };
     QList<int> chosen;
     bool discard_rest = false;
     if (found.size() == 1) {
-        const QString when = QLocale().toString(found[0].written, QLocale::ShortFormat);
         QMessageBox box(QMessageBox::Question, tr(caption),
-                        tr("Unsaved changes to «%1» from «%2» were recovered. Restore them?")
-                            .arg(name_of(found[0].file_name), when),
+                        tr("Unsaved changes to «%1» (%2) were recovered. Restore them?")
+                            .arg(name_of(found[0].file_name), details(found[0])),
                         QMessageBox::NoButton, this);
         QPushButton *restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
-        box.addButton(QMessageBox::Discard)->setText(tr("&Discard the copy"));
+        QAbstractButton *discard = box.addButton(QMessageBox::Discard);
+        discard->setText(tr("&Discard the copy"));
+        QPushButton *later = box.addButton(tr("&Later"), QMessageBox::RejectRole);
         box.setDefaultButton(restore);
+        box.setEscapeButton(later); // the copy waits for the next start
         box.exec();
         if (box.clickedButton() == restore) chosen = {0};
-        else if (box.clickedButton()) discard_rest = true; // Discard; a box closed otherwise keeps the copy
+        else if (box.clickedButton() == discard) discard_rest = true;
     } else if (found.size() > 1) {
         QStringList entries;
-        for (const RecoveredLevel &copy : found)
-            entries << tr("«%1» from «%2»").arg(name_of(copy.file_name),
-                                                QLocale().toString(copy.written, QLocale::ShortFormat));
+        for (const RecoveredLevel &copy : found) entries << tr("«%1», %2").arg(name_of(copy.file_name), details(copy));
         RecoveredDialog dialog(entries, this);
         dialog.exec();
         if (dialog.answer() == RecoveredDialog::restore) chosen = dialog.chosen();

@@ -56,8 +56,14 @@ CopySum sum_of(std::string_view bytes) {
 }
 
 // Identities as text: an inode does not fit a JSON number's 53 bits.
-QByteArray describe(const QString &file, const FileIdentity &identity, const CopySum &level, const CopySum &earlier) {
+QByteArray describe(const QString &file, const FileIdentity &identity, const CopySum &level, const CopySum &earlier,
+                    const CopyLooks &looks) {
     QJsonObject meta;
+    // What tells copies apart when they are offered, with no level read.
+    meta.insert(QStringLiteral("columns"), looks.columns);
+    meta.insert(QStringLiteral("rows"), looks.rows);
+    meta.insert(QStringLiteral("painted"), looks.painted);
+    meta.insert(QStringLiteral("edited_ms"), QString::number(looks.edited_ms));
     meta.insert(QStringLiteral("file"), file);
     meta.insert(QStringLiteral("device"), QString::number(identity.device));
     meta.insert(QStringLiteral("inode"), QString::number(identity.inode));
@@ -76,10 +82,10 @@ QByteArray describe(const QString &file, const FileIdentity &identity, const Cop
 // The description names what the level file must be before the level file
 // changes, so that at every moment the level file on disk is one it names.
 RecoveryCopy::Written write_files(const QString &base, const QString &file, const FileIdentity &identity,
-                                  const std::string &level, const CopySum &on_disk) {
+                                  const std::string &level, const CopySum &on_disk, const CopyLooks &looks) {
     const CopySum now = sum_of(level);
     try {
-        const QByteArray meta = describe(file, identity, now, on_disk);
+        const QByteArray meta = describe(file, identity, now, on_disk, looks);
         write_level_file(name_to_bytes(base + meta_suffix), std::string_view(meta.constData(), std::size_t(meta.size())));
         write_level_file(name_to_bytes(base + level_suffix), level);
     } catch (const LevelFileError &error) {
@@ -116,6 +122,10 @@ bool read_description(const QString &path, RecoveredLevel &copy) {
     copy.identity.modified_ns = meta.value(QStringLiteral("modified_ns")).toString().toLongLong(&ok[3]);
     copy.level = read_sum(meta, QStringLiteral("level"));
     copy.earlier = read_sum(meta, QStringLiteral("earlier"));
+    copy.looks.columns = meta.value(QStringLiteral("columns")).toInt();
+    copy.looks.rows = meta.value(QStringLiteral("rows")).toInt();
+    copy.looks.painted = meta.value(QStringLiteral("painted")).toInt(-1);
+    copy.looks.edited_ms = meta.value(QStringLiteral("edited_ms")).toString().toLongLong();
     return ok[0] && ok[1] && ok[2] && ok[3] && copy.level.size >= 0;
 }
 
@@ -196,6 +206,7 @@ RecoveryCopy::~RecoveryCopy() {
 }
 
 void RecoveryCopy::changed() {
+    edited_ms = QDateTime::currentMSecsSinceEpoch();
     quiet.start();
     if (!longest.isActive()) longest.start();
 }
@@ -214,8 +225,10 @@ void RecoveryCopy::write_now() {
     }
     busy = true;
     started_generation = generation;
+    const CopyLooks looks{document->columns(), document->rows(),
+                          document->columns() * document->rows() - document->counts()[std::size_t('.')], edited_ms};
     pending = QtConcurrent::run(write_files, base, document->file_name(), document->file_identity(),
-                                write_level(document->level()), on_disk);
+                                write_level(document->level()), on_disk, looks);
     written.setFuture(pending);
 }
 
@@ -347,6 +360,8 @@ RecoveryScan scan_recovered(const QString &folder) {
             continue;
         }
         level.written = QDateTime::fromMSecsSinceEpoch(copy.modified_ns / 1000000);
+        // The last change before the copy, which a copy written at the session's end would not show.
+        level.edited = level.looks.edited_ms > 0 ? QDateTime::fromMSecsSinceEpoch(level.looks.edited_ms) : level.written;
         scan.found.push_back(std::move(level));
     }
     return scan;

@@ -20,6 +20,15 @@
 class LevelDocument;
 struct RecoveredLevel;
 
+// What a copy's description says of its level, so that copies can be told
+// apart without reading them: the size, how many cells are not empty floor,
+// and when the level was last changed.
+struct CopyLooks {
+    int columns = 0, rows = 0;
+    int painted = -1; // -1: not known (a copy from an older editor)
+    qint64 edited_ms = 0;
+};
+
 // What a copy's level file must read back as: its size and SHA-256.
 struct CopySum {
     long long size = -1;
@@ -102,6 +111,7 @@ private:
     bool failure_said = false;
     int generation = 0;       // a write started before the last discard counts for nothing
     int started_generation = 0;
+    qint64 edited_ms = 0;     // the last change, as the copy describes it
 };
 
 // A copy left by an editor that no longer runs, as its description gives it;
@@ -110,7 +120,8 @@ struct RecoveredLevel {
     QString base;
     QString file_name; // empty for an untitled level
     FileIdentity identity;
-    QDateTime written;
+    QDateTime written, edited; // the copy's write, and the last change it holds
+    CopyLooks looks;
     CopySum level, earlier; // the level file reads back as one of these
     // Reads the level, checked against what was written; nothing, and why,
     // when it does not read back whole.

@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,7 +35,18 @@ RecoveredDialog::RecoveredDialog(const QStringList &entries, QWidget *parent) : 
         chosen_answer = restore;
         accept();
     });
+    // Every copy's changes would be gone for good: asked first, Cancel the default.
     connect(discard_button, &QPushButton::clicked, this, [this] {
+        QMessageBox sure(QMessageBox::Warning, windowTitle(),
+                         tr("Discard the unsaved changes to all %n levels? They cannot be brought back.", nullptr,
+                            list->count()),
+                         QMessageBox::Cancel, this);
+        sure.button(QMessageBox::Cancel)->setText(tr("&Cancel"));
+        QPushButton *discard = sure.addButton(tr("&Discard all"), QMessageBox::DestructiveRole);
+        sure.setDefaultButton(QMessageBox::Cancel);
+        sure.setEscapeButton(QMessageBox::Cancel);
+        sure.exec();
+        if (sure.clickedButton() != discard) return;
         chosen_answer = discard_all;
         accept();
     });

@@ -125,15 +125,9 @@ class ModalWatch {
 public:
     ModalWatch() {
         watches().push_back(this);
-        if (watches().size() == 1) {
-            QObject::connect(&poller(), &QTimer::timeout, &poller(), &ModalWatch::poll);
-            poller().start(5);
-        }
+        if (!armed()) arm();
     }
-    virtual ~ModalWatch() {
-        std::erase(watches(), this);
-        if (watches().empty()) poller().disconnect(), poller().stop();
-    }
+    virtual ~ModalWatch() { std::erase(watches(), this); }
     ModalWatch(const ModalWatch &) = delete;
     ModalWatch &operator=(const ModalWatch &) = delete;
     bool ran() const { return done; }
@@ -147,17 +141,35 @@ private:
         static std::vector<ModalWatch *> list;
         return list;
     }
-    static QTimer &poller() {
-        static QTimer timer;
-        return timer;
+    // One look at a time, each asking for the next before it acts: an action
+    // that opens a modal of its own (a question inside a dialog) is met by the
+    // looks that come during it, as a repeating timer's would not be.
+    static bool &armed() {
+        static bool pending = false;
+        return pending;
+    }
+    static QObject &anchor() {
+        static QObject context;
+        return context;
+    }
+    static void arm() {
+        armed() = true;
+        QTimer::singleShot(5, &anchor(), [] {
+            armed() = false;
+            if (watches().empty()) return;
+            arm();
+            poll();
+        });
     }
     static void poll() {
         // A popup menu is met as a dialog is: waited for, or closed and reported.
         QWidget *modal = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (!modal) modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
+        for (ModalWatch *watch : watches())
+            if (watch->busy == modal) return; // its action is still running
         for (ModalWatch *watch : watches()) {
-            if (watch->done || watch->busy == modal || !watch->wants(modal)) continue;
+            if (watch->done || !watch->wants(modal)) continue;
             watch->done = true;
             watch->busy = modal;
             watch->act(modal); // may open further modals, handled by other watches
@@ -165,8 +177,6 @@ private:
             watch->busy = nullptr; // a dialog shown again is a new showing
             return;
         }
-        for (ModalWatch *watch : watches())
-            if (watch->busy == modal) return; // its action is still running
         unexpected_modals() << QStringLiteral("%1 \"%2\"").arg(modal->metaObject()->className(), modal->windowTitle());
         close(modal);
     }

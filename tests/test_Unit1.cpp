@@ -201,6 +201,7 @@ private slots:
     void export_writes_the_level_as_shown();
     void unsaved_changes_survive_a_crash_data();
     void unsaved_changes_survive_a_crash();
+    void a_copy_waits_when_the_answer_is_later();
     void a_restored_level_survives_a_kill_before_its_copy_is_written();
     void several_recovered_levels_come_in_one_question_data();
     void several_recovered_levels_come_in_one_question();
@@ -851,6 +852,24 @@ void TestUnit1::unsaved_changes_survive_a_crash_data() {
     QTest::newRow("discarded: nothing is left") << true << false;
 }
 
+void TestUnit1::a_copy_waits_when_the_answer_is_later() {
+    // Escape in the one-copy question: nothing restored, nothing lost.
+    const QString folder = FormMain->recovery->folder_path();
+    leave_copy(folder, 4, 'b');
+    WhenModal<QMessageBox> question([](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
+    FormMain->offer_recovered();
+    QVERIFY(question.ran());
+    QCOMPARE(grid()->cell(4, 4), '.');
+    QCOMPARE(copies_in(folder).size(), 1);
+    // Offered again at the next look, with the time of its last change, a moment ago.
+    const RecoveryScan scan = scan_recovered(folder);
+    QCOMPARE(scan.found.size(), std::size_t(1));
+    const qint64 age = scan.found.front().edited.secsTo(QDateTime::currentDateTime());
+    QVERIFY2(age >= 0 && age < 300, qPrintable(QString("the copy's time is %1 s away from now").arg(age)));
+    QCOMPARE(scan.found.front().looks.painted, 1);
+    for (const QString &name : copies_in(folder)) QFile::remove(QDir(folder).filePath(name));
+}
+
 void TestUnit1::unsaved_changes_survive_a_crash() {
     QFETCH(bool, titled);
     QFETCH(bool, restore);
@@ -885,8 +904,8 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
     FormMain->offer_recovered();
     QVERIFY2(question.ran(), "the recovered level was not offered");
     const QString name = titled ? "a.xml" : "untitled level";
-    QVERIFY2(asked.startsWith("Unsaved changes to «" + name + "» from «") &&
-                 asked.endsWith("» were recovered. Restore them?"), qPrintable(asked));
+    QVERIFY2(asked.startsWith("Unsaved changes to «" + name + "» (10 × 10, ") &&
+                 asked.endsWith(") were recovered. Restore them?"), qPrintable(asked));
     if (!restore) {
         QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
         QCOMPARE(folder.entryList({"*.xml", "*.json"}, QDir::Files), QStringList());
@@ -945,7 +964,8 @@ void TestUnit1::several_recovered_levels_come_in_one_question_data() {
     QTest::addColumn<QString>("answer");
     QTest::newRow("Restore the one chosen; the others wait for the next start") << "restore";
     QTest::newRow("Restore all, as offered: each in a window of its own") << "all";
-    QTest::newRow("Discard all") << "discard";
+    QTest::newRow("Discard all, asked first") << "discard";
+    QTest::newRow("Discard all, then Cancel: every copy stays") << "discard, cancel";
     QTest::newRow("Later (Escape): every copy stays") << "later";
 }
 
@@ -961,8 +981,17 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
             QTest::mouseClick(d->restore_button, Qt::LeftButton);
         } else if (answer == "all") {
             QTest::keyClick(d, Qt::Key_Return);
-        } else if (answer == "discard") {
+        } else if (answer.startsWith("discard")) {
+            bool asked = false;
+            WhenModal<QMessageBox> sure([&](QMessageBox *b) {
+                asked = b->defaultButton() == b->button(QMessageBox::Cancel);
+                for (QAbstractButton *button : b->buttons())
+                    if (b->buttonRole(button) == (answer == "discard" ? QMessageBox::DestructiveRole : QMessageBox::RejectRole))
+                        QTest::mouseClick(button, Qt::LeftButton);
+            });
             QTest::mouseClick(d->discard_button, Qt::LeftButton);
+            QVERIFY2(sure.ran() && asked, "Discard all did not ask first, with Cancel the default");
+            if (answer != "discard") QTest::keyClick(d, Qt::Key_Escape);
         } else {
             QTest::keyClick(d, Qt::Key_Escape);
         }
@@ -970,7 +999,9 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
     FormMain->offer_recovered();
     QVERIFY2(question.ran(), "the recovered levels were not offered");
     QCOMPARE(entries.size(), 3);
-    for (const QString &entry : std::as_const(entries)) QVERIFY2(entry.startsWith("«untitled level» from «"), qPrintable(entry));
+    for (const QString &entry : std::as_const(entries))
+        QVERIFY2(entry.startsWith("«untitled level», 10 × 10, 1 ") && entry.contains(" painted, last changed "),
+                 qPrintable(entry));
     if (answer == "restore") {
         // The newest first: the second is the one painted second.
         QCOMPARE(grid()->cell(2, 2), 'c');

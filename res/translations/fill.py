@@ -4,6 +4,11 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    'last changed %1': 'последнее изменение %1',
+    '%1 × %2, %3, last changed %4': '%1 × %2, %3, последнее изменение %4',
+    'Unsaved changes to «%1» (%2) were recovered. Restore them?':
+        'Найдены несохранённые изменения уровня «%1» (%2). Восстановить их?',
+    '«%1», %2': '«%1», %2',
     'Programs the game started still run; Stop ends them.': 'Программы, запущенные игрой, ещё работают; «Остановить» завершит их.',
     'The programs the game started were ended.': 'Программы, запущенные игрой, завершены.',
     'The folder is gone; it is shown again when it comes back.': 'Папки больше нет; она появится снова, когда вернётся.',
@@ -263,6 +268,14 @@ numerus = {
                '%n конфликтов не сохранены: слитый уровень выведен в стандартный вывод, а без -o или --name их не к чему положить'],
         'en': ['%n conflict, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep it beside',
                '%n conflicts, not kept: the merged level went to standard output, and with no -o or --name there is no level to keep them beside']},
+    'Discard the unsaved changes to all %n levels? They cannot be brought back.': {
+        'ru': ['Отбросить несохранённые изменения %n уровня? Вернуть их будет нельзя.',
+               'Отбросить несохранённые изменения всех %n уровней? Вернуть их будет нельзя.',
+               'Отбросить несохранённые изменения всех %n уровней? Вернуть их будет нельзя.'],
+        'en': ['Discard the unsaved changes to the %n level? They cannot be brought back.',
+               'Discard the unsaved changes to all %n levels? They cannot be brought back.']},
+    '%n cells painted': {'ru': ['%n клетка закрашена', '%n клетки закрашены', '%n клеток закрашено'],
+                         'en': ['%n cell painted', '%n cells painted']},
     '%n changed': {'ru': ['изменена %n', 'изменены %n', 'изменено %n'], 'en': ['%n changed', '%n changed']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {

@@ -556,6 +556,14 @@
         <source>Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</source>
         <translation><numerusform>Unsaved changes to %n level were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</numerusform><numerusform>Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>Discard the unsaved changes to all %n levels? They cannot be brought back.</source>
+        <translation><numerusform>Discard the unsaved changes to the %n level? They cannot be brought back.</numerusform><numerusform>Discard the unsaved changes to all %n levels? They cannot be brought back.</numerusform></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCopy</name>
@@ -776,10 +784,6 @@
         <translation>untitled level</translation>
     </message>
     <message>
-        <source>Unsaved changes to «%1» from «%2» were recovered. Restore them?</source>
-        <translation>Unsaved changes to “%1” from “%2” were recovered. Restore them?</translation>
-    </message>
-    <message>
         <source>«%1» was changed by another program since it was opened. Replace it?</source>
         <translation>“%1” was changed by another program since it was opened. Replace it?</translation>
     </message>
@@ -854,10 +858,6 @@
     <message numerus="yes">
         <source>%n recovery copies cannot be used and were set aside in %1.</source>
         <translation><numerusform>%n recovery copy cannot be used and was set aside in %1.</numerusform><numerusform>%n recovery copies cannot be used and were set aside in %1.</numerusform></translation>
-    </message>
-    <message>
-        <source>«%1» from «%2»</source>
-        <translation>“%1” from “%2”</translation>
     </message>
     <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
@@ -1018,6 +1018,30 @@
     <message>
         <source>Сохранить изменения уровня «%1»?</source>
         <translation>Save the changes to the level “%1”?</translation>
+    </message>
+    <message>
+        <source>last changed %1</source>
+        <translation>last changed %1</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3, last changed %4</source>
+        <translation>%1 × %2, %3, last changed %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells painted</source>
+        <translation><numerusform>%n cell painted</numerusform><numerusform>%n cells painted</numerusform></translation>
+    </message>
+    <message>
+        <source>Unsaved changes to «%1» (%2) were recovered. Restore them?</source>
+        <translation>Unsaved changes to “%1” (%2) were recovered. Restore them?</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Later</translation>
+    </message>
+    <message>
+        <source>«%1», %2</source>
+        <translation>“%1”, %2</translation>
     </message>
 </context>
 <context>

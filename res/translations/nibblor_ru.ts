@@ -556,6 +556,14 @@
         <source>Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.</source>
         <translation><numerusform>Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.</numerusform><numerusform>Восстановлены несохранённые изменения %n уровней. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>Discard the unsaved changes to all %n levels? They cannot be brought back.</source>
+        <translation><numerusform>Отбросить несохранённые изменения %n уровня? Вернуть их будет нельзя.</numerusform><numerusform>Отбросить несохранённые изменения всех %n уровней? Вернуть их будет нельзя.</numerusform><numerusform>Отбросить несохранённые изменения всех %n уровней? Вернуть их будет нельзя.</numerusform></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>О&amp;тмена</translation>
+    </message>
 </context>
 <context>
     <name>RecoveryCopy</name>
@@ -776,10 +784,6 @@
         <translation>уровень без имени</translation>
     </message>
     <message>
-        <source>Unsaved changes to «%1» from «%2» were recovered. Restore them?</source>
-        <translation>Найдены несохранённые изменения «%1» от «%2». Восстановить их?</translation>
-    </message>
-    <message>
         <source>«%1» was changed by another program since it was opened. Replace it?</source>
         <translation>«%1» изменён другой программой после открытия. Заменить его?</translation>
     </message>
@@ -854,10 +858,6 @@
     <message numerus="yes">
         <source>%n recovery copies cannot be used and were set aside in %1.</source>
         <translation><numerusform>%n резервную копию нельзя использовать, она отложена в %1.</numerusform><numerusform>%n резервные копии нельзя использовать, они отложены в %1.</numerusform><numerusform>%n резервных копий нельзя использовать, они отложены в %1.</numerusform></translation>
-    </message>
-    <message>
-        <source>«%1» from «%2»</source>
-        <translation>«%1» от «%2»</translation>
     </message>
     <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
@@ -1018,6 +1018,30 @@
     <message>
         <source>Сохранить изменения уровня «%1»?</source>
         <translation>Сохранить изменения уровня «%1»?</translation>
+    </message>
+    <message>
+        <source>last changed %1</source>
+        <translation>последнее изменение %1</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3, last changed %4</source>
+        <translation>%1 × %2, %3, последнее изменение %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells painted</source>
+        <translation><numerusform>%n клетка закрашена</numerusform><numerusform>%n клетки закрашены</numerusform><numerusform>%n клеток закрашено</numerusform></translation>
+    </message>
+    <message>
+        <source>Unsaved changes to «%1» (%2) were recovered. Restore them?</source>
+        <translation>Найдены несохранённые изменения уровня «%1» (%2). Восстановить их?</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Позже</translation>
+    </message>
+    <message>
+        <source>«%1», %2</source>
+        <translation>«%1», %2</translation>
     </message>
 </context>
 <context>
