@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QLockFile>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -379,34 +381,40 @@ int main(int argc, char *argv[]) {
     const QStringList files = parser.positionalArguments();
     for (const std::string &name : name_bytes(files, argc, argv))
         at_start << QFileInfo(name_from_bytes(name)).absoluteFilePath();
-    // An editor that runs on this display takes them, and this start ends.
-    const bool apart = parser.isSet(options.new_instance);
-    if (!apart && hand_over(at_start)) return 0;
+    // An editor that runs on this display takes them, and this start ends;
+    // or this one becomes it, listening before its window is up.
+    InstanceClaim claim;
+    if (!parser.isSet(options.new_instance)) claim = claim_instance(at_start);
+    if (claim.handed_over) return 0;
+    OpenQueue handed([](const QString &path) {
+        if (path.isEmpty()) open_in_window({});
+        else open_in_window_or_set(path);
+    });
+    if (claim.server) QObject::connect(claim.server.get(), &InstanceServer::filesArrived, &handed, &OpenQueue::add);
     FormMain = new TFormMain;
     FormMain->setAttribute(Qt::WA_DeleteOnClose); // as every window: the last one closed ends the program
-    FormMain->show();
-    FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
+    // Only folders named: their level sets, and no empty level beside them;
+    // the window waits unshown for the first level opened.
+    const bool only_sets = !at_start.isEmpty() && std::all_of(at_start.begin(), at_start.end(), [](const QString &path) {
+        return QFileInfo(path).isDir();
+    });
     keep_levels_at_session_end(OpenLevels::program());
+    TFormMain *first = FormMain;
     // After the window's first paint: a folder of thousands of recovery copies
     // takes a moment to look through, and the window is up meanwhile.
     // The window manager's icon too: drawn at four sizes from its picture, it
     // would hold the first paint back by a millisecond no one sees it for.
-    TFormMain *first = FormMain;
-    auto *first_paint = new AfterFirstPaint(
-        [first, at_start, apart] {
-            first->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
-            if (!apart) {
-                auto *server = new InstanceServer(qApp);
-                QObject::connect(server, &InstanceServer::filesArrived, server, [](const QStringList &paths) {
-                    if (paths.isEmpty()) open_in_window({});
-                    for (const QString &path : paths) open_in_window_or_set(path);
-                });
-                server->listen();
-            }
-            first->start_with(at_start);
-        },
-        first);
-    first->StringGrid->viewport()->installEventFilter(first_paint);
+    const auto after_start = [first, at_start] {
+        first->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
+        first->start_with(at_start);
+    };
+    if (only_sets) {
+        QTimer::singleShot(0, first, after_start);
+    } else {
+        FormMain->show();
+        FormMain->activateWindow(); // without a window manager nobody else gives it the keyboard
+        first->StringGrid->viewport()->installEventFilter(new AfterFirstPaint(after_start, first));
+    }
     application.exec();
     // Windows still open when the session ended: their levels' copies are kept.
     for (TFormMain *window : editor_windows()) delete window;

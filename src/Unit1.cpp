@@ -56,6 +56,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QScopeGuard>
 #include <QStyleOption>
 #include <QToolButton>
@@ -397,13 +398,21 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *open_levels)
     problems_layout->setSpacing(1);
     auto *problems_heading = new QLabel(tr("Problems of the level"), problems_panel);
     problems_list = new ProblemsList(document, problems_panel);
-    problems_list->setMaximumHeight(120);
     problems_list->setAccessibleName(action_problems->text());
     problems_heading->setBuddy(problems_list);
     problems_layout->addWidget(problems_heading);
     problems_layout->addWidget(problems_list);
     problems_panel->hide();
-    ui->layout_view->insertWidget(ui->layout_view->indexOf(StringGrid) + 1, problems_panel);
+    // The grid and the panels under it share the height by a splitter: each
+    // panel opens as tall as its content needs, the grid keeps the rest, and
+    // the user can move the line between them.
+    view_splitter = new QSplitter(Qt::Vertical, this);
+    view_splitter->setChildrenCollapsible(false);
+    ui->layout_view->replaceWidget(StringGrid, view_splitter);
+    view_splitter->addWidget(StringGrid);
+    view_splitter->addWidget(problems_panel);
+    view_splitter->setStretchFactor(0, 1);
+    view_splitter->setStretchFactor(1, 0);
     connect(action_problems, &QAction::toggled, problems_panel, &QWidget::setVisible);
     connect(problems_list, &ProblemsList::chosen, this, [this](QPoint cell) {
         // Looked at, not painted: no select-cell event. The keys go on at the cell.
@@ -529,13 +538,20 @@ TFormMain *open_in_window(const QString &path) {
             return window;
         }
     const TFormMain *from = FormMain;
-    auto *window = new TFormMain(nullptr, &levels);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    // A step down and to the right of the window it was asked from, so both are seen.
-    if (from) {
-        window->move(from->pos() + QPoint(24, 24));
-        window->fit_on_screen();
-        window->setWindowIcon(from->windowIcon());
+    TFormMain *window = nullptr;
+    // The first window, kept unshown while only level sets were asked for at
+    // start, takes the first level wanted.
+    if (from && !from->isVisible() && from->document->file_name().isEmpty() && !from->document->is_modified()) {
+        window = FormMain;
+    } else {
+        window = new TFormMain(nullptr, &levels);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        // A step down and to the right of the window it was asked from, so both are seen.
+        if (from && from->isVisible()) {
+            window->move(from->pos() + QPoint(24, 24));
+            window->fit_on_screen();
+            window->setWindowIcon(from->windowIcon());
+        }
     }
     window->show();
     window->activateWindow();
@@ -749,6 +765,10 @@ void TFormMain::offer_recovered() {
         window->recovery->adopt(copy);
         window->document->restore(std::move(*level), copy.file_name, copy.identity);
         window->StringGrid->reset_current();
+        if (!window->isVisible()) { // the first window, unshown while only level sets were asked for
+            window->show();
+            window->activateWindow();
+        }
     }
     if (discard_rest)
         for (const RecoveredLevel &copy : found) copy.remove();
@@ -952,7 +972,8 @@ void TFormMain::run_game() {
     if (settings.game_command.isEmpty() && !set_game_command()) return;
     if (!game_panel) { // made when first needed: most windows never run the game
         game_panel = new GamePanel(this);
-        ui->layout_view->insertWidget(ui->layout_view->indexOf(problems_list->parentWidget()) + 1, game_panel);
+        view_splitter->addWidget(game_panel);
+        view_splitter->setStretchFactor(view_splitter->indexOf(game_panel), 0);
         connect(game_panel->hide_button, &QPushButton::clicked, this, &TFormMain::take_focus_back);
     }
     if (game_panel->running()) {

@@ -104,6 +104,7 @@ public:
     FileWatch *watch;       // another program's changes to the level's file
     ChangeBar *change_bar;  // says so above the grid
     ProblemsList *problems_list; // under the grid, hidden until asked for
+    class QSplitter *view_splitter; // the grid above, the panels under it
     QAction *action_problems, *action_export;
     // The game on this level (saved first), and the command that starts it.
     QAction *action_game, *action_game_command;

@@ -1,6 +1,8 @@
 // The game's panel and its command's dialog.
 #include "game_panel.h"
 
+#include "dialog_size.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +65,6 @@ GamePanel::GamePanel(QWidget *parent) : QWidget(parent), process(new QProcess(th
     output = new QPlainTextEdit(this);
     output->setReadOnly(true);
     output->setMaximumBlockCount(5000); // a chatty game cannot fill the memory
-    output->setMaximumHeight(120);
     output->setAccessibleName(tr("The game's output"));
     heading->setBuddy(output);
     layout->addLayout(heading_row);
@@ -105,6 +106,12 @@ GamePanel::~GamePanel() {
     // The game goes with its window, and with the editor.
     process->disconnect(this);
     end_group();
+}
+
+QSize GamePanel::sizeHint() const {
+    const QSize whole = QWidget::sizeHint();
+    const int lines = 6 * output->fontMetrics().lineSpacing() + 2 * output->frameWidth() + 8;
+    return {whole.width(), whole.height() - output->sizeHint().height() + lines};
 }
 
 bool GamePanel::running() const { return process->state() != QProcess::NotRunning; }
@@ -235,6 +242,7 @@ GameCommandDialog::GameCommandDialog(const QString &command, QWidget *parent) : 
     edit->setAccessibleName(tr("Game command"));
     text->setBuddy(edit);
     problem = new QLabel(this);
+    problem->setWordWrap(true);
     problem->hide();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
@@ -245,7 +253,7 @@ GameCommandDialog::GameCommandDialog(const QString &command, QWidget *parent) : 
     layout->addWidget(edit);
     layout->addWidget(problem);
     layout->addWidget(buttons);
-    resize(std::max(width(), 480), height());
+    size_for_text(this, 480);
     edit->setFocus();
 }
 
@@ -258,6 +266,7 @@ void GameCommandDialog::accept() {
     if (!error.isEmpty()) {
         problem->setText(tr("This command cannot be used: %1.").arg(error));
         problem->show();
+        size_for_text(this, width()); // the reason shows whole too
         problem->setAccessibleName(problem->text());
         return;
     }

@@ -24,6 +24,8 @@ public:
     ~GamePanel() override;
 
     bool running() const;
+    // A few lines of output tall: the grid keeps the rest, and the user may give it more.
+    QSize sizeHint() const override;
     // Shows the panel and runs launch in folder, in a process group of its
     // own; a launch that cannot run says why.
     void start(const GameLaunch &launch, const QString &folder);

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 // The document's list as rows, read only when a row is shown: a level with
@@ -19,6 +20,7 @@ public:
         rows = int(document->problem_count());
         endResetModel();
     }
+    int count() const { return rows; }
     int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : rows; }
     QVariant data(const QModelIndex &index, int role) const override {
         const std::vector<Problem> &problems = document->problems();
@@ -50,6 +52,12 @@ ProblemsList::ProblemsList(LevelDocument *document, QWidget *parent)
     const auto choose = [this](const QModelIndex &index) { emit chosen(index.data(Qt::UserRole).toPoint()); };
     connect(this, &QListView::clicked, this, choose);
     connect(this, &QListView::activated, this, choose);
+}
+
+QSize ProblemsList::sizeHint() const {
+    const int rows = std::clamp(problems->rowCount({}), 1, rows_shown);
+    const int row = std::max(sizeHintForRow(0), fontMetrics().height() + 2);
+    return {QListView::sizeHint().width(), rows * row + 2 * frameWidth() + 4};
 }
 
 void ProblemsList::showEvent(QShowEvent *event) {

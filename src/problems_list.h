@@ -13,6 +13,9 @@ class ProblemsList : public QListView {
 
 public:
     explicit ProblemsList(LevelDocument *document, QWidget *parent = nullptr);
+    // As tall as its problems need, up to a few rows: the grid keeps the rest.
+    QSize sizeHint() const override;
+    static constexpr int rows_shown = 6;
 
 signals:
     // A problem was chosen; cell is (-1, -1) for a problem of no one cell.

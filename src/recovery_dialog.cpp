@@ -1,6 +1,8 @@
 // The list of recovered levels.
 #include "recovery_dialog.h"
 
+#include "dialog_size.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -52,7 +54,7 @@ RecoveredDialog::RecoveredDialog(const QStringList &entries, QWidget *parent) : 
     });
     connect(later_button, &QPushButton::clicked, this, &QDialog::reject); // Escape too
     connect(list, &QListWidget::itemActivated, restore_button, &QPushButton::click);
-    resize(std::max(width(), 420), height());
+    size_for_text(this, 420);
 }
 
 QList<int> RecoveredDialog::chosen() const {

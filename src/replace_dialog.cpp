@@ -1,6 +1,7 @@
 // The Replace dialog.
 #include "replace_dialog.h"
 
+#include "dialog_size.h"
 #include "level.h"
 #include "level_render.h"
 
@@ -54,6 +55,7 @@ ReplaceDialog::ReplaceDialog(char from, char to, QWidget *parent) : QDialog(pare
     layout->addLayout(row);
     layout->addWidget(buttons);
     from_box->setFocus();
+    size_for_text(this, 0);
 }
 
 char ReplaceDialog::from() const { return char(from_box->currentData().toInt()); }

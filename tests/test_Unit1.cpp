@@ -331,7 +331,7 @@ void TestUnit1::resize_keeps_tool_bar_width() {
     // The status line takes a slim strip under the grid, not under the tool bar.
     const int status = FormMain->StatusLine1->height();
     QVERIFY(status > 0 && status <= 24);
-    QCOMPARE(grid()->geometry(), QRect(25, 0, 775, 600 - status));
+    QCOMPARE(QRect(grid()->mapTo(FormMain, QPoint(0, 0)), grid()->size()), QRect(25, 0, 775, 600 - status));
     QCOMPARE(FormMain->StatusLine1->geometry(), QRect(25, 600 - status, 775, status));
     QTRY_VERIFY_WITH_TIMEOUT(!grid()->verticalScrollBar()->isVisible(), patience_ms);
     // No shorter than the tool bar's buttons, which all stay in reach.

@@ -103,6 +103,8 @@ private slots:
     void an_output_that_cannot_be_written_is_trouble_data();
     void an_output_that_cannot_be_written_is_trouble();
     void a_second_start_opens_its_files_in_the_running_editor();
+    void two_starts_at_once_make_one_editor_data();
+    void two_starts_at_once_make_one_editor();
     void render_and_thumbnail_refuse_bad_input_data();
     void render_and_thumbnail_refuse_bad_input();
     void one_language_at_a_time_data();
@@ -601,6 +603,49 @@ void TestCommandLine::a_second_start_opens_its_files_in_the_running_editor() {
     const QString ini = dir.filePath("config/nibblor-editor/nibblor-editor.ini");
     const auto recent = [&] { return QSettings(ini, QSettings::IniFormat).value("recent/files").toStringList(); };
     QTRY_COMPARE_WITH_TIMEOUT(recent(), QStringList{dir.filePath("a.xml")}, 120000);
+    QCOMPARE(running.state(), QProcess::Running);
+    running.kill();
+    running.waitForFinished(-1);
+}
+
+void TestCommandLine::two_starts_at_once_make_one_editor_data() {
+    QTest::addColumn<int>("round");
+    for (int round = 1; round <= 4; ++round) QTest::newRow(qPrintable(QString("round %1").arg(round))) << round;
+}
+
+void TestCommandLine::two_starts_at_once_make_one_editor() {
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(data("wwc_pb.xml"), dir.filePath("a.xml")));
+    QVERIFY(QFile::copy(data("wwc_pb.xml"), dir.filePath("b.xml")));
+    QVERIFY(QDir(dir.path()).mkdir("run"));
+    QFile::setPermissions(dir.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+    environment.insert("XDG_DATA_HOME", dir.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    QProcess starts[2];
+    for (int i = 0; i < 2; ++i) {
+        starts[i].setProcessEnvironment(environment);
+        starts[i].setWorkingDirectory(dir.path());
+    }
+    // As close together as two processes can be started.
+    starts[0].start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen", "a.xml"});
+    starts[1].start(QStringLiteral(NIBBLOR_EDITOR), {"-platform", "offscreen", "b.xml"});
+    QVERIFY(starts[0].waitForStarted(-1) && starts[1].waitForStarted(-1));
+    // One of them hands over and ends; the other is the editor, with both levels.
+    const auto ended = [&] { return starts[0].state() == QProcess::NotRunning || starts[1].state() == QProcess::NotRunning; };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), 120000);
+    QProcess &gone = starts[0].state() == QProcess::NotRunning ? starts[0] : starts[1];
+    QProcess &running = &gone == &starts[0] ? starts[1] : starts[0];
+    QCOMPARE(gone.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(gone.exitCode(), 0);
+    const QString ini = dir.filePath("config/nibblor-editor/nibblor-editor.ini");
+    const auto recent = [&] {
+        QStringList files = QSettings(ini, QSettings::IniFormat).value("recent/files").toStringList();
+        files.sort();
+        return files;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(recent(), (QStringList{dir.filePath("a.xml"), dir.filePath("b.xml")}), 120000);
     QCOMPARE(running.state(), QProcess::Running);
     running.kill();
     running.waitForFinished(-1);

@@ -2,6 +2,8 @@
 // the language the locale asks for, none of the other left.
 #include "editor_fixture.h"
 #include "game_panel.h"
+#include "recovery_dialog.h"
+#include "replace_dialog.h"
 #include "language.h"
 #include "level_set.h"
 #include "level_set_window.h"
@@ -82,6 +84,8 @@ private slots:
     void every_text_shown_is_found_in_its_translation();
     void counts_and_titles_follow_the_language_data();
     void counts_and_titles_follow_the_language();
+    void every_dialog_shows_all_its_text_data();
+    void every_dialog_shows_all_its_text();
     void cleanup() { remove_language(); }
 };
 
@@ -160,6 +164,50 @@ void TestLanguage::every_text_in_one_language() {
     GamePanel panel;
     GameCommandDialog command({});
     QCOMPARE(wrong(texts_of(&panel) + texts_of(&command), english), QStringList());
+}
+
+void TestLanguage::every_dialog_shows_all_its_text_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << "en";
+    QTest::newRow("Russian") << "ru";
+}
+
+void TestLanguage::every_dialog_shows_all_its_text() {
+    QFETCH(QString, language);
+    QCOMPARE(install_language(language), language);
+    // Each over the editor's window, as the editor opens it.
+    QWidget window;
+    window.resize(479, 384);
+    window.show();
+    GameCommandDialog command({}, &window);
+    RecoveredDialog recovered({"«untitled level», 40 × 40, 57 cells painted, last changed 25.12.2026 13:05:07",
+                               "«level12.xml», 255 × 255, 1 cell painted, last changed 25.12.2026 13:05:09"},
+                              &window);
+    ReplaceDialog replace('w', 'c', &window);
+    Tw_h_new_level new_level(&window);
+    for (QWidget *dialog : std::initializer_list<QWidget *>{&command, &recovered, &replace, &new_level}) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog, patience_ms));
+        QCoreApplication::processEvents();
+        const QString name = dialog->metaObject()->className();
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty()) continue;
+            const int needs = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            QVERIFY2(label->height() >= needs && (label->wordWrap() || label->width() >= label->sizeHint().width()),
+                     qPrintable(QString("%1: «%2» is %3 × %4, needs %5 high").arg(name, label->text()).arg(label->width())
+                                    .arg(label->height()).arg(needs)));
+            QVERIFY2(dialog->rect().contains(QRect(label->mapTo(dialog, QPoint(0, 0)), label->size())),
+                     qPrintable(name + ": «" + label->text() + "» reaches past the dialog"));
+        }
+        // A button's text and glyph fit it (a style may ask more room than that).
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty()) continue;
+            const int needs = button->fontMetrics().horizontalAdvance(QString(button->text()).remove('&')) +
+                              (button->icon().isNull() ? 0 : button->iconSize().width() + 4) + 8;
+            QVERIFY2(button->width() >= needs, qPrintable(name + ": the button «" + button->text() + "» is cut"));
+        }
+        dialog->hide();
+    }
 }
 
 void TestLanguage::counts_and_titles_follow_the_language_data() {

@@ -2,8 +2,10 @@
 // line, the list it opens, the frames, all following paint, undo and redo.
 #include "editor_fixture.h"
 #include "language.h"
+#include "game_panel.h"
 #include "problems_list.h"
 
+#include <QSplitter>
 #include <QToolButton>
 
 namespace {
@@ -35,6 +37,7 @@ private slots:
     void a_wall_that_closes_off_a_coin();
     void the_key_shows_and_hides_the_list();
     void a_saved_file_loses_its_files_warnings();
+    void panels_take_the_height_they_need();
 };
 
 void TestProblemsList::a_wall_that_closes_off_a_coin() {
@@ -104,6 +107,41 @@ void TestProblemsList::a_saved_file_loses_its_files_warnings() {
     QCOMPARE(listed().filter("short of"), QStringList());
     QCOMPARE(listed().size(), before.size() - 2); // the level's own problems stay
     QCOMPARE(FormMain->StatusLine1->problems_text(), StatusLine::problems_count_text(std::size_t(before.size() - 2)));
+}
+
+void TestProblemsList::panels_take_the_height_they_need() {
+    QTemporaryDir dir;
+    FormMain->save_level(dir.filePath("a.xml")); // the game reads a saved level
+    FormMain->resize(700, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(FormMain->height(), 1000, patience_ms);
+    paint('p', {{0, 0}, {1, 1}, {2, 2}}); // two other heroes: two problems
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(list()->isVisible(), patience_ms);
+    FormMain->settings.game_command = "/bin/echo %f";
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_F5, Qt::NoModifier);
+    QWidget *game = FormMain->game_panel;
+    QTRY_VERIFY_WITH_TIMEOUT(game && game->isVisible(), patience_ms);
+    QApplication::processEvents();
+    // Each panel as tall as a few lines; the grid keeps the rest, dozens of rows of cells.
+    QWidget *problems = list()->parentWidget();
+    QVERIFY2(problems->height() < 220, qPrintable(QString("the problems take %1 px").arg(problems->height())));
+    QVERIFY2(game->height() < 220, qPrintable(QString("the game's panel takes %1 px").arg(game->height())));
+    QVERIFY2(grid()->viewport()->height() / grid()->pitch() >= 25,
+             qPrintable(QString("the grid shows %1 rows").arg(grid()->viewport()->height() / grid()->pitch())));
+    // Every problem listed is in view.
+    QCOMPARE(list()->model()->rowCount(), 2);
+    QVERIFY(list()->viewport()->rect().contains(list()->visualRect(list()->model()->index(1, 0))));
+    // The line between the grid and the panels moves with the pointer: a taller list.
+    auto *splitter = qobject_cast<QSplitter *>(grid()->parentWidget());
+    QVERIFY(splitter);
+    QSplitterHandle *handle = splitter->handle(splitter->indexOf(problems));
+    const int before = problems->height();
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle - QPoint(0, 150));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 150));
+    QTRY_VERIFY_WITH_TIMEOUT(problems->height() >= before + 100, patience_ms);
+    FormMain->document->undo_stack()->setClean();
 }
 
 QTEST_MAIN(TestProblemsList)
