@@ -958,6 +958,10 @@ void TFormMain::compare_with() {
     take_focus_back();
     if (!chosen || !run_guarded(this, [&] { changes->compare_with(*chosen); })) return;
     action_changes->setChecked(true);
+    if (changes->sizes_differ())
+        StatusLine1->say(tr("«%1» is of another size: only the cells both levels have are compared, and the others "
+                            "are marked as new.")
+                             .arg(QFileInfo(*chosen).fileName()));
 }
 
 void TFormMain::go_to_change(bool forward) {

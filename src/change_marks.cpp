@@ -56,6 +56,12 @@ void ChangeMarks::read_reference() {
     }
 }
 
+QString ChangeMarks::reference_file() const { return other.isEmpty() ? document->file_name() : other; }
+
+bool ChangeMarks::sizes_differ() const {
+    return has_reference && (reference.columns != document->columns() || reference.rows != document->rows());
+}
+
 char ChangeMarks::was(int col, int row) const {
     if (!has_reference || col >= reference.columns || row >= reference.rows) return 0;
     return reference.at(col, row);

@@ -26,6 +26,12 @@ public:
     // file again. Throws LevelFileError, changing nothing.
     void compare_with(const QString &path);
     const QString &compared_file() const { return other; }
+    // The file the marks are against: the one compared with, or the level's
+    // own; empty for an untitled level.
+    QString reference_file() const;
+    // Whether that file's level is of another size: only the part both have
+    // is compared, and the level's other cells are marked as new.
+    bool sizes_differ() const;
 
     bool marked(int col, int row) const {
         return on && std::size_t(col) * std::size_t(rows) + std::size_t(row) < bits.size() &&

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPaintEvent>
@@ -352,7 +353,15 @@ QString StatusLine::changes_text() const { return changes && changes->shown() ? 
 
 void StatusLine::show_changes() {
     const bool was = !changed->text().isEmpty();
-    changed->set_text(changes->shown() ? tr("%n changed", nullptr, changes->count()) : QString());
+    // Named by what the marks are against, the level's own file or the one compared with.
+    const QString against = QFileInfo(changes->reference_file()).fileName();
+    const auto said = [&](int count) {
+        return against.isEmpty() ? tr("%n changed", nullptr, count) : tr("%n changed from «%1»", nullptr, count).arg(against);
+    };
+    const int width = changed->sizeHint().width();
+    changed->set_widest(said(65025));
+    changed->set_text(changes->shown() ? said(changes->count()) : QString());
+    if (changes->shown() && changed->sizeHint().width() != width) return fit(); // another file: another width
     // Fitted again only as the readout comes or goes: it is as wide as its widest count.
     if (was != changes->shown()) fit();
     refresh_tip();

@@ -2,6 +2,7 @@
 // of edits to different cells is clean, edits to one cell conflict and the
 // editor shows the conflict, and git diff shows rows.
 #include "editor_fixture.h"
+#include "file_watch.h"
 #include "level_files.h"
 #include "level_render.h"
 #include "problems_list.h"
@@ -47,6 +48,7 @@ class TestGit : public EditorTest {
 
 private slots:
     void levels_merge_cell_by_cell_in_git();
+    void a_level_open_during_a_merge_shows_its_conflict();
     void changes_since_the_file_are_marked_and_walked_data();
     void changes_since_the_file_are_marked_and_walked();
 
@@ -58,14 +60,16 @@ private:
     Ran run(const QString &program, const QStringList &arguments);
     Ran git(const QStringList &arguments) { return run("git", arguments); }
     Ran shell(const QString &line) { return run("/bin/sh", {"-c", line}); }
-    QTemporaryDir home, repo, bin;
+    // A repository set up with the README's lines, its level committed on main.
+    bool set_up(const QByteArray &level);
+    std::unique_ptr<QTemporaryDir> home, repo, bin; // made anew for each test by set_up()
     QProcessEnvironment environment;
 };
 
 TestGit::Ran TestGit::run(const QString &program, const QStringList &arguments) {
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(repo.path());
+    process.setWorkingDirectory(repo->path());
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     Ran ran;
@@ -75,28 +79,86 @@ TestGit::Ran TestGit::run(const QString &program, const QStringList &arguments) 
     return ran;
 }
 
-void TestGit::levels_merge_cell_by_cell_in_git() {
-    // The editor as the user has it, by its name on PATH; git with no one's own settings.
-    QVERIFY(QFile::link(QStringLiteral(NIBBLOR_EDITOR), bin.filePath("nibblor-editor")));
+bool TestGit::set_up(const QByteArray &level) {
+    home = std::make_unique<QTemporaryDir>();
+    repo = std::make_unique<QTemporaryDir>();
+    bin = std::make_unique<QTemporaryDir>();
+    if (!QFile::link(QStringLiteral(NIBBLOR_EDITOR), bin->filePath("nibblor-editor"))) return false;
     environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", bin.path() + ":" + environment.value("PATH"));
-    environment.insert("HOME", home.path());
+    environment.insert("PATH", bin->path() + ":" + environment.value("PATH"));
+    environment.insert("HOME", home->path());
     environment.insert("GIT_CONFIG_NOSYSTEM", "1");
     environment.insert("LANG", "en_US.UTF-8");
     environment.remove("LANGUAGE");
     environment.remove("LC_ALL");
-    environment.insert("XDG_RUNTIME_DIR", home.path());
+    environment.insert("XDG_RUNTIME_DIR", home->path());
     const ReadmeLines readme = readme_lines();
-    QVERIFY2(!readme.attributes.isEmpty() && readme.config.size() >= 3, "the README gives no git lines");
-    QCOMPARE(git({"init", "-q", "-b", "main"}).status, 0);
-    QCOMPARE(git({"config", "user.name", "Designer"}).status, 0);
-    QCOMPARE(git({"config", "user.email", "designer@example.org"}).status, 0);
-    for (const QString &line : readme.config) QCOMPARE(shell(line).status, 0);
-    QVERIFY(put(repo.filePath(".gitattributes"), readme.attributes.toUtf8() + "\n"));
-    const QString level = repo.filePath("level.xml");
-    QVERIFY(put(level, level_with({})));
+    if (readme.attributes.isEmpty() || readme.config.size() < 3) return false;
+    if (git({"init", "-q", "-b", "main"}).status != 0) return false;
+    git({"config", "user.name", "Designer"});
+    git({"config", "user.email", "designer@example.org"});
+    for (const QString &line : readme.config)
+        if (shell(line).status != 0) return false;
+    return put(repo->filePath(".gitattributes"), readme.attributes.toUtf8() + "\n") &&
+           QDir(repo->path()).mkdir("levels") && put(repo->filePath("levels/level2.xml"), level) &&
+           git({"add", "."}).status == 0 && git({"commit", "-q", "-m", "base"}).status == 0;
+}
+
+void TestGit::a_level_open_during_a_merge_shows_its_conflict() {
+    // The commonest way: the level open, unchanged, while git merges it.
+    QVERIFY2(set_up(level_with({})), "the repository was not set up");
+    const QString level = repo->filePath("levels/level2.xml");
+    QCOMPARE(git({"checkout", "-q", "-b", "w1"}).status, 0);
+    QVERIFY(put(level, level_with({{5, 5, 'c'}})));
+    QCOMPARE(git({"commit", "-q", "-am", "a coin"}).status, 0);
+    QCOMPARE(git({"checkout", "-q", "main"}).status, 0);
+    QVERIFY(put(level, level_with({{5, 5, 'b'}})));
+    QCOMPARE(git({"commit", "-q", "-am", "an enemy"}).status, 0);
+    FormMain->open_named(level);
+    FormMain->watch->set_settle_ms(patience_ms); // only the second start below may look
+    const std::size_t before = FormMain->document->problem_count();
+    const Ran merged = git({"merge", "--no-edit", "w1"});
+    QVERIFY2(merged.status != 0 && QFile::exists(level + ".conflicts"), qPrintable(merged.out));
+    // The README's next step: the editor named the level again, and it looks at once.
+    QCOMPARE(open_in_window(level), FormMain);
+    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QCOMPARE(FormMain->document->problem_count(), before + 1);
+    QVERIFY(FormMain->document->has_problem(5, 5));
+    QVERIFY(FormMain->action_take_theirs->isVisible());
+    const auto check_says = [&](const QString &what) {
+        const Ran check = run(QStringLiteral(NIBBLOR_EDITOR), {"--check", "--json", level});
+        return check.out.contains(what);
+    };
+    QVERIFY(check_says("\"rule\": \"conflict\""));
+    // A paint elsewhere and a save keep the conflict, beside the level, for the saved level.
+    FormMain->watch->set_settle_ms(20);
+    click_cell(2, 2);
+    FormMain->save_level(level);
+    QVERIFY2(QFile::exists(level + ".conflicts"), "the save removed a conflict");
+    QVERIFY(check_says("\"rule\": \"conflict\""));
+    // Painting the conflict's cell resolves it, one undo step with the paint.
+    FormMain->ToolButton_coin->click();
+    click_cell(5, 5);
+    QVERIFY(FormMain->document->conflicts().empty());
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QCOMPARE(grid()->cell(5, 5), 'b');
+    // The merge aborted: the level is main's again, the conflicts file stays; its conflict is no longer offered.
+    FormMain->document->undo_stack()->setClean();
+    QCOMPARE(git({"merge", "--abort"}).status, 0);
+    QVERIFY(QFile::exists(level + ".conflicts"));
+    QTRY_VERIFY_WITH_TIMEOUT(FormMain->document->conflicts().empty(), patience_ms);
+    QCOMPARE(FormMain->document->problems().back().rule, Rule::stale_conflicts);
+    QVERIFY(check_says("\"rule\": \"stale-conflicts\""));
+    QVERIFY(!check_says("\"rule\": \"conflict\""));
+}
+
+void TestGit::levels_merge_cell_by_cell_in_git() {
+    QVERIFY2(set_up(level_with({})), "the repository was not set up");
+    QVERIFY(put(repo->filePath("level.xml"), level_with({})));
     QCOMPARE(git({"add", "."}).status, 0);
-    QCOMPARE(git({"commit", "-q", "-m", "base"}).status, 0);
+    QCOMPARE(git({"commit", "-q", "-m", "a level at the top"}).status, 0);
+    const QString level = repo->filePath("level.xml");
 
     // git diff through the textconv: the rows of letters that changed.
     QVERIFY(put(level, level_with({{3, 2, 'c'}})));
@@ -185,7 +247,8 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     click_cell(7, 6);
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_D, Qt::ControlModifier);
     QVERIFY(FormMain->action_changes->isChecked());
-    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed"));
+    // Named by what the marks are against: the level's own file.
+    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed from «level.xml»"));
     // The mark's corner on a changed cell, not on one the same as the file.
     const QImage shown = grid()->viewport()->grab().toImage();
     const auto corner = [&](int col, int row) {
@@ -207,7 +270,7 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     QCOMPARE(table->tableInterface()->cellAt(6, 7)->text(QAccessible::Name), QString("coin, changed from empty floor"));
     // Undo follows: one mark less.
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("1 changed"));
+    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("1 changed from «level.xml»"));
     // Compared with another file instead: its differences are marked.
     const QString other = dir.filePath("other.xml");
     QVERIFY(put(other, level_with({{1, 1, 'c'}, {2, 3, 'w'}, {5, 5, 'b'}})));
@@ -215,7 +278,15 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     FormMain->action_compare->trigger();
     QVERIFY2(chosen.ran(), "Compare with… offered no file");
     // The level: a wall at (2, 3); the other file: a coin at (1, 1), that wall, an enemy at (5, 5).
-    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed"));
+    QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed from «other.xml»"));
+    // A level of another size: said, only the part both have compared.
+    const QString smaller = dir.filePath("smaller.xml");
+    QVERIFY(put(smaller, "<messagelist>\r\n<message>w........w</message>\r\n</messagelist>\r\n"));
+    WhenModal<QFileDialog> chosen_smaller([&](QFileDialog *d) { type_name_and_accept(d, smaller); });
+    FormMain->action_compare->trigger();
+    QVERIFY(chosen_smaller.ran());
+    QVERIFY2(FormMain->StatusLine1->currentMessage().contains("of another size: only the cells both levels have"),
+             qPrintable(FormMain->StatusLine1->currentMessage()));
     FormMain->document->undo_stack()->setClean();
 }
 
