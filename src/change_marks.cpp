@@ -12,12 +12,14 @@ ChangeMarks::ChangeMarks(LevelDocument *document, QObject *parent) : QObject(par
     connect(document, &LevelDocument::levelReplaced, this, [this] {
         if (on) compare_all();
     });
-    // Read or written anew: the file holds another level now.
-    connect(document, &LevelDocument::identityChanged, this, [this] {
+    // Read or written anew, or another file (none, after New): the marks are against it now.
+    const auto against_own_file = [this] {
         if (!on || !other.isEmpty()) return;
         read_reference();
         compare_all();
-    });
+    };
+    connect(document, &LevelDocument::identityChanged, this, against_own_file);
+    connect(document, &LevelDocument::fileNameChanged, this, against_own_file);
 }
 
 void ChangeMarks::set_shown(bool shown) {

@@ -207,6 +207,7 @@ private slots:
     void several_recovered_levels_come_in_one_question();
     void the_recovery_question_comes_before_the_file_named_at_start();
     void a_file_whose_name_is_not_utf8_opens_and_saves_under_it();
+    void a_level_in_a_folder_named_past_the_basic_plane_opens_and_saves();
     void open_starts_in_the_folder_last_saved_to();
     void a_copy_that_cannot_be_kept_is_said_whole();
     void enter_takes_the_answer_that_keeps_work_data();
@@ -1067,6 +1068,43 @@ void TestUnit1::a_file_whose_name_is_not_utf8_opens_and_saves_under_it() {
     QVERIFY(!shown_title().endsWith('*'));
     QCOMPARE(read_level_file(bytes).at(1, 1), 'w');
     ::unlink(bytes.c_str()); // a name Qt's own cleanup cannot spell
+}
+
+void TestUnit1::a_level_in_a_folder_named_past_the_basic_plane_opens_and_saves() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("📁 levels"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/level🎮.xml");
+    QVERIFY(write_file(path, level_file(QList<QByteArray>(10, "cccccccccc"))));
+    FormMain->open_named(path);
+    QCOMPARE(FormMain->document->file_name(), path);
+    QCOMPARE(grid()->cell(0, 0), 'c');
+    QVERIFY(shown_title().contains(QStringLiteral("level🎮.xml")));
+    click_cell(1, 1);
+    // Ctrl+S, Enter: the dialog offers the level's own file, in that folder.
+    QString offered;
+    WhenModal<QFileDialog> save([&](QFileDialog *d) {
+        offered = d->directory().absolutePath();
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    });
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(save.ran());
+    QCOMPARE(offered, QDir(folder).absolutePath());
+    QVERIFY(!shown_title().endsWith('*'));
+    QCOMPARE(read_level_file(QFile::encodeName(path).toStdString()).at(1, 1), 'w');
+    // Saved under another name there, as the dialog gives it.
+    const QString other = folder + QStringLiteral("/другой.xml");
+    WhenModal<QFileDialog> save_as_other([&](QFileDialog *d) {
+        auto *edit = d->findChild<QLineEdit *>("fileNameEdit");
+        edit->setFocus();
+        edit->setText(QFileInfo(other).fileName()); // as an input method types it
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+    });
+    click_cell(2, 2);
+    QTest::mouseClick(FormMain->ToolButton_save, Qt::LeftButton);
+    QVERIFY(save_as_other.ran());
+    QCOMPARE(FormMain->document->file_name(), other);
+    QCOMPARE(read_level_file(QFile::encodeName(other).toStdString()).at(2, 2), 'w');
 }
 
 void TestUnit1::open_starts_in_the_folder_last_saved_to() {

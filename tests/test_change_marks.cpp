@@ -2,6 +2,7 @@
 // file or another, kept up through edits, undo, reload and save.
 #include "change_marks.h"
 #include "level_document.h"
+#include "level_file.h"
 #include "level_files.h"
 
 #include <QSignalSpy>
@@ -27,6 +28,10 @@ void TestChangeMarks::init() {
     QVERIFY(put(file("a.xml"), level_file("ww", "w.")));
     QVERIFY(put(file("b.xml"), level_file("wc", "pb")));
     QVERIFY(put(file("wide.xml"), "<messagelist>\r\n<message>ww</message>\r\n</messagelist>\r\n"));
+    // Three columns of two rows: no shape a transform keeps.
+    QVERIFY(put(file("three.xml"),
+                "<messagelist>\r\n<message>wc</message>\r\n<message>..</message>\r\n<message>p.</message>\r\n"
+                "</messagelist>\r\n"));
 }
 
 void TestChangeMarks::marks_follow_the_level_data() {
@@ -42,6 +47,9 @@ void TestChangeMarks::marks_follow_the_level_data() {
     QTest::newRow("with a smaller file: the cells it lacks are changed") << "smaller" << 2;
     QTest::newRow("hidden: nothing kept") << "hide" << 0;
     QTest::newRow("untitled: no file to differ from") << "untitled" << 0;
+    QTest::newRow("three by two, mirrored left to right: the cells that moved") << "mirror" << 4;
+    QTest::newRow("three by two, turned: two by three, compared where both have cells") << "turn" << -1;
+    QTest::newRow("three by two, then New: untitled, no file to differ from") << "new" << 0;
 }
 
 void TestChangeMarks::marks_follow_the_level() {
@@ -50,8 +58,12 @@ void TestChangeMarks::marks_follow_the_level() {
     LevelDocument document;
     ChangeMarks marks(&document);
     QSignalSpy told(&marks, &ChangeMarks::marksChanged);
-    if (step != "untitled") document.open(file("a.xml"));
+    const bool three = step == "mirror" || step == "turn" || step == "new";
+    if (step != "untitled") document.open(file(three ? "three.xml" : "a.xml"));
     marks.set_shown(true);
+    if (step == "mirror") document.transform(Transform::mirror_left_right);
+    if (step == "turn") document.transform(Transform::rotate_clockwise);
+    if (step == "new") document.new_level(10);
     if (step == "paint" || step == "paint back") {
         document.paint(QPoint(1, 1), 'c');
         document.paint(QPoint(0, 0), 'p');
@@ -81,7 +93,20 @@ void TestChangeMarks::marks_follow_the_level() {
     } else if (step == "untitled") {
         document.paint(QPoint(1, 1), 'c');
     }
-    QCOMPARE(marks.count(), count);
+    // Whatever the step, the marks are exactly the cells that differ from
+    // what they are against, counted here afresh.
+    int differ = 0;
+    if (!marks.reference_file().isEmpty() && step != "hide") {
+        const Level against = read_level_file(QFile::encodeName(marks.reference_file()).toStdString());
+        for (int c = 0; c < document.columns(); ++c)
+            for (int r = 0; r < document.rows(); ++r) {
+                const bool changed = c >= against.columns || r >= against.rows || document.cell(c, r) != against.at(c, r);
+                differ += changed;
+                QCOMPARE(marks.marked(c, r), changed);
+            }
+    }
+    QCOMPARE(marks.count(), count >= 0 ? count : differ);
+    if (count >= 0 && !marks.reference_file().isEmpty() && step != "hide") QCOMPARE(differ, count);
     QVERIFY(told.count() > 0); // views were told to draw the marks again
 }
 
@@ -100,6 +125,14 @@ void TestChangeMarks::the_walk_goes_round_in_the_files_order() {
     QCOMPARE(marks.next(QPoint(1, 0), true), QPoint(0, 1));
     QCOMPARE(marks.next(QPoint(0, 1), false), QPoint(1, 0));
     QCOMPARE(marks.next(QPoint(1, 1), false), QPoint(1, 0));
+    // Three columns of two rows: the order is by columns of this level's height.
+    document.open(file("three.xml"));
+    document.paint(QPoint(2, 1), 'b');
+    document.paint(QPoint(0, 1), 'b');
+    QCOMPARE(marks.next(QPoint(1, 0), true), QPoint(2, 1));
+    QCOMPARE(marks.next(QPoint(2, 1), true), QPoint(0, 1));
+    QCOMPARE(marks.next(QPoint(1, 0), false), QPoint(0, 1));
+    QCOMPARE(marks.next(QPoint(0, 0), false), QPoint(2, 1));
 }
 
 QTEST_GUILESS_MAIN(TestChangeMarks)

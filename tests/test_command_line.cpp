@@ -670,6 +670,10 @@ void TestCommandLine::levels_compared_and_merged_data() {
         << QStringList{"--diff", "taller.xml", "base.xml"} << 1
         << QStringList{"base.xml: size 3 × 4 → 3 × 3", "taller.xml:2:13: 0, 3: removed w", "taller.xml:3:13: 1, 3: removed c",
                        "taller.xml:4:13: 2, 3: removed w", "taller.xml → base.xml: 3 × 4 → 3 × 3, 0 cells changed, 3 cells removed"};
+    QTest::newRow("--diff: a column gone, each cell at its own place in OLD")
+        << QStringList{"--diff", "base.xml", "narrow.xml"} << 1
+        << QStringList{"narrow.xml: size 3 × 3 → 2 × 3", "base.xml:4:10: 2, 0: removed w", "base.xml:4:11: 2, 1: removed w",
+                       "base.xml:4:12: 2, 2: removed w", "base.xml → narrow.xml: 3 × 3 → 2 × 3, 0 cells changed, 3 cells removed"};
     QTest::newRow("--diff: a file that is no level is trouble") << QStringList{"--diff", "base.xml", "broken.xml"} << 2
                                                                  << QStringList{"broken.xml: Invalid level file: line 2 has no closing tag."};
     QTest::newRow("--diff: a missing file is trouble") << QStringList{"--diff", "none.xml", "base.xml"} << 2
@@ -700,7 +704,8 @@ void TestCommandLine::levels_compared_and_merged() {
     const QList<std::pair<const char *, QList<QByteArray>>> files{
         {"base.xml", {"www", "w.w", "www"}},    {"coin.xml", {"www", "wcw", "www"}},
         {"hero.xml", {"www", "w.w", "wpw"}},    {"enemy.xml", {"www", "wbw", "www"}},
-        {"coin_hero.xml", {"www", "wcw", "wpw"}}, {"taller.xml", {"wwww", "w.wc", "wwww"}}};
+        {"coin_hero.xml", {"www", "wcw", "wpw"}}, {"taller.xml", {"wwww", "w.wc", "wwww"}},
+        {"narrow.xml", {"www", "w.w"}}};
     for (const auto &[name, columns] : files) QVERIFY(write_to(dir.filePath(name), columns_file(columns)));
     QVERIFY(write_to(dir.filePath("broken.xml"), "<messagelist>\r\n<message>ww"));
     const Run result = run(arguments, dir.path());

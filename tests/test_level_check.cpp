@@ -72,6 +72,8 @@ private slots:
     void texts_name_the_cell();
     void whole_check_agrees_with_a_plain_search_data();
     void whole_check_agrees_with_a_plain_search();
+    void a_long_corridor_is_followed_to_its_end_data();
+    void a_long_corridor_is_followed_to_its_end();
     void quick_checks_agree_with_whole_checks_data();
     void quick_checks_agree_with_whole_checks();
     void many_files_are_told_in_order_data();
@@ -171,6 +173,45 @@ void TestLevelCheck::whole_check_agrees_with_a_plain_search() {
             if (problem.startsWith("unreachable-coin")) coins << problem;
         QCOMPARE(coins, unreached_coins(level));
     }
+}
+
+void TestLevelCheck::a_long_corridor_is_followed_to_its_end_data() {
+    QTest::addColumn<int>("length");
+    for (const int length : {64, 65, 127, 128, 129, 130, 192, 193, 255})
+        QTest::newRow(qPrintable(QString("%1 rows").arg(length))) << length;
+}
+
+void TestLevelCheck::a_long_corridor_is_followed_to_its_end() {
+    // A corridor one cell wide, walled on both sides, the hero at its top and
+    // a coin at its far end: reachable, whole and as the editor paints it.
+    QFETCH(int, length);
+    Level level = empty_level(3, 255);
+    for (int r = 0; r < 255; ++r) level.at(0, r) = level.at(2, r) = 'w';
+    for (int r = length; r < 255; ++r) level.at(1, r) = 'w';
+    level.at(1, 0) = 'p';
+    level.at(1, length - 1) = 'c';
+    const auto reached = [](const std::vector<Problem> &problems) {
+        return std::none_of(problems.begin(), problems.end(), [](const Problem &p) { return p.rule == Rule::unreachable_coin; });
+    };
+    QVERIFY2(reached(level_problems(level)), "the whole check lost the corridor");
+    QCOMPARE(unreached_coins(level), QStringList());
+    // As the editor meets it: the level painted cell by cell, walls last, the
+    // quick checks kept up at each cell.
+    Level painted = empty_level(3, 255);
+    ProblemTracker tracker;
+    tracker.check(painted);
+    const auto paint = [&](int c, int r, char code) {
+        const char before = painted.at(c, r);
+        painted.at(c, r) = code;
+        tracker.cell_changed(painted, {c, r}, before);
+    };
+    paint(1, 0, 'p');
+    paint(1, length - 1, 'c');
+    for (int r = 0; r < 255; ++r) paint(0, r, 'w');
+    for (int r = 254; r >= 0; --r) paint(2, r, 'w');
+    for (int r = length; r < 255; ++r) paint(1, r, 'w');
+    QVERIFY2(reached(tracker.problems()), "the quick checks lost the corridor");
+    QCOMPARE(tracker.problems(), level_problems(painted));
 }
 
 void TestLevelCheck::quick_checks_agree_with_whole_checks_data() {

@@ -86,6 +86,7 @@ private slots:
     void an_edit_resolves_the_conflicts_it_writes();
     void a_save_touches_only_a_conflicts_file_it_showed_data();
     void a_save_touches_only_a_conflicts_file_it_showed();
+    void a_trimmed_history_still_knows_a_changed_level();
 };
 
 void TestLevelDocument::edits_signal_their_cells_data() {
@@ -324,8 +325,6 @@ void TestLevelDocument::the_history_stays_under_its_budget() {
     QCOMPARE(document.is_modified(), saved_at != 29);
 }
 
-QTEST_MAIN(TestLevelDocument)
-#include "test_level_document.moc"
 
 void TestLevelDocument::an_opens_step_takes_its_findings_back() {
     // A file with a short line and a merge's conflicts: undo of the Open
@@ -445,3 +444,25 @@ void TestLevelDocument::a_save_touches_only_a_conflicts_file_it_showed() {
         QCOMPARE(read->level, std::optional(level_sum(document.level())));
     }
 }
+
+void TestLevelDocument::a_trimmed_history_still_knows_a_changed_level() {
+    // New, fills, New: the history's second blank level is the state a paint leaves.
+    LevelDocument document;
+    document.new_level(255);
+    for (const char code : {'w', 'c', 'b'}) document.fill(QRect(0, 0, 255, 255), code, "Fill");
+    document.new_level(255);
+    QVERIFY(!document.is_modified());
+    // Just above what the history holds: the paint's step pushes the oldest out.
+    document.set_history_budget(document.history_bytes() + 64);
+    QSignalSpy trimmed(&document, &LevelDocument::historyTrimmed);
+    document.paint(QPoint(3, 3), 'p');
+    QCOMPARE(trimmed.size(), 1);
+    QVERIFY2(document.is_modified(), "a painted level reads as unchanged once its history was trimmed");
+    document.undo_stack()->undo();
+    QVERIFY2(!document.is_modified(), "the blank level a New made reads as changed after the trim");
+    document.undo_stack()->redo();
+    QVERIFY(document.is_modified());
+}
+
+QTEST_MAIN(TestLevelDocument)
+#include "test_level_document.moc"

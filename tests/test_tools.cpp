@@ -97,6 +97,9 @@ private slots:
     void gestures_data();
     void gestures();
     void preview_changes_nothing_until_the_release();
+    void a_dragged_range_shows_what_it_leaves_behind_data();
+    void a_dragged_range_shows_what_it_leaves_behind();
+    void keyboard_shapes_honour_shift();
     void keys_choose_the_tool_everywhere_it_shows();
     void select_tool_scrolls_with_the_wheel();
     void pick_chooses_the_cells_element_data();
@@ -155,6 +158,9 @@ void TestTools::gestures_data() {
     QTest::newRow("a move past the edge is cut")
         << "click 0 0; key S; key ctrl+A; press 0 0; move 9 9; release 9 9"
         << QByteArray("........|........|........|........|") << "Paint, Move" << QRect(9, 9, 1, 1);
+    QTest::newRow("a click inside a range, then a drag elsewhere: nothing of the old range moves")
+        << "click 1 1; key S; drag 0 0 2 2; click 1 1; drag 4 0 6 2" << QByteArray("........|.w......|........|........|")
+        << "Paint" << QRect(QPoint(4, 0), QPoint(6, 2));
     QTest::newRow("Escape puts the lifted cells back")
         << "click 0 0; key S; click 1 1 shift; press 1 1; move 3 3; key Escape; release 3 3"
         << QByteArray("w.......|........|........|........|") << "Paint" << QRect(0, 0, 2, 2);
@@ -181,6 +187,9 @@ void TestTools::gestures() {
     QCOMPARE(grid()->selection(), range);
     QVERIFY(!FormMain->state->tool()->busy());
     QVERIFY(!FormMain->state->tool()->overlay()); // no preview is left behind
+    // A move that reaches past the edge says what it cut.
+    QCOMPARE(FormMain->StatusLine1->currentMessage().contains("past the level's edge were cut"),
+             QString(QTest::currentDataTag()).contains("past the edge"));
 }
 
 void TestTools::preview_changes_nothing_until_the_release() {
@@ -212,6 +221,40 @@ void TestTools::preview_changes_nothing_until_the_release() {
     // The step holds the outline's cells, not the box's.
     FormMain->document->undo_stack()->undo();
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+}
+
+void TestTools::a_dragged_range_shows_what_it_leaves_behind_data() {
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("moved: floor where it was") << false;
+    QTest::newRow("copied, Ctrl held: the level where it was") << true;
+}
+
+void TestTools::a_dragged_range_shows_what_it_leaves_behind() {
+    QFETCH(bool, copy);
+    run("click 1 1; click 2 1; key S; drag 1 1 2 1; press 1 1");
+    run(QString("move 4 3 %1").arg(copy ? "ctrl" : ""));
+    const Overlay *shown = FormMain->state->tool()->overlay();
+    QVERIFY2(shown, "no preview while the range is dragged");
+    for (const QPoint cell : {QPoint(1, 1), QPoint(2, 1)}) {
+        if (copy) QCOMPARE(shown->at(cell.x(), cell.y()), uchar(0)); // the level shows through
+        else QCOMPARE(Overlay::code_of(shown->at(cell.x(), cell.y())), '.');
+    }
+    // Where they would land, marked.
+    QCOMPARE(Overlay::code_of(shown->at(4, 3)), 'w');
+    QVERIFY(Overlay::marked(shown->at(5, 3)));
+    QCOMPARE(grid()->cell(1, 1), 'w'); // nothing changed yet
+    run(QString("release 4 3 %1").arg(copy ? "ctrl" : ""));
+    QCOMPARE(grid()->cell(1, 1), copy ? 'w' : '.');
+    QCOMPARE(grid()->cell(4, 3), 'w');
+}
+
+void TestTools::keyboard_shapes_honour_shift() {
+    // Space, Shift with the arrows, Enter: a square, its size shown while Shift holds it.
+    run("key R; key Space; key shift+Right; key shift+Right; key shift+Right; key shift+Down");
+    QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 1  4 × 4"));
+    run("key Return");
+    QCOMPARE(grid_text().left(44), QByteArray("wwww......|w..w......|w..w......|wwww......|"));
+    QCOMPARE(steps(), QString("Rectangle"));
 }
 
 void TestTools::keys_choose_the_tool_everywhere_it_shows() {

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QSessionManager>
 #include <QtConcurrent>
 #include <csignal>
 
@@ -58,6 +59,7 @@ private slots:
     void a_second_start_hands_its_files_over_data();
     void a_second_start_hands_its_files_over();
     void sigterm_keeps_every_changed_level_and_asks_nothing();
+    void log_out_keeps_every_changed_level_before_it_returns();
     void the_level_set_opens_its_levels();
 };
 
@@ -235,6 +237,29 @@ void TestWindows::sigterm_keeps_every_changed_level_and_asks_nothing() {
         window->recovery->discard();
         window->document->undo_stack()->setClean();
     }
+}
+
+void TestWindows::log_out_keeps_every_changed_level_before_it_returns() {
+    TFormMain *first = FormMain;
+    TFormMain *second = open_in_window({});
+    QVERIFY(second && QTest::qWaitForWindowActive(second, patience_ms));
+    click(first, 1, 1);
+    click(second, 2, 2);
+    first->recovery->set_intervals(patience_ms, patience_ms);
+    second->recovery->set_intervals(patience_ms, patience_ms);
+    keep_levels_at_session_end(*first->levels);
+    // The desktop asks the program to keep its data, as at log-out. Qt makes
+    // a session manager only for a real session; the handler never looks at it.
+    alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
+    emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager *>(manager));
+    // On disk when the handler returns: the session may end the program next.
+    for (TFormMain *window : {first, second}) {
+        QVERIFY2(QFile::exists(window->recovery->level_path()), "a changed level's copy was not written at log-out");
+        QVERIFY(window->isVisible());
+        window->recovery->discard();
+        window->document->undo_stack()->setClean();
+    }
+    QVERIFY2(unexpected_modals().isEmpty(), qPrintable("asked at log-out: " + unexpected_modals().join(", ")));
 }
 
 void TestWindows::the_level_set_opens_its_levels() {

@@ -4,6 +4,8 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    '«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.':
+        '«%1» другого размера: сравниваются только клетки, которые есть в обоих уровнях, остальные отмечены как новые.',
     'last changed %1': 'последнее изменение %1',
     '%1 × %2, %3, last changed %4': '%1 × %2, %3, последнее изменение %4',
     'Unsaved changes to «%1» (%2) were recovered. Restore them?':
@@ -276,6 +278,8 @@ numerus = {
                'Discard the unsaved changes to all %n levels? They cannot be brought back.']},
     '%n cells painted': {'ru': ['%n клетка закрашена', '%n клетки закрашены', '%n клеток закрашено'],
                          'en': ['%n cell painted', '%n cells painted']},
+    '%n changed from «%1»': {'ru': ['изменена %n относительно «%1»', 'изменены %n относительно «%1»', 'изменено %n относительно «%1»'],
+                              'en': ['%n changed from «%1»', '%n changed from «%1»']},
     '%n changed': {'ru': ['изменена %n', 'изменены %n', 'изменено %n'], 'en': ['%n changed', '%n changed']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {

@@ -648,6 +648,10 @@
         <source>%n changed</source>
         <translation><numerusform>%n changed</numerusform><numerusform>%n changed</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>%n changed from «%1»</source>
+        <translation><numerusform>%n changed from “%1”</numerusform><numerusform>%n changed from “%1”</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -1042,6 +1046,10 @@
     <message>
         <source>«%1», %2</source>
         <translation>“%1”, %2</translation>
+    </message>
+    <message>
+        <source>«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.</source>
+        <translation>“%1” is of another size: only the cells both levels have are compared, and the others are marked as new.</translation>
     </message>
 </context>
 <context>

@@ -648,6 +648,10 @@
         <source>%n changed</source>
         <translation><numerusform>изменена %n</numerusform><numerusform>изменены %n</numerusform><numerusform>изменено %n</numerusform></translation>
     </message>
+    <message numerus="yes">
+        <source>%n changed from «%1»</source>
+        <translation><numerusform>изменена %n относительно «%1»</numerusform><numerusform>изменены %n относительно «%1»</numerusform><numerusform>изменено %n относительно «%1»</numerusform></translation>
+    </message>
 </context>
 <context>
     <name>TFormMain</name>
@@ -1042,6 +1046,10 @@
     <message>
         <source>«%1», %2</source>
         <translation>«%1», %2</translation>
+    </message>
+    <message>
+        <source>«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.</source>
+        <translation>«%1» другого размера: сравниваются только клетки, которые есть в обоих уровнях, остальные отмечены как новые.</translation>
     </message>
 </context>
 <context>
