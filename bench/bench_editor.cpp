@@ -2,6 +2,7 @@
 // open, save, New and their undo, each with the repaint that follows.
 #include "Unit1.h"
 #include "change_marks.h"
+#include "conflicts_file.h"
 #include "editor_state.h"
 #include "file_watch.h"
 #include "level_document.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -376,14 +378,24 @@ void BM_full_repaint_255(benchmark::State &state) {
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
 }
 
-// The whole 255 by 255 level in view at the fit size, one full repaint.
+// The whole 255 by 255 level in view at the fit size, one full repaint;
+// (arg 3) with a merge's conflicts spread over the level, each framed.
 void BM_repaint_fit_255(benchmark::State &state) {
     editor_at(state);
+    std::vector<Conflict> conflicts;
+    for (int k = 0; k < int(state.range(3)); ++k) conflicts.push_back({{(k * 37) % 255, (k * 101) % 255}, 'w', 'c', '.'});
+    sort_by_cell(conflicts);
+    conflicts.erase(std::unique(conflicts.begin(), conflicts.end(),
+                                [](const Conflict &a, const Conflict &b) { return a.cell == b.cell; }),
+                    conflicts.end());
+    FormMain->document->set_conflicts(conflicts);
+    state.counters["conflicts"] = double(FormMain->document->conflicts().size());
     FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
     flush_paints();
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
     state.counters["cell_px"] = FormMain->StringGrid->cell_size();
     FormMain->StringGrid->zoom_to(LevelGrid::designed_cell_size);
+    FormMain->document->set_conflicts({});
 }
 
 // The floor any full repaint pays: one window-sized image drawn.
@@ -677,7 +689,11 @@ BENCHMARK(BM_scroll_row_tableview)->Apply(window_sizes);
 BENCHMARK(BM_scroll_page_255)->Apply(window_sizes_levels);
 BENCHMARK(BM_scroll_page_tableview)->Apply(window_sizes);
 BENCHMARK(BM_full_repaint_255)->Apply(window_sizes_levels);
-BENCHMARK(BM_repaint_fit_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_repaint_fit_255)
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 0, 2000})
+    ->ArgNames({"w", "h", "level", "conflicts"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_preview_move_255)
