@@ -1,19 +1,21 @@
 // The editor's commands at 255 by 255 through the real window, offscreen:
 // open, save, New and their undo, each with the repaint that follows.
-#include "Unit1.h"
-#include "change_marks.h"
-#include "conflicts_file.h"
-#include "editor_state.h"
-#include "file_watch.h"
-#include "level_document.h"
-#include "level_file.h"
-#include "level_grid.h"
-#include "level_picture.h"
+#include "windows/Unit1.h"
+#include "document/change_marks.h"
+#include "level/conflicts_file.h"
+#include "document/editor_state.h"
+#include "document/file_watch.h"
+#include "document/level_document.h"
+#include "level/level_file.h"
+#include "view/level_grid.h"
+#include "view/level_picture.h"
 #include "levels.h"
 #include "resident.h"
-#include "new_level.h"
-#include "recovery.h"
+#include "windows/new_level.h"
+#include "document/recovery.h"
+#include "document/selection.h"
 #include "tools/tool.h"
+#include "tools/tool_set.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -47,8 +49,8 @@ void flush_paints() {
 // The element the next click paints, with the buttons left as they are: the
 // click alone is measured, not the buttons that would follow a key.
 void choose(char code) {
-    const QSignalBlocker quiet(FormMain->state);
-    FormMain->state->set_element(code);
+    const QSignalBlocker quiet(FormMain->state());
+    FormMain->state()->set_element(code);
 }
 
 void new_level(int side) {
@@ -65,7 +67,7 @@ void BM_open_255(benchmark::State &state) {
         FormMain->open_level(path);
         FormMain->StringGrid->viewport()->repaint();
         state.PauseTiming();
-        FormMain->document->undo_stack()->clear(); // each Open keeps the level it replaced
+        FormMain->document()->undo_stack()->clear(); // each Open keeps the level it replaced
         state.ResumeTiming();
     }
 }
@@ -78,10 +80,10 @@ void BM_reload_255(benchmark::State &state) {
     write_level_file(path.toStdString(), write_level(Level{255, 255, cells}));
     FormMain->open_level(path);
     for (auto _ : state) {
-        if (!FormMain->watch->reload()) state.SkipWithError("the reload failed");
+        if (!FormMain->watch()->reload()) state.SkipWithError("the reload failed");
         FormMain->StringGrid->viewport()->repaint();
         state.PauseTiming();
-        FormMain->document->undo_stack()->clear();
+        FormMain->document()->undo_stack()->clear();
         state.ResumeTiming();
     }
 }
@@ -92,11 +94,11 @@ void BM_reload_255(benchmark::State &state) {
 void BM_recovery_copy_255(benchmark::State &state) {
     const bool whole = state.range(0) != 0;
     new_level(255);
-    RecoveryCopy *copy = FormMain->recovery;
+    RecoveryCopy *copy = FormMain->recovery();
     int cell = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FormMain->document->paint(QPoint(cell % 255, cell / 255 % 255), cell % 2 ? 'w' : 'c'); // unsaved again
+        FormMain->document()->paint(QPoint(cell % 255, cell / 255 % 255), cell % 2 ? 'w' : 'c'); // unsaved again
         ++cell;
         state.ResumeTiming();
         copy->write_now();
@@ -107,7 +109,7 @@ void BM_recovery_copy_255(benchmark::State &state) {
         state.ResumeTiming();
     }
     copy->discard();
-    FormMain->document->undo_stack()->clear();
+    FormMain->document()->undo_stack()->clear();
 }
 
 // The picture of a 255 level at 20 pixels, as Export picture makes it.
@@ -155,7 +157,7 @@ void BM_new_level_255(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         new_level(10);
-        FormMain->document->undo_stack()->clear(); // each New keeps the level it replaced
+        FormMain->document()->undo_stack()->clear(); // each New keeps the level it replaced
         state.ResumeTiming();
         new_level(255);
     }
@@ -169,9 +171,9 @@ void BM_undo_new_255(benchmark::State &state) {
     flush_paints();
     // As the event loop would: the layout (scroll bars come and go) and every repaint.
     for (auto _ : state) {
-        FormMain->document->undo_stack()->undo();
+        FormMain->document()->undo_stack()->undo();
         flush_paints();
-        FormMain->document->undo_stack()->redo();
+        FormMain->document()->undo_stack()->redo();
         flush_paints();
     }
 }
@@ -181,9 +183,9 @@ void BM_paint_steps_10k(benchmark::State &state) {
     long growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        FormMain->document->undo_stack()->clear();
+        FormMain->document()->undo_stack()->clear();
         new_level(255);
-        FormMain->document->undo_stack()->clear();
+        FormMain->document()->undo_stack()->clear();
         malloc_trim(0);
         const long before = resident_kib();
         state.ResumeTiming();
@@ -197,7 +199,7 @@ void BM_paint_steps_10k(benchmark::State &state) {
         state.ResumeTiming();
     }
     state.counters["rss_growth_kib"] = double(growth);
-    state.counters["steps"] = double(FormMain->document->undo_stack()->count());
+    state.counters["steps"] = double(FormMain->document()->undo_stack()->count());
 }
 
 void click(QWidget *viewport, QPoint at) {
@@ -213,13 +215,13 @@ void click(QWidget *viewport, QPoint at) {
 // or (arg 2) 1 the realistic level, 2 the level full of problems.
 void editor_at(benchmark::State &state) {
     FormMain->resize(int(state.range(0)), int(state.range(1)));
-    FormMain->document->undo_stack()->clear();
+    FormMain->document()->undo_stack()->clear();
     new_level(255);
-    if (state.range(2) == 1) FormMain->document->replace(realistic_level());
-    if (state.range(2) == 2) FormMain->document->replace(problem_level());
-    FormMain->document->undo_stack()->clear();
+    if (state.range(2) == 1) FormMain->document()->replace(realistic_level());
+    if (state.range(2) == 2) FormMain->document()->replace(problem_level());
+    FormMain->document()->undo_stack()->clear();
     flush_paints();
-    state.counters["problems"] = double(FormMain->document->problem_count());
+    state.counters["problems"] = double(FormMain->document()->problem_count());
 }
 
 // The baseline: Qt's own table view over a model that only answers "." .
@@ -253,7 +255,7 @@ struct TableView {
 void keep_history_short(benchmark::State &state, int clicks) {
     if (clicks % 1000 != 0) return;
     state.PauseTiming();
-    FormMain->document->undo_stack()->clear();
+    FormMain->document()->undo_stack()->clear();
     state.ResumeTiming();
 }
 
@@ -286,12 +288,12 @@ void BM_click_cell_255_coins(benchmark::State &state) {
     const bool closing = state.range(3) != 0;
     if (closing) // a wall down the middle with one gap, which the click closes and opens
         for (int r = 1; r < 255; ++r) level.at(127, r) = 'w';
-    FormMain->document->replace(level);
-    FormMain->document->undo_stack()->clear();
+    FormMain->document()->replace(level);
+    FormMain->document()->undo_stack()->clear();
     flush_paints();
     LevelGrid *grid = FormMain->StringGrid;
     const QPoint cell = closing ? QPoint(127, 0) : QPoint(3, 3);
-    grid->set_current_unpainted(cell, cell);
+    FormMain->selection()->set(cell, cell);
     flush_paints();
     int i = 0;
     for (auto _ : state) {
@@ -299,7 +301,7 @@ void BM_click_cell_255_coins(benchmark::State &state) {
         click(grid->viewport(), grid->cell_rect(cell.x(), cell.y()).center());
         ++i;
     }
-    state.counters["problems"] = double(FormMain->document->problem_count());
+    state.counters["problems"] = double(FormMain->document()->problem_count());
 }
 
 void BM_click_cell_255(benchmark::State &state) {
@@ -316,12 +318,12 @@ void BM_click_cell_255_changes(benchmark::State &state) {
     FormMain->open_level(path);
     Level changed = state.range(0) ? problem_level() : realistic_level(255, 2);
     changed.at(2, 3) = changed.at(3, 3) = '.';
-    FormMain->document->replace(changed);
-    FormMain->document->undo_stack()->clear();
-    FormMain->action_changes->setChecked(true);
+    FormMain->document()->replace(changed);
+    FormMain->document()->undo_stack()->clear();
+    FormMain->command("changes.show")->setChecked(true);
     flush_paints();
-    state.counters["changed"] = FormMain->changes->count();
-    state.counters["problems"] = double(FormMain->document->problem_count());
+    state.counters["changed"] = FormMain->changes()->count();
+    state.counters["problems"] = double(FormMain->document()->problem_count());
     LevelGrid *grid = FormMain->StringGrid;
     int i = 0;
     for (auto _ : state) {
@@ -329,7 +331,7 @@ void BM_click_cell_255_changes(benchmark::State &state) {
         click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
         keep_history_short(state, ++i);
     }
-    FormMain->action_changes->setChecked(false);
+    FormMain->command("changes.show")->setChecked(false);
 }
 
 void BM_click_cell_tableview(benchmark::State &state) {
@@ -388,14 +390,14 @@ void BM_repaint_fit_255(benchmark::State &state) {
     conflicts.erase(std::unique(conflicts.begin(), conflicts.end(),
                                 [](const Conflict &a, const Conflict &b) { return a.cell == b.cell; }),
                     conflicts.end());
-    FormMain->document->set_conflicts(conflicts);
-    state.counters["conflicts"] = double(FormMain->document->conflicts().size());
+    FormMain->document()->set_conflicts(conflicts);
+    state.counters["conflicts"] = double(FormMain->document()->conflicts().size());
     FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
     flush_paints();
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
     state.counters["cell_px"] = FormMain->StringGrid->cell_size();
     FormMain->StringGrid->zoom_to(LevelGrid::designed_cell_size);
-    FormMain->document->set_conflicts({});
+    FormMain->document()->set_conflicts({});
 }
 
 // The floor any full repaint pays: one window-sized image drawn.
@@ -423,11 +425,11 @@ void BM_repaint_pictures_255(benchmark::State &state) {
     editor_at(state);
     std::string cells(255 * 255, '.');
     for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = "wpbc."[i % 5];
-    FormMain->document->replace(Level{255, 255, cells});
-    FormMain->action_pictures->setChecked(true);
+    FormMain->document()->replace(Level{255, 255, cells});
+    FormMain->command("view.pictures")->setChecked(true);
     flush_paints();
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
-    FormMain->action_pictures->setChecked(false);
+    FormMain->command("view.pictures")->setChecked(false);
 }
 
 // One paint through the select-cell path, with its repaint and the status line's counts.
@@ -441,7 +443,7 @@ void BM_paint_cell_255(benchmark::State &state) {
         flush_paints();
         if (++i % 1000 == 0) {
             state.PauseTiming();
-            FormMain->document->undo_stack()->clear();
+            FormMain->document()->undo_stack()->clear();
             state.ResumeTiming();
         }
     }
@@ -456,27 +458,27 @@ template <class Command> void bulk(benchmark::State &state, Command command) {
         command(grid);
         grid->viewport()->repaint();
         state.PauseTiming();
-        FormMain->document->undo_stack()->undo();
-        FormMain->document->undo_stack()->clear();
+        FormMain->document()->undo_stack()->undo();
+        FormMain->document()->undo_stack()->clear();
         state.ResumeTiming();
     }
 }
 
 // The heap one more undo step takes.
 long step_bytes(const std::function<void()> &command) {
-    FormMain->document->undo_stack()->clear();
+    FormMain->document()->undo_stack()->clear();
     const std::size_t before = mallinfo2().uordblks;
     command();
     const long bytes = long(mallinfo2().uordblks) - long(before);
-    FormMain->document->undo_stack()->clear();
+    FormMain->document()->undo_stack()->clear();
     return bytes;
 }
 
 void BM_fill_range_255(benchmark::State &state) {
     choose('c');
     const auto fill_all = [] {
-        FormMain->StringGrid->set_current_unpainted({0, 0}, {254, 254});
-        FormMain->action_fill->trigger();
+        FormMain->selection()->set({0, 0}, {254, 254});
+        FormMain->command("range.fill")->trigger();
     };
     bulk(state, [&](LevelGrid *) { fill_all(); });
     state.counters["undo_step_bytes"] = double(step_bytes(fill_all));
@@ -493,8 +495,8 @@ void BM_flood_fill_255(benchmark::State &state) {
 }
 
 void BM_transpose_255(benchmark::State &state) {
-    bulk(state, [](LevelGrid *) { FormMain->action_transpose->trigger(); });
-    state.counters["undo_step_bytes"] = double(step_bytes([] { FormMain->action_transpose->trigger(); }));
+    bulk(state, [](LevelGrid *) { FormMain->command("range.transpose")->trigger(); });
+    state.counters["undo_step_bytes"] = double(step_bytes([] { FormMain->command("range.transpose")->trigger(); }));
 }
 
 void BM_paste_255(benchmark::State &state) {
@@ -502,8 +504,8 @@ void BM_paste_255(benchmark::State &state) {
     for (int r = 0; r < 255; ++r) text += QString(255, QChar("wpbc."[r % 5])) + '\n';
     QGuiApplication::clipboard()->setText(text);
     bulk(state, [](LevelGrid *grid) {
-        grid->set_current_unpainted({0, 0}, {0, 0});
-        FormMain->action_paste->trigger();
+        FormMain->selection()->set({0, 0}, {0, 0});
+        FormMain->command("range.paste")->trigger();
     });
 }
 
@@ -597,18 +599,17 @@ void send_mouse(QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
 void BM_preview_move_255(benchmark::State &state) {
     editor_at(state);
     LevelGrid *grid = FormMain->StringGrid;
-    grid->reset_current(); // the view at the top left, whatever ran before
+    FormMain->selection()->reset(); // the view at the top left, whatever ran before
     if (state.range(4)) grid->zoom_to(grid->fit_cell_size());
     flush_paints();
     const int gesture = int(state.range(3));
-    const std::array<ToolKind, 5> kinds{ToolKind::line, ToolKind::filled_rectangle, ToolKind::ellipse, ToolKind::select,
-                                        ToolKind::select};
-    FormMain->action_tools[std::size_t(kinds[std::size_t(gesture)])]->trigger();
+    const std::array<const char *, 5> tools{"line", "filled-rectangle", "ellipse", "select", "select"};
+    FormMain->command(QString("tool.") + tools[std::size_t(gesture)])->trigger();
     const QRect shown = grid->shown_cells();
     QPoint start(0, 0), far(std::min(shown.right() - 1, 254), std::min(shown.bottom() - 1, 254)), step(-1, -1);
     if (gesture >= 3) {
         const QPoint corner = gesture == 3 ? QPoint(9, 9) : QPoint(254, 254);
-        grid->set_current_unpainted({0, 0}, corner);
+        FormMain->selection()->set({0, 0}, corner);
         start = QPoint(5, 5);
         far = QPoint(7, 6);
         step = QPoint(1, 0);
@@ -622,7 +623,7 @@ void BM_preview_move_255(benchmark::State &state) {
         send_mouse(QEvent::MouseMove, i++ % 2 ? far : far + step, Qt::LeftButton);
         flush_paints();
     }
-    FormMain->state->tool()->cancel();
+    FormMain->tools()->active()->cancel();
     send_mouse(QEvent::MouseButtonRelease, far, {});
     flush_paints();
 }
@@ -637,23 +638,23 @@ void BM_whole_level_commands_255(benchmark::State &state) {
     choose('c');
     LevelGrid *grid = nullptr;
     const auto command = [&state, &grid] {
-        Tool *tool = FormMain->state->tool(state.range(3) == 1 ? ToolKind::filled_rectangle : ToolKind::select);
+        Tool *tool = FormMain->tools()->find(state.range(3) == 1 ? "filled-rectangle" : "select");
         switch (state.range(3)) {
         case 0:
-            grid->set_current_unpainted({0, 0}, {254, 254});
-            FormMain->action_fill->trigger();
+            FormMain->selection()->set({0, 0}, {254, 254});
+            FormMain->command("range.fill")->trigger();
             break;
         case 1:
             tool->press({0, 0}, {});
             tool->release({254, 254}, {});
             break;
         case 2:
-            grid->set_current_unpainted({0, 0}, {254, 254});
+            FormMain->selection()->set({0, 0}, {254, 254});
             tool->press({5, 5}, {});
             tool->drag({6, 5}, {});
             tool->release({6, 5}, {});
             break;
-        case 3: FormMain->document->replace_code(QRect(0, 0, 255, 255), '.', 'c'); break;
+        case 3: FormMain->document()->replace_code(QRect(0, 0, 255, 255), '.', 'c'); break;
         }
     };
     // The whole level in view, as it is while a user drags across it.

@@ -1,9 +1,9 @@
 // Reading and writing a 255 by 255 level, against a bare line scan, Qt's XML
 // stream reader and a bare copy of the same bytes, all in one run; and the
 // checker on such a file from disk.
-#include "level_check.h"
-#include "level_file.h"
-#include "level_vcs.h"
+#include "check/level_check.h"
+#include "level/level_file.h"
+#include "app/modes.h"
 #include "levels.h"
 
 #include <QByteArray>

@@ -2,11 +2,11 @@
 // first screen of pictures shows, how long the window's thread is ever kept
 // from answering meanwhile, and the memory; beside the cost of reading and
 // drawing one level.
-#include "level_check.h"
-#include "level_file.h"
-#include "level_picture.h"
-#include "level_set.h"
-#include "level_set_window.h"
+#include "check/level_check.h"
+#include "level/level_file.h"
+#include "view/level_picture.h"
+#include "view/level_set.h"
+#include "windows/level_set_window.h"
 #include "levels.h"
 #include "resident.h"
 

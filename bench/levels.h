@@ -1,7 +1,7 @@
 // The levels the benchmarks measure on, as the outside timings generate them.
 #pragma once
 
-#include "level.h"
+#include "level/level.h"
 
 #include <random>
 

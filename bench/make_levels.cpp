@@ -1,6 +1,6 @@
 // Writes N level files of 255 by 255 into a folder, for bench/check_speed.sh:
 //   make_levels DIR N realistic|problems
-#include "level_file.h"
+#include "level/level_file.h"
 #include "levels.h"
 
 #include <cstdio>

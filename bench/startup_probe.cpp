@@ -15,11 +15,11 @@
 #include <sys/resource.h>
 
 #if defined(STARTUP_EDITOR)
-#include "Unit1.h"
-#include "instance.h"
-#include "level_document.h"
-#include "level_grid.h"
-#include "recovery.h"
+#include "windows/Unit1.h"
+#include "windows/instance.h"
+#include "document/level_document.h"
+#include "view/level_grid.h"
+#include "document/recovery.h"
 #include <QDir>
 #include <QFile>
 #include <cstdlib>

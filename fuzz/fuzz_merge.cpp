@@ -3,8 +3,8 @@
 // again the same; and three levels made from the bytes merge by the rules:
 // a side alone takes its change, both alike take it, both otherwise conflict
 // and keep ours; a diff lists exactly the cells that differ.
-#include "conflicts_file.h"
-#include "level_diff.h"
+#include "level/conflicts_file.h"
+#include "level/level_diff.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes either parse into a level that writes back and
 // reads again the same, or fail with LevelFileError; and a plain reader written
 // straight from the format's rules agrees on every verdict, line and cell.
-#include "level_file.h"
+#include "level/level_file.h"
 
 #include <cstdint>
 #include <cstdlib>

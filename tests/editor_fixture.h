@@ -2,12 +2,21 @@
 // at cells, and acting on a modal dialog from inside its exec().
 #pragma once
 
-#include "Unit1.h"
-#include "level_document.h"
-#include "level_grid.h"
-#include "new_level.h"
-#include "settings.h"
-#include "status_line.h"
+#include "windows/Unit1.h"
+#include "commands/command_registry.h"
+#include "commands/dialogs.h"
+#include "commands/game_commands.h"
+#include "commands/file_commands.h"
+#include "document/editor_state.h"
+#include "document/selection.h"
+#include "tools/tool_set.h"
+#include "windows/windows.h"
+#include <QAction>
+#include "document/level_document.h"
+#include "view/level_grid.h"
+#include "windows/new_level.h"
+#include "document/settings.h"
+#include "view/status_line.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,7 +68,7 @@ struct Editor {
             if (other != first) delete other;
         FormMain = first;
         if (!FormMain) return;
-        FormMain->document->undo_stack()->setClean(); // closing it must not ask
+        FormMain->document()->undo_stack()->setClean(); // closing it must not ask
         crash();
     }
     // Ends the window as a crash would: no close handler, no question, and

@@ -1,11 +1,11 @@
 // The editor window: its state at start, the palette, and the save and open commands
 // through the real file dialogs and error boxes.
 #include "editor_fixture.h"
-#include "level_file.h"
-#include "recovery.h"
-#include "recovery_dialog.h"
-#include "file_name.h"
-#include "level_document.h"
+#include "level/level_file.h"
+#include "document/recovery.h"
+#include "windows/recovery_dialog.h"
+#include "check/file_name.h"
+#include "document/level_document.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -625,11 +625,11 @@ void TestUnit1::file_from_the_command_line() {
         shown = b->text();
         window_up = FormMain->isVisible();
     });
-    FormMain->open_at_start(file); // as the start-up does, once the window is shown
+    FormMain->files()->open_at_start(file); // as the start-up does, once the window is shown
     QTRY_VERIFY_WITH_TIMEOUT(grid_text() == cells && (box.isEmpty() || error.ran()), patience_ms);
     QCOMPARE(shown, box);
     if (!box.isEmpty()) QVERIFY(window_up);
-    QCOMPARE(FormMain->document->undo_stack()->count(), box.isEmpty() ? 1 : 0);
+    QCOMPARE(FormMain->document()->undo_stack()->count(), box.isEmpty() ? 1 : 0);
     // The Open dialog then offers that name.
     QString offered;
     WhenModal<QFileDialog> dialog([&](QFileDialog *d) { offered = d->selectedFiles().value(0); });
@@ -663,8 +663,8 @@ void TestUnit1::drops() {
     QCOMPARE(drop.isAccepted(), accepted);
     if (accepted) {
         QTRY_COMPARE_WITH_TIMEOUT(grid_text(), QByteArray("wp|w.|cb|"), patience_ms);
-        QCOMPARE(FormMain->document->undo_stack()->count(), 1); // one step, like Open
-        FormMain->action_undo->trigger();
+        QCOMPARE(FormMain->document()->undo_stack()->count(), 1); // one step, like Open
+        FormMain->command("edit.undo")->trigger();
     }
     QCoreApplication::processEvents();
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
@@ -724,8 +724,8 @@ void TestUnit1::save_asks_before_replacing_another_file() {
         QVERIFY(cancel_escape);
     }
     QCOMPARE(file_bytes(path) == kept, !written);
-    QCOMPARE(FormMain->document->is_modified(), !written);
-    QCOMPARE(FormMain->document->file_name(), written ? path : own);
+    QCOMPARE(FormMain->document()->is_modified(), !written);
+    QCOMPARE(FormMain->document()->file_name(), written ? path : own);
     QVERIFY(!folder_entries(dir.path()).join(' ').contains(".nibblor"));
 }
 
@@ -752,8 +752,8 @@ void TestUnit1::save_refuses_what_is_no_file_at_once() {
     QVERIFY(shown.box);
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(shown.text, error);
-    QVERIFY(FormMain->document->is_modified());
-    QCOMPARE(FormMain->document->file_name(), QString());
+    QVERIFY(FormMain->document()->is_modified());
+    QCOMPARE(FormMain->document()->file_name(), QString());
 }
 
 void TestUnit1::replacing_a_changed_level_asks_first_data() {
@@ -816,7 +816,7 @@ void TestUnit1::replacing_a_changed_level_asks_first() {
     QTest::keyClick(FormMain->windowHandle(), command == "open" ? Qt::Key_O : Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(steps, seen);
     QCOMPARE(grid_text() != painted, replaced);
-    if (!replaced) QVERIFY(FormMain->document->is_modified());
+    if (!replaced) QVERIFY(FormMain->document()->is_modified());
     const bool saved = seen.contains("save dialog") && replaced;
     QCOMPARE(QFileInfo::exists(dir.filePath("saved.xml")), saved);
     if (saved) {
@@ -842,7 +842,7 @@ void TestUnit1::export_writes_the_level_as_shown() {
     QCOMPARE(at(0, 2), QColor::fromRgb(element_of('p')->colour).name());
     QCOMPARE(at(9, 9), QColor::fromRgb(element_of('c')->colour).name());
     QCOMPARE(at(4, 5), QColor::fromRgb(element_of('.')->colour).name()); // no current-cell mark
-    QVERIFY(FormMain->document->is_modified()); // exporting is no save
+    QVERIFY(FormMain->document()->is_modified()); // exporting is no save
 }
 
 void TestUnit1::unsaved_changes_survive_a_crash_data() {
@@ -855,10 +855,10 @@ void TestUnit1::unsaved_changes_survive_a_crash_data() {
 
 void TestUnit1::a_copy_waits_when_the_answer_is_later() {
     // Escape in the one-copy question: nothing restored, nothing lost.
-    const QString folder = FormMain->recovery->folder_path();
+    const QString folder = FormMain->recovery()->folder_path();
     leave_copy(folder, 4, 'b');
     WhenModal<QMessageBox> question([](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
-    FormMain->offer_recovered();
+    offer_recovered(FormMain);
     QVERIFY(question.ran());
     QCOMPARE(grid()->cell(4, 4), '.');
     QCOMPARE(copies_in(folder).size(), 1);
@@ -880,10 +880,10 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
     if (titled) FormMain->open_level(path);
     paint_sample();
     const QByteArray painted = grid_text();
-    const std::string level = FormMain->document->level().cells;
-    const QDir folder(FormMain->recovery->folder_path());
+    const std::string level = FormMain->document()->level().cells;
+    const QDir folder(FormMain->recovery()->folder_path());
     QVERIFY(folder.path().startsWith(data_home().path()));
-    FormMain->recovery->set_intervals(20, 200); // the suite waits on its work, not on the clock
+    FormMain->recovery()->set_intervals(20, 200); // the suite waits on its work, not on the clock
     // The copy holds the last change once it has settled.
     const auto copied = [&] {
         for (const QString &name : folder.entryList({"*.xml"}, QDir::Files)) try {
@@ -902,7 +902,7 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
         asked = b->text();
         QTest::mouseClick(restore ? replace_button(b) : b->button(QMessageBox::Discard), Qt::LeftButton);
     });
-    FormMain->offer_recovered();
+    offer_recovered(FormMain);
     QVERIFY2(question.ran(), "the recovered level was not offered");
     const QString name = titled ? "a.xml" : "untitled level";
     QVERIFY2(asked.startsWith("Unsaved changes to «" + name + "» (10 × 10, ") &&
@@ -913,11 +913,11 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
         return;
     }
     QCOMPARE(grid_text(), painted);
-    QCOMPARE(FormMain->document->file_name(), titled ? path : QString());
+    QCOMPARE(FormMain->document()->file_name(), titled ? path : QString());
     QVERIFY(shown_title().endsWith('*'));
     // Only this editor's own copy is left.
     QCOMPARE(folder.entryList({"*.xml"}, QDir::Files),
-             QStringList{QFileInfo(FormMain->recovery->level_path()).fileName()});
+             QStringList{QFileInfo(FormMain->recovery()->level_path()).fileName()});
     if (!titled) return;
     // Ctrl+S, Enter saves it to its own file with no question.
     WhenModal<QFileDialog> save([&](QFileDialog *d) { type_name_and_accept(d, "a.xml"); });
@@ -931,7 +931,7 @@ void TestUnit1::unsaved_changes_survive_a_crash() {
 void TestUnit1::a_restored_level_survives_a_kill_before_its_copy_is_written() {
     // Restore, then this editor cannot write its own copy (a full disk, a
     // size limit) and is killed: the restored work must come back again.
-    const QString folder = FormMain->recovery->folder_path();
+    const QString folder = FormMain->recovery()->folder_path();
     leave_copy(folder, 7, 'p');
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit was {};
@@ -940,25 +940,25 @@ void TestUnit1::a_restored_level_survives_a_kill_before_its_copy_is_written() {
     none.rlim_cur = 0;
     {
         WhenModal<QMessageBox> question([](QMessageBox *b) { QTest::mouseClick(replace_button(b), Qt::LeftButton); });
-        FormMain->offer_recovered();
+        offer_recovered(FormMain);
         QVERIFY(question.ran());
     }
     QCOMPARE(grid()->cell(7, 7), 'p');
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
     click_cell(2, 2);
-    FormMain->recovery->write_now();
-    FormMain->recovery->wait();
+    FormMain->recovery()->write_now();
+    FormMain->recovery()->wait();
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &was) == 0);
     editor->crash();
     editor.reset();
     editor = std::make_unique<Editor>();
     QVERIFY2(editor->shown, "the second editor window never showed");
     WhenModal<QMessageBox> again([](QMessageBox *b) { QTest::mouseClick(replace_button(b), Qt::LeftButton); });
-    FormMain->offer_recovered();
+    offer_recovered(FormMain);
     QVERIFY2(again.ran(), "the restored level was lost with the editor that restored it");
     QCOMPARE(grid()->cell(7, 7), 'p');
     QVERIFY(shown_title().endsWith('*'));
-    FormMain->recovery->discard();
+    FormMain->recovery()->discard();
 }
 
 void TestUnit1::several_recovered_levels_come_in_one_question_data() {
@@ -972,7 +972,7 @@ void TestUnit1::several_recovered_levels_come_in_one_question_data() {
 
 void TestUnit1::several_recovered_levels_come_in_one_question() {
     QFETCH(QString, answer);
-    const QString folder = FormMain->recovery->folder_path();
+    const QString folder = FormMain->recovery()->folder_path();
     for (int i = 0; i < 3; ++i) leave_copy(folder, i + 1, 'c');
     QStringList entries;
     WhenModal<RecoveredDialog> question([&](RecoveredDialog *d) {
@@ -997,7 +997,7 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
             QTest::keyClick(d, Qt::Key_Escape);
         }
     });
-    FormMain->offer_recovered();
+    offer_recovered(FormMain);
     QVERIFY2(question.ran(), "the recovered levels were not offered");
     QCOMPARE(entries.size(), 3);
     for (const QString &entry : std::as_const(entries))
@@ -1009,7 +1009,7 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
         QCOMPARE(grid()->cell(1, 1), '.');
         QVERIFY(shown_title().endsWith('*'));
         QCOMPARE(copies_in(folder).size(), 3); // the restored one is this editor's own now
-        FormMain->recovery->discard();
+        FormMain->recovery()->discard();
         QCOMPARE(copies_in(folder).size(), 2);
     } else if (answer == "all") {
         // This window takes one, two new windows the others.
@@ -1017,11 +1017,11 @@ void TestUnit1::several_recovered_levels_come_in_one_question() {
         QCOMPARE(windows.size(), 3);
         QSet<int> painted;
         for (TFormMain *window : windows) {
-            QVERIFY(window->document->is_modified());
+            QVERIFY(window->document()->is_modified());
             for (int i = 1; i <= 3; ++i)
-                if (window->document->cell(i, i) == 'c') painted << i;
-            window->recovery->discard();
-            window->document->undo_stack()->setClean();
+                if (window->document()->cell(i, i) == 'c') painted << i;
+            window->recovery()->discard();
+            window->document()->undo_stack()->setClean();
         }
         QCOMPARE(painted, (QSet<int>{1, 2, 3}));
         QCOMPARE(copies_in(folder).size(), 0);
@@ -1039,18 +1039,18 @@ void TestUnit1::the_recovery_question_comes_before_the_file_named_at_start() {
     QTemporaryDir dir;
     const QString path = dir.filePath("a.xml");
     QVERIFY(write_file(path, level_file(QList<QByteArray>(10, "wwwwwwwwww"))));
-    leave_copy(FormMain->recovery->folder_path(), 4, 'b');
+    leave_copy(FormMain->recovery()->folder_path(), 4, 'b');
     QString shown_under_question;
     WhenAskedToSave asked(QMessageBox::Discard);
     WhenModal<QMessageBox> question([&](QMessageBox *b) {
-        shown_under_question = FormMain->document->file_name();
+        shown_under_question = FormMain->document()->file_name();
         QTest::mouseClick(replace_button(b), Qt::LeftButton);
     }, [](QMessageBox *b) { return b->text().contains("were recovered"); });
-    FormMain->start_with({path});
+    start_with(FormMain, {path});
     QVERIFY(question.ran());
     QCOMPARE(shown_under_question, QString()); // the file was not yet open under it
     QVERIFY2(asked.asked(), "the file replaced the restored level without a word");
-    QCOMPARE(FormMain->document->file_name(), path);
+    QCOMPARE(FormMain->document()->file_name(), path);
     QCOMPARE(grid()->cell(4, 4), 'w');
 }
 
@@ -1077,7 +1077,7 @@ void TestUnit1::a_level_in_a_folder_named_past_the_basic_plane_opens_and_saves()
     const QString path = folder + QStringLiteral("/level🎮.xml");
     QVERIFY(write_file(path, level_file(QList<QByteArray>(10, "cccccccccc"))));
     FormMain->open_named(path);
-    QCOMPARE(FormMain->document->file_name(), path);
+    QCOMPARE(FormMain->document()->file_name(), path);
     QCOMPARE(grid()->cell(0, 0), 'c');
     QVERIFY(shown_title().contains(QStringLiteral("level🎮.xml")));
     click_cell(1, 1);
@@ -1103,7 +1103,7 @@ void TestUnit1::a_level_in_a_folder_named_past_the_basic_plane_opens_and_saves()
     click_cell(2, 2);
     QTest::mouseClick(FormMain->ToolButton_save, Qt::LeftButton);
     QVERIFY(save_as_other.ran());
-    QCOMPARE(FormMain->document->file_name(), other);
+    QCOMPARE(FormMain->document()->file_name(), other);
     QCOMPARE(read_level_file(QFile::encodeName(other).toStdString()).at(2, 2), 'w');
 }
 
@@ -1132,7 +1132,7 @@ void TestUnit1::enter_takes_the_answer_that_keeps_work() {
     const QString other = dir.filePath("other.xml"), picture = dir.filePath("other.png");
     QVERIFY(write_file(other, "their level"));
     QVERIFY(write_file(picture, "their picture"));
-    if (question == "recovery") leave_copy(FormMain->recovery->folder_path(), 6, 'b');
+    if (question == "recovery") leave_copy(FormMain->recovery()->folder_path(), 6, 'b');
     else click_cell(2, 2);
     QString asked;
     WhenModal<QMessageBox> box([&](QMessageBox *b) {
@@ -1150,14 +1150,14 @@ void TestUnit1::enter_takes_the_answer_that_keeps_work() {
         }
     });
     WhenModal<QFileDialog> again([](QFileDialog *d) { d->reject(); }); // back after Cancel
-    if (question == "recovery") FormMain->offer_recovered();
+    if (question == "recovery") offer_recovered(FormMain);
     else if (question == "replace") QTest::mouseClick(FormMain->ToolButton_save, Qt::LeftButton);
     else if (question == "export") QTest::keyClick(FormMain->windowHandle(), Qt::Key_E, Qt::ControlModifier);
     else QVERIFY(!FormMain->close()); // the save dialog was cancelled: the window stays
     QVERIFY2(box.ran(), "no question came");
     if (question == "recovery") {
         QCOMPARE(grid()->cell(6, 6), 'b');
-        FormMain->recovery->discard();
+        FormMain->recovery()->discard();
     } else if (question == "close") {
         QVERIFY2(save_dialog, qPrintable("Enter did not save: " + asked));
     } else {
@@ -1177,15 +1177,15 @@ void TestUnit1::a_copy_that_cannot_be_kept_is_said_whole() {
     none.rlim_cur = 120; // room for the copy's lock, none for the copy
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &none) == 0);
     click_cell(2, 2);
-    FormMain->recovery->write_now();
-    FormMain->recovery->wait();
+    FormMain->recovery()->write_now();
+    FormMain->recovery()->wait();
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &was) == 0);
     StatusLine *status = FormMain->StatusLine1;
     QTRY_COMPARE_WITH_TIMEOUT(status->currentMessage(), QString("No recovery copy can be kept: File too large."),
                               patience_ms);
     QCOMPARE(FormMain->size(), QSize(479, 384));
     QVERIFY(status->fontMetrics().horizontalAdvance(status->currentMessage()) < status->width());
-    QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(FormMain->recovery->folder_path())));
+    QVERIFY(status->toolTip().contains(QDir::toNativeSeparators(FormMain->recovery()->folder_path())));
     QVERIFY(status->toolTip().contains("a limit set for this program"));
     QCOMPARE(status->accessibleDescription(), status->toolTip());
 }

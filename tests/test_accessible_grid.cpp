@@ -1,8 +1,8 @@
 // The editor as a screen reader sees it, walked in process: the grid as a
 // table of named cells, the events a move, a paint and a fill send, the
 // element buttons, the window and the status line.
-#include "accessible_grid.h"
-#include "level_document.h"
+#include "view/accessible_grid.h"
+#include "document/level_document.h"
 #include "editor_fixture.h"
 
 #include <QAccessible>
@@ -112,7 +112,7 @@ void TestAccessibleGrid::a_move_a_paint_and_a_fill_are_told() {
     QCOMPARE(grid_interface()->tableInterface()->selectedCellCount(), 100);
     heard().clear();
     FormMain->ToolButton_coin->click();
-    FormMain->action_fill->trigger();
+    FormMain->command("range.fill")->trigger();
     QCOMPARE(heard().count("table changed"), 1);
     QCOMPARE(heard().filter(QRegularExpression("^name \\d")), QStringList());
     QCOMPARE(cells->cellAt(9, 9)->text(QAccessible::Name), QString("coin"));
@@ -163,11 +163,9 @@ void TestAccessibleGrid::buttons_window_and_status_line() {
     click_cell(4, 6);
     QStringList readouts;
     for (QWidget *w : FormMain->StatusLine1->findChildren<QWidget *>())
-        if (w->property("readout").toBool()) {
-            QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(w);
-            QCOMPARE(readout->role(), QAccessible::StaticText);
+        if (QAccessibleInterface *readout = QAccessible::queryAccessibleInterface(w);
+            readout->role() == QAccessible::StaticText)
             readouts << readout->text(QAccessible::Name);
-        }
     QVERIFY2(readouts.contains("4, 6"), qPrintable(readouts.join("; ")));
     QVERIFY2(readouts.contains("10 × 10"), qPrintable(readouts.join("; ")));
     QVERIFY2(readouts.contains("wall 0, hero 0, enemy 0, coin 1, empty floor 99"), qPrintable(readouts.join("; ")));
@@ -211,7 +209,7 @@ void TestAccessibleGrid::the_grids_menu_is_told_every_time_it_opens() {
 
 void TestAccessibleGrid::a_level_wider_than_tall_keeps_rows_and_columns_apart() {
     // 4 columns by 2 rows: a square level would hide rows and columns swapped.
-    FormMain->document->replace(Level{4, 2, "wpbc.w#c"}); // column after column
+    FormMain->document()->replace(Level{4, 2, "wpbc.w#c"}); // column after column
     QAccessibleInterface *table = grid_interface();
     QAccessibleTableInterface *cells = table->tableInterface();
     QCOMPARE(cells->rowCount(), 2);

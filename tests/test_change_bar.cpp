@@ -1,10 +1,10 @@
 // Another program's change to the open level, as the window shows it: a
 // level with nothing unsaved read again, the bar over unsaved changes and
 // its two buttons, a removed file.
-#include "change_bar.h"
-#include "file_watch.h"
+#include "windows/change_bar.h"
+#include "document/file_watch.h"
 #include "editor_fixture.h"
-#include "level_file.h"
+#include "level/level_file.h"
 #include "level_files.h"
 
 #include <QPushButton>
@@ -13,7 +13,7 @@
 
 namespace {
 
-ChangeBar *bar() { return FormMain->change_bar; }
+ChangeBar *bar() { return FormMain->change_bar(); }
 
 } // namespace
 
@@ -38,7 +38,7 @@ void TestChangeBar::a_change_from_outside_data() {
 }
 
 void TestChangeBar::a_change_from_outside() {
-    FormMain->watch->set_settle_ms(20); // the suite waits on its work, not on the clock
+    FormMain->watch()->set_settle_ms(20); // the suite waits on its work, not on the clock
     QFETCH(bool, modified);
     QFETCH(QString, answer);
     QFETCH(QByteArray, shown);
@@ -66,10 +66,10 @@ void TestChangeBar::a_change_from_outside() {
         QTest::mouseClick(answer == "Reload" ? bar()->reload_button : bar()->keep_button, Qt::LeftButton);
         QVERIFY(!bar()->isVisible());
         QCOMPARE(grid_text(), shown);
-        QCOMPARE(FormMain->document->is_modified(), answer == "Keep mine");
+        QCOMPARE(FormMain->document()->is_modified(), answer == "Keep mine");
         QVERIFY(grid()->hasFocus()); // the keys go on painting
         // Said once: the next look at the folder says nothing more.
-        QSignalSpy looked(FormMain->watch, &FileWatch::looked);
+        QSignalSpy looked(FormMain->watch(), &FileWatch::looked);
         QVERIFY(put(dir.filePath("another.txt"), "other"));
         QTRY_VERIFY_WITH_TIMEOUT(!looked.isEmpty(), patience_ms);
         QVERIFY(!bar()->isVisible());
@@ -82,7 +82,7 @@ void TestChangeBar::a_change_from_outside() {
 }
 
 void TestChangeBar::a_removed_file_is_said_and_closing_asks() {
-    FormMain->watch->set_settle_ms(20); // the suite waits on its work, not on the clock
+    FormMain->watch()->set_settle_ms(20); // the suite waits on its work, not on the clock
     QTemporaryDir dir;
     const QString path = dir.filePath("a.xml");
     QVERIFY(put(path, level_file("ww", "..")));
@@ -118,7 +118,7 @@ void TestChangeBar::an_emptied_file_never_empties_a_clean_level_data() {
 }
 
 void TestChangeBar::an_emptied_file_never_empties_a_clean_level() {
-    FormMain->watch->set_settle_ms(20); // the suite waits on its work, not on the clock
+    FormMain->watch()->set_settle_ms(20); // the suite waits on its work, not on the clock
     QFETCH(QByteArray, bytes);
     QFETCH(QString, answer);
     QTemporaryDir dir;

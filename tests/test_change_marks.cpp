@@ -1,8 +1,8 @@
 // The change marks without a window: the cells that differ from the level's
 // file or another, kept up through edits, undo, reload and save.
-#include "change_marks.h"
-#include "level_document.h"
-#include "level_file.h"
+#include "document/change_marks.h"
+#include "document/level_document.h"
+#include "level/level_file.h"
 #include "level_files.h"
 
 #include <QSignalSpy>

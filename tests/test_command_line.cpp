@@ -2,8 +2,8 @@
 // the level checker, with no display at all.
 #include <QDir>
 #include <QFile>
-#include "conflicts_file.h"
-#include "level.h"
+#include "level/conflicts_file.h"
+#include "level/level.h"
 
 #include <QColor>
 #include <QImage>

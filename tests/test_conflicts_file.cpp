@@ -1,7 +1,7 @@
 // The conflicts file a merge keeps beside its level: its text, the sum that
 // tells a stale one, and every size a merge can write read back.
-#include "conflicts_file.h"
-#include "level_file.h"
+#include "level/conflicts_file.h"
+#include "level/level_file.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

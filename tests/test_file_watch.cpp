@@ -1,8 +1,8 @@
 // The watch on the level's own file, with a document and no window: another
 // program's change made from here, in place and by rename, and waited on.
-#include "conflicts_file.h"
-#include "file_watch.h"
-#include "level_document.h"
+#include "level/conflicts_file.h"
+#include "document/file_watch.h"
+#include "document/level_document.h"
 #include "level_files.h"
 
 #include <QFile>

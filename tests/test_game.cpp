@@ -1,7 +1,7 @@
 // The game one key away: F5 saves the level, runs the game's command on its
 // file and shows what it printed and how it ended.
 #include "editor_fixture.h"
-#include "game_panel.h"
+#include "view/game_panel.h"
 #include "level_files.h"
 
 #include <QLabel>
@@ -11,7 +11,7 @@
 
 namespace {
 
-QString shown_output() { return FormMain->game_panel->output->toPlainText(); }
+QString shown_output() { return FormMain->game_panel()->output->toPlainText(); }
 
 void press_f5() { QTest::keyClick(FormMain->windowHandle(), Qt::Key_F5); }
 
@@ -80,9 +80,9 @@ void TestGame::with_no_command_f5_asks_for_one_then_saves_and_runs() {
     QVERIFY(ended("exit status 0"));
     QVERIFY2(shown_output().contains("played " + dir.filePath("first.xml") + " in " + dir.path()),
              qPrintable(shown_output()));
-    QVERIFY(FormMain->game_panel->isVisible());
+    QVERIFY(FormMain->game_panel()->isVisible());
     QCOMPARE(read_settings().game_command, command); // kept for the next start
-    QVERIFY(!FormMain->document->is_modified());
+    QVERIFY(!FormMain->document()->is_modified());
 }
 
 void TestGame::the_game_reads_the_level_as_it_stands_data() {
@@ -105,7 +105,7 @@ void TestGame::the_game_reads_the_level_as_it_stands() {
     press_f5();
     QVERIFY(ended());
     QVERIFY2(shown_output().contains(shown), qPrintable(shown_output()));
-    QVERIFY2(!FormMain->document->is_modified(), "the level was not saved before the game read it");
+    QVERIFY2(!FormMain->document()->is_modified(), "the level was not saved before the game read it");
 }
 
 void TestGame::a_game_that_cannot_start_says_why_data() {
@@ -130,8 +130,8 @@ void TestGame::a_game_that_cannot_start_says_why() {
     QVERIFY(ended("cannot start"));
     said.replace("%d", dir.path());
     QVERIFY2(shown_output().contains(said), qPrintable(shown_output()));
-    QVERIFY(!FormMain->game_panel->running());
-    QVERIFY(!FormMain->game_panel->stop_button->isEnabled());
+    QVERIFY(!FormMain->game_panel()->running());
+    QVERIFY(!FormMain->game_panel()->stop_button->isEnabled());
 }
 
 void TestGame::a_command_with_an_open_quote_is_not_taken() {
@@ -143,7 +143,7 @@ void TestGame::a_command_with_an_open_quote_is_not_taken() {
         stayed = d->isVisible() && d->problem->isVisible() && d->problem->text().contains("never closed");
         d->reject();
     });
-    FormMain->action_game_command->trigger();
+    FormMain->command("game.command")->trigger();
     QVERIFY(asked.ran());
     QVERIFY2(stayed, "a command whose quote never closes was taken without a word");
     QCOMPARE(FormMain->settings.game_command, QString("/bin/true"));
@@ -155,8 +155,8 @@ void TestGame::a_second_f5_asks_before_stopping_the_game() {
     FormMain->open_named(dir.filePath("a.xml"));
     set_command("/bin/sh -c 'exec sleep 1000' sh"); // the level's path is $1, not sleep's
     press_f5();
-    QTRY_VERIFY_WITH_TIMEOUT(FormMain->game_panel->running(), patience_ms);
-    const auto game_pid = [] { return FormMain->game_panel->findChild<QProcess *>()->processId(); };
+    QTRY_VERIFY_WITH_TIMEOUT(FormMain->game_panel()->running(), patience_ms);
+    const auto game_pid = [] { return FormMain->game_panel()->findChild<QProcess *>()->processId(); };
     QTRY_VERIFY_WITH_TIMEOUT(game_pid() > 0, patience_ms);
     const qint64 first = game_pid();
     for (const bool stop : {false, true}) {
@@ -166,11 +166,11 @@ void TestGame::a_second_f5_asks_before_stopping_the_game() {
         QVERIFY(QTest::qWaitForWindowActive(FormMain, patience_ms));
         press_f5();
         QVERIFY2(asked.ran(), "a second F5 did not ask about the running game");
-        QTRY_VERIFY_WITH_TIMEOUT(FormMain->game_panel->running() && game_pid() > 0, patience_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(FormMain->game_panel()->running() && game_pid() > 0, patience_ms);
         if (stop) QVERIFY2(game_pid() != first, "the game was not started again");
         else QCOMPARE(game_pid(), first);
     }
-    QTest::mouseClick(FormMain->game_panel->stop_button, Qt::LeftButton);
+    QTest::mouseClick(FormMain->game_panel()->stop_button, Qt::LeftButton);
     QVERIFY(ended("was stopped"));
 }
 
@@ -194,21 +194,20 @@ void TestGame::the_games_programs_end_with_it() {
                     : QString("/bin/sh -c 'sleep 1001 & echo $! > \"$0\"; trap \"\" TERM; sleep 1002 & echo $! >> \"$0\"; wait' %1")
                           .arg(pids));
     press_f5();
-    FormMain->game_panel->set_grace_ms(200);
+    FormMain->game_panel()->set_grace_ms(200);
     const int count = how == "leftover" ? 1 : 2;
     QTRY_COMPARE_WITH_TIMEOUT(pids_in(pids).size(), count, patience_ms);
     const QList<qint64> started = pids_in(pids);
     for (const qint64 pid : started) QVERIFY(alive(pid));
     if (how == "leftover") {
         QVERIFY(ended("exit status 0"));
-        QVERIFY2(FormMain->game_panel->stop_button->isEnabled(), "Stop was not offered for what the game left running");
+        QVERIFY2(FormMain->game_panel()->stop_button->isEnabled(), "Stop was not offered for what the game left running");
         QVERIFY(shown_output().contains("still run"));
     }
     if (how == "close") {
-        delete FormMain->game_panel; // as its window goes
-        FormMain->game_panel = nullptr;
+        delete FormMain->game_panel(); // as its window goes
     } else {
-        QTest::mouseClick(FormMain->game_panel->stop_button, Qt::LeftButton);
+        QTest::mouseClick(FormMain->game_panel()->stop_button, Qt::LeftButton);
     }
     // After the grace time at most, none of them runs.
     for (const qint64 pid : started)
@@ -239,7 +238,7 @@ void TestGame::output_is_joined_decoded_and_bounded() {
     set_command("/bin/sh -c 'head -c 1200000 /dev/zero | tr \"\\\\000\" x' sh");
     press_f5();
     QVERIFY(ended("exit status 0"));
-    QVERIFY(FormMain->game_panel->output->document()->characterCount() <= GamePanel::kept_characters + 200);
+    QVERIFY(FormMain->game_panel()->output->document()->characterCount() <= GamePanel::kept_characters + 200);
     QVERIFY(shown_output().contains("xxxxxxxxxx"));
 }
 

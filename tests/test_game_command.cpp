@@ -1,6 +1,6 @@
 // The game's command, split as a shell splits it and the level put in,
 // without a window and without running anything.
-#include "game_command.h"
+#include "document/game_command.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // of edits to different cells is clean, edits to one cell conflict and the
 // editor shows the conflict, and git diff shows rows.
 #include "editor_fixture.h"
-#include "file_watch.h"
+#include "document/file_watch.h"
 #include "level_files.h"
-#include "level_render.h"
-#include "problems_list.h"
+#include "view/level_render.h"
+#include "view/problems_list.h"
 
 #include <QAccessible>
 #include <QProcess>
@@ -115,23 +115,23 @@ void TestGit::a_level_open_during_a_merge_shows_its_conflict() {
     QVERIFY(put(level, level_with({{5, 5, 'b'}})));
     QCOMPARE(git({"commit", "-q", "-am", "an enemy"}).status, 0);
     FormMain->open_named(level);
-    FormMain->watch->set_settle_ms(patience_ms); // only the second start below may look
-    const std::size_t before = FormMain->document->problem_count();
+    FormMain->watch()->set_settle_ms(patience_ms); // only the second start below may look
+    const std::size_t before = FormMain->document()->problem_count();
     const Ran merged = git({"merge", "--no-edit", "w1"});
     QVERIFY2(merged.status != 0 && QFile::exists(level + ".conflicts"), qPrintable(merged.out));
     // The README's next step: the editor named the level again, and it looks at once.
     QCOMPARE(open_in_window(level), FormMain);
-    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
-    QCOMPARE(FormMain->document->problem_count(), before + 1);
-    QVERIFY(FormMain->document->has_problem(5, 5));
-    QVERIFY(FormMain->action_take_theirs->isVisible());
+    QCOMPARE(FormMain->document()->conflicts().size(), std::size_t(1));
+    QCOMPARE(FormMain->document()->problem_count(), before + 1);
+    QVERIFY(FormMain->document()->has_problem(5, 5));
+    QVERIFY(FormMain->command("conflicts.take_theirs")->isVisible());
     const auto check_says = [&](const QString &what) {
         const Ran check = run(QStringLiteral(NIBBLOR_EDITOR), {"--check", "--json", level});
         return check.out.contains(what);
     };
     QVERIFY(check_says("\"rule\": \"conflict\""));
     // A paint elsewhere and a save keep the conflict, beside the level, for the saved level.
-    FormMain->watch->set_settle_ms(20);
+    FormMain->watch()->set_settle_ms(20);
     click_cell(2, 2);
     FormMain->save_level(level);
     QVERIFY2(QFile::exists(level + ".conflicts"), "the save removed a conflict");
@@ -139,16 +139,16 @@ void TestGit::a_level_open_during_a_merge_shows_its_conflict() {
     // Painting the conflict's cell resolves it, one undo step with the paint.
     FormMain->ToolButton_coin->click();
     click_cell(5, 5);
-    QVERIFY(FormMain->document->conflicts().empty());
+    QVERIFY(FormMain->document()->conflicts().empty());
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QCOMPARE(FormMain->document()->conflicts().size(), std::size_t(1));
     QCOMPARE(grid()->cell(5, 5), 'b');
     // The merge aborted: the level is main's again, the conflicts file stays; its conflict is no longer offered.
-    FormMain->document->undo_stack()->setClean();
+    FormMain->document()->undo_stack()->setClean();
     QCOMPARE(git({"merge", "--abort"}).status, 0);
     QVERIFY(QFile::exists(level + ".conflicts"));
-    QTRY_VERIFY_WITH_TIMEOUT(FormMain->document->conflicts().empty(), patience_ms);
-    QCOMPARE(FormMain->document->problems().back().rule, Rule::stale_conflicts);
+    QTRY_VERIFY_WITH_TIMEOUT(FormMain->document()->conflicts().empty(), patience_ms);
+    QCOMPARE(FormMain->document()->problems().back().rule, Rule::stale_conflicts);
     QVERIFY(check_says("\"rule\": \"stale-conflicts\""));
     QVERIFY(!check_says("\"rule\": \"conflict\""));
 }
@@ -197,30 +197,30 @@ void TestGit::levels_merge_cell_by_cell_in_git() {
 
     // The editor shows it as a problem; Take theirs resolves it; the save removes the companion.
     FormMain->open_named(level);
-    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QCOMPARE(FormMain->document()->conflicts().size(), std::size_t(1));
     QCOMPARE(grid()->cell(4, 4), 'w');
-    FormMain->action_problems->setChecked(true);
+    FormMain->command("view.problems")->setChecked(true);
     QStringList listed;
-    QAbstractItemModel *problems = FormMain->problems_list->model();
+    QAbstractItemModel *problems = FormMain->problems_list()->model();
     for (int i = 0; i < problems->rowCount(); ++i) listed << problems->index(i, 0).data().toString();
     const qsizetype row = listed.indexOf("4, 4: a merge conflict: ours wall, theirs enemy, base empty floor");
     QVERIFY2(row >= 0, qPrintable(listed.join('\n')));
     // Chosen in the list, it takes the keys to its cell.
-    QTest::mouseClick(FormMain->problems_list->viewport(), Qt::LeftButton, {},
-                      FormMain->problems_list->visualRect(problems->index(int(row), 0)).center());
+    QTest::mouseClick(FormMain->problems_list()->viewport(), Qt::LeftButton, {},
+                      FormMain->problems_list()->visualRect(problems->index(int(row), 0)).center());
     QCOMPARE(grid()->current_cell(), QPoint(4, 4));
     // As a screen reader hears the cell.
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
     QVERIFY(table && table->tableInterface());
     QCOMPARE(table->tableInterface()->cellAt(4, 4)->text(QAccessible::Name), QString("wall, in conflict with enemy"));
-    QVERIFY(FormMain->action_take_theirs->isVisible());
-    grid()->set_current_unpainted(QPoint(4, 4), QPoint(4, 4));
-    FormMain->action_take_theirs->trigger();
+    QVERIFY(FormMain->command("conflicts.take_theirs")->isVisible());
+    FormMain->selection()->set(QPoint(4, 4), QPoint(4, 4));
+    FormMain->command("conflicts.take_theirs")->trigger();
     QCOMPARE(grid()->cell(4, 4), 'b');
-    QVERIFY(FormMain->document->conflicts().empty());
+    QVERIFY(FormMain->document()->conflicts().empty());
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier); // undone: the conflict is back
     QCOMPARE(grid()->cell(4, 4), 'w');
-    QCOMPARE(FormMain->document->conflicts().size(), std::size_t(1));
+    QCOMPARE(FormMain->document()->conflicts().size(), std::size_t(1));
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     FormMain->save_level(level);
     QVERIFY2(!QFile::exists(level + ".conflicts"), "the save left the resolved conflicts beside the level");
@@ -242,11 +242,11 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     FormMain->open_named(path);
     grid()->zoom_to(cell_size);
     click_cell(2, 3); // a wall on floor
-    grid()->set_current_unpainted(QPoint(7, 6), QPoint(7, 6));
+    FormMain->selection()->set(QPoint(7, 6), QPoint(7, 6));
     FormMain->ToolButton_coin->click();
     click_cell(7, 6);
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_D, Qt::ControlModifier);
-    QVERIFY(FormMain->action_changes->isChecked());
+    QVERIFY(FormMain->command("changes.show")->isChecked());
     // Named by what the marks are against: the level's own file.
     QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed from «level.xml»"));
     // The mark's corner on a changed cell, not on one the same as the file.
@@ -257,7 +257,7 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     QCOMPARE(corner(2, 3), change_colour & 0xffffff);
     QVERIFY(corner(3, 3) != (change_colour & 0xffffff));
     // F8 and Shift+F8 walk them in the file's order, painting nothing.
-    grid()->set_current_unpainted(QPoint(0, 0), QPoint(0, 0));
+    FormMain->selection()->set(QPoint(0, 0), QPoint(0, 0));
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_F8);
     QCOMPARE(grid()->current_cell(), QPoint(2, 3));
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_F8);
@@ -275,7 +275,7 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     const QString other = dir.filePath("other.xml");
     QVERIFY(put(other, level_with({{1, 1, 'c'}, {2, 3, 'w'}, {5, 5, 'b'}})));
     WhenModal<QFileDialog> chosen([&](QFileDialog *d) { type_name_and_accept(d, other); });
-    FormMain->action_compare->trigger();
+    FormMain->command("changes.compare")->trigger();
     QVERIFY2(chosen.ran(), "Compare with… offered no file");
     // The level: a wall at (2, 3); the other file: a coin at (1, 1), that wall, an enemy at (5, 5).
     QCOMPARE(FormMain->StatusLine1->changes_text(), QString("2 changed from «other.xml»"));
@@ -283,11 +283,11 @@ void TestGit::changes_since_the_file_are_marked_and_walked() {
     const QString smaller = dir.filePath("smaller.xml");
     QVERIFY(put(smaller, "<messagelist>\r\n<message>w........w</message>\r\n</messagelist>\r\n"));
     WhenModal<QFileDialog> chosen_smaller([&](QFileDialog *d) { type_name_and_accept(d, smaller); });
-    FormMain->action_compare->trigger();
+    FormMain->command("changes.compare")->trigger();
     QVERIFY(chosen_smaller.ran());
     QVERIFY2(FormMain->StatusLine1->currentMessage().contains("of another size: only the cells both levels have"),
              qPrintable(FormMain->StatusLine1->currentMessage()));
-    FormMain->document->undo_stack()->setClean();
+    FormMain->document()->undo_stack()->setClean();
 }
 
 QTEST_MAIN(TestGit)

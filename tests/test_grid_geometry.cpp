@@ -1,7 +1,7 @@
 // Cells to pixels and back at every scale the desktop may set: the cells
 // tile the device pixels exactly, a cell's logical box lies on its device
 // pixels, and each pixel belongs to the cell drawn there.
-#include "grid_geometry.h"
+#include "view/grid_geometry.h"
 
 #include <QtTest>
 #include <cmath>

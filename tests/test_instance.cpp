@@ -1,7 +1,7 @@
 // The socket a second start hands its files over: where it lives, who may
 // use it, and what the editor does with clients that misbehave.
-#include "file_name.h"
-#include "instance.h"
+#include "check/file_name.h"
+#include "windows/instance.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -2,6 +2,7 @@
 // from the keyboard at the current cell, a right click's cell, moving without
 // painting, the flood key, and a held arrow key as one stroke.
 #include "editor_fixture.h"
+#include "tools/tool_set.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -56,13 +57,13 @@ void TestKeyboard::tab_goes_round_the_tool_bar_and_the_grid() {
     QList<QWidget *> order{FormMain->ToolButton_new,     FormMain->ToolButton_open,  FormMain->ToolButton_save,
                                  FormMain->ToolButton_WALL,    FormMain->ToolButton_Nibblor,
                                  FormMain->ToolButton_bad_man, FormMain->ToolButton_coin,  FormMain->ToolButton_clear};
-    order += FormMain->ToolGroup->findChildren<QWidget *>(); // the tools, in their order
+    order += FormMain->tool_buttons()->findChildren<QWidget *>(); // the tools, in their order
     order += grid();
     for (QWidget *next : order) {
         QTest::keyClick(focused(), Qt::Key_Tab);
         QCOMPARE(focused(), next);
     }
-    for (int i = 0; i < int(tool_kinds.size()); ++i) QTest::keyClick(focused(), Qt::Key_Backtab);
+    for (int i = 0; i < int(FormMain->tools()->tools().size()); ++i) QTest::keyClick(focused(), Qt::Key_Backtab);
     QTest::keyClick(focused(), Qt::Key_Backtab);
     QCOMPARE(focused(), FormMain->ToolButton_clear);
     // Space presses the button that has the focus.
@@ -72,7 +73,7 @@ void TestKeyboard::tab_goes_round_the_tool_bar_and_the_grid() {
     QCOMPARE(current_element, 'c');
     QVERIFY(FormMain->ToolButton_coin->isChecked());
     // Back on the grid, the arrows are the grid's: they move and paint.
-    for (int i = 0; i < 2 + int(tool_kinds.size()); ++i) QTest::keyClick(focused(), Qt::Key_Tab);
+    for (int i = 0; i < 2 + int(FormMain->tools()->tools().size()); ++i) QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), grid());
     QTest::keyClick(grid(), Qt::Key_Right);
     QCOMPARE(grid()->current_cell(), QPoint(1, 0));
@@ -113,7 +114,7 @@ void TestKeyboard::right_click_acts_on_the_cell_clicked() {
     QCOMPARE(grid()->selection(), QRect(7, 6, 1, 1));
     QCOMPARE(grid_text(), painted);
     // The menu's Fill then acts on that cell.
-    FormMain->action_fill->trigger();
+    FormMain->command("range.fill")->trigger();
     QCOMPARE(grid()->cell(7, 6), 'w');
 }
 
@@ -128,7 +129,7 @@ void TestKeyboard::alt_moves_without_painting() {
     }
     QCOMPARE(selected.size(), 0); // no select-cell event: nothing to paint
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
-    QCOMPARE(FormMain->document->undo_stack()->count(), 0);
+    QCOMPARE(FormMain->document()->undo_stack()->count(), 0);
     QCOMPARE(FormMain->StatusLine1->position_text(), QString("0, 8"));
 }
 
@@ -139,19 +140,19 @@ void TestKeyboard::ctrl_enter_fills_the_region() {
     QTest::keyClick(grid(), Qt::Key_Down, Qt::AltModifier);
     QTest::keyClick(grid(), Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(grid()->current_cell(), QPoint(9, 6));
-    const int steps = FormMain->document->undo_stack()->count();
+    const int steps = FormMain->document()->undo_stack()->count();
     QTest::keyClick(grid(), Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps + 1);
-    QCOMPARE(FormMain->document->undo_stack()->undoText(), QString("Flood fill"));
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps + 1);
+    QCOMPARE(FormMain->document()->undo_stack()->undoText(), QString("Flood fill"));
     QByteArray expected = QByteArray("..........|").repeated(4) + "wwwwwwwwww|" + QByteArray("cccccccccc|").repeated(5);
     QCOMPARE(grid_text(), expected);
     QTest::keyClick(grid(), Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier); // the keypad's Enter too
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps + 1); // already coins: no step
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps + 1); // already coins: no step
 }
 
 void TestKeyboard::a_held_arrow_key_is_one_stroke() {
     click_cell(0, 0);
-    const int steps = FormMain->document->undo_stack()->count();
+    const int steps = FormMain->document()->undo_stack()->count();
     // The first press, then the key's auto-repeat, as a held key sends them.
     for (bool repeat : {false, true, true, true}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
@@ -159,10 +160,10 @@ void TestKeyboard::a_held_arrow_key_is_one_stroke() {
     }
     QCOMPARE(grid()->current_cell(), QPoint(4, 0));
     QCOMPARE(grid_text().left(11), QByteArray("wwwww.....|"));
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps + 1);
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps + 1);
     // Pressed again, it is a new stroke.
     QTest::keyClick(grid(), Qt::Key_Down);
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps + 2);
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps + 2);
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(grid_text().left(11), QByteArray("w.........|"));

@@ -1,12 +1,12 @@
 // One language at a time: the window, a dialog and Qt's own buttons all in
 // the language the locale asks for, none of the other left.
 #include "editor_fixture.h"
-#include "game_panel.h"
-#include "recovery_dialog.h"
-#include "replace_dialog.h"
-#include "language.h"
-#include "level_set.h"
-#include "level_set_window.h"
+#include "view/game_panel.h"
+#include "windows/recovery_dialog.h"
+#include "commands/replace_dialog.h"
+#include "check/language.h"
+#include "view/level_set.h"
+#include "windows/level_set_window.h"
 
 #include <QAction>
 #include <QLabel>
@@ -257,16 +257,16 @@ void TestLanguage::every_text_shown_is_found_in_its_translation() {
         Editor editor;
         QVERIFY2(editor.shown, "the editor window never showed");
         click_cell(2, 2);
-        FormMain->document->replace(Level{2, 2, "p#c."}); // a count of other bytes, a problem
+        FormMain->document()->replace(Level{2, 2, "p#c."}); // a count of other bytes, a problem
         WhenModal<QMessageBox> full([](QMessageBox *b) { b->reject(); }), memory([](QMessageBox *b) { b->reject(); });
         show_error(FormMain, LevelFileError(LevelFileError::Kind::io, ENOSPC, "/nowhere/a.xml"));
         show_error(FormMain, std::bad_alloc());
         QVERIFY(full.ran() && memory.ran());
         WhenModal<Tw_h_new_level> dialog([](Tw_h_new_level *d) { d->reject(); });
-        FormMain->document->undo_stack()->setClean();
-        FormMain->action_new->trigger();
+        FormMain->document()->undo_stack()->setClean();
+        FormMain->command("file.new")->trigger();
         QVERIFY(dialog.ran());
-        FormMain->document->undo_stack()->setClean();
+        FormMain->document()->undo_stack()->setClean();
     }
     QCoreApplication::removeTranslator(&spy);
     spy.missed.removeDuplicates();

@@ -1,5 +1,5 @@
 // The level and its edits as plain functions, with no window: a table each.
-#include "level.h"
+#include "level/level.h"
 
 #include <QtTest>
 #include <cmath>

@@ -1,7 +1,9 @@
 // The level's rules as plain functions: a table of small levels and the
 // problems each has, then the rules only a file has, on fixtures.
-#include "level_check.h"
-#include "level_text.h"
+#include "check/level_check.h"
+#include "app/modes.h"
+#include "check/folder_listing.h"
+#include "check/level_text.h"
 
 #include <QtTest>
 #include <random>

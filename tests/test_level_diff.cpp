@@ -1,5 +1,5 @@
 // The cell-by-cell diff and the three-way merge as plain functions.
-#include "level_diff.h"
+#include "level/level_diff.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The document and the renderer alone, with no window: edits, their signals,
 // undo and the clean state, the file, and pixels of a rendered level.
-#include "conflicts_file.h"
-#include "level_document.h"
-#include "level_render.h"
+#include "level/conflicts_file.h"
+#include "document/level_document.h"
+#include "view/level_render.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(Level)
 #include <random>
 #include <sys/stat.h>
 
-#include "level_file.h"
+#include "level/level_file.h"
 
 namespace {
 

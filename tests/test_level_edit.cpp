@@ -1,9 +1,9 @@
 // Undo and redo through the real window, the modified mark and the file name in
 // the title, the question on close, and the commands as shared actions.
 #include "editor_fixture.h"
-#include "level_document.h"
-#include "level_edit.h"
-#include "level_file.h"
+#include "document/level_document.h"
+#include "document/level_edit.h"
+#include "level/level_file.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -84,10 +84,10 @@ QByteArray rows_of(const Level &level) {
 
 void show_level(const QByteArray &rows) {
     const Level level = level_from(rows);
-    FormMain->document->replace(level);
+    FormMain->document()->replace(level);
 }
 
-QByteArray grid_rows() { return rows_of(FormMain->document->level()); }
+QByteArray grid_rows() { return rows_of(FormMain->document()->level()); }
 
 QByteArray checkerboard(int side) {
     QByteArray rows;
@@ -308,11 +308,11 @@ void TestLevelEdit::keys_and_buttons_trigger_one_action() {
     QFETCH(QString, action);
     QFETCH(QKeySequence, keys);
     const QHash<QString, QAction *> actions = {
-        {"action_new", FormMain->action_new},       {"action_open", FormMain->action_open},
-        {"action_save", FormMain->action_save},     {"action_wall", FormMain->action_wall},
-        {"action_hero", FormMain->action_hero},     {"action_enemy", FormMain->action_enemy},
-        {"action_coin", FormMain->action_coin},     {"action_eraser", FormMain->action_eraser},
-        {"action_undo", FormMain->action_undo},     {"action_redo", FormMain->action_redo}};
+        {"action_new", FormMain->command("file.new")},       {"action_open", FormMain->command("file.open")},
+        {"action_save", FormMain->command("file.save")},     {"action_wall", FormMain->command("element.wall")},
+        {"action_hero", FormMain->command("element.hero")},     {"action_enemy", FormMain->command("element.enemy")},
+        {"action_coin", FormMain->command("element.coin")},     {"action_eraser", FormMain->command("element.eraser")},
+        {"action_undo", FormMain->command("edit.undo")},     {"action_redo", FormMain->command("edit.redo")}};
     QAction *command = actions.value(action);
     auto *tool_button = FormMain->findChild<QToolButton *>(button);
     QVERIFY(command && tool_button);
@@ -323,7 +323,7 @@ void TestLevelEdit::keys_and_buttons_trigger_one_action() {
         QVERIFY(!tool_button->isEnabled());
         click_cell(1, 1);
         click_cell(2, 1);
-        if (action == "action_redo") FormMain->document->undo_stack()->undo(), FormMain->document->undo_stack()->undo();
+        if (action == "action_redo") FormMain->document()->undo_stack()->undo(), FormMain->document()->undo_stack()->undo();
         QVERIFY(tool_button->isEnabled());
     }
     QSignalSpy triggered(command, &QAction::triggered);
@@ -355,7 +355,7 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     });
     QApplication::sendEvent(grid()->viewport(), &event);
     QVERIFY2(menu, "no menu came up");
-    QCOMPARE(entries, (QStringList{"Undo Paint Ctrl+Z", "Redo (off) " + FormMain->action_redo->shortcut().toString(),
+    QCOMPARE(entries, (QStringList{"Undo Paint Ctrl+Z", "Redo (off) " + FormMain->command("edit.redo")->shortcut().toString(),
                                    " ", "Tool ", "Fill Return", "Fill region Ctrl+Return", "Clear Del", "Cut Ctrl+X",
                                    "Copy Ctrl+C", "Paste Ctrl+V", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
@@ -367,7 +367,7 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     // The buttons' hints name the step too.
     QTest::mouseClick(FormMain->ToolButton_undo, Qt::LeftButton);
     QCOMPARE(FormMain->ToolButton_redo->toolTip(), QString("Redo Paint"));
-    FormMain->action_fill->trigger();
+    FormMain->command("range.fill")->trigger();
     QCOMPARE(FormMain->ToolButton_undo->toolTip(), QString("Undo Fill"));
 }
 
@@ -375,7 +375,7 @@ void TestLevelEdit::commands_hold_what_they_changed() {
     // A paint step is a few bytes; a New keeps only the level it replaced.
     static_assert(sizeof(PaintCell) <= sizeof(QUndoCommand) + 16);
     new_level(255);
-    QCOMPARE(FormMain->document->undo_stack()->count(), 1);
+    QCOMPARE(FormMain->document()->undo_stack()->count(), 1);
     key(QKeySequence::Undo);
     QCOMPARE(grid()->col_count(), 10);
 }
@@ -431,10 +431,10 @@ void TestLevelEdit::range_commands() {
     QFETCH(QByteArray, after);
     QFETCH(QString, error);
     show_level(before);
-    grid()->set_current_unpainted(current, end);
+    FormMain->selection()->set(current, end);
     QTest::keyClick(FormMain->windowHandle(), command == "fill-wall" ? Qt::Key_1 : Qt::Key_3);
     QGuiApplication::clipboard()->setText(clipboard);
-    const int steps = FormMain->document->undo_stack()->count();
+    const int steps = FormMain->document()->undo_stack()->count();
     QStringList boxes;
     WhenModal<QMessageBox> box([&](QMessageBox *b) { boxes << b->text(); });
     if (command.startsWith("fill")) key(QKeySequence(Qt::Key_Return));
@@ -444,7 +444,7 @@ void TestLevelEdit::range_commands() {
     else if (command == "paste") key(QKeySequence::Paste);
     QCOMPARE(grid_rows(), after);
     QCOMPARE(boxes, error.isEmpty() ? QStringList() : QStringList{error});
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps + (after == before ? 0 : 1));
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps + (after == before ? 0 : 1));
     QCOMPARE(grid()->current_cell(), current);
     if (command == "cut") QCOMPARE(QGuiApplication::clipboard()->text(), QString(".w\ncw\n"));
     // The status line's counts follow the edit and its undo.
@@ -462,15 +462,15 @@ void TestLevelEdit::range_commands() {
 
 void TestLevelEdit::clipboard_round_trip() {
     show_level("wpbc.|.cccw|b...b");
-    grid()->set_current_unpainted({1, 0}, {3, 2});
+    FormMain->selection()->set({1, 0}, {3, 2});
     key(QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text().toLatin1(), QByteArray("pbc\nccc\n...\n"));
     FormMain->new_level(10);
     click_cell(5, 6); // paints it with the wall, then the paste lays the copy over it
     key(QKeySequence::Paste);
-    const Level level = FormMain->document->level();
+    const Level level = FormMain->document()->level();
     QCOMPARE(QByteArray::fromStdString(range_text(level, to_area(QRect(5, 6, 3, 3)))), QByteArray("pbc\nccc\n...\n"));
-    QCOMPARE(FormMain->document->counts()['w'], 0);
+    QCOMPARE(FormMain->document()->counts()['w'], 0);
 }
 
 void TestLevelEdit::flood_fill_data() {
@@ -507,10 +507,10 @@ void TestLevelEdit::flood_fill() {
     FormMain->ToolButton_coin->click();
     grid()->zoom_to(4);
     grid()->show_cell(start);
-    const int steps = FormMain->document->undo_stack()->count();
+    const int steps = FormMain->document()->undo_stack()->count();
     click_cell(start.x(), start.y(), Qt::ControlModifier);
     QCOMPARE(grid_rows(), after);
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps + (before == after ? 0 : 1)); // one step
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps + (before == after ? 0 : 1)); // one step
     key(QKeySequence::Undo);
     QCOMPARE(grid_rows(), before);
 }
@@ -546,7 +546,7 @@ void TestLevelEdit::transforms() {
                                                {"top-bottom", QKeySequence("Ctrl+Shift+V")},
                                                {"rotate", QKeySequence("Ctrl+Shift+R")}};
     show_level(before);
-    grid()->set_current_unpainted(current, current);
+    FormMain->selection()->set(current, current);
     int events = 0;
     connect(grid(), &LevelGrid::selectCell, this, [&](int, int, bool &) { ++events; });
     key(keys[how]);

@@ -1,7 +1,7 @@
 // The level file format: exact bytes out and back in, invalid files refused, and the file I/O.
-#include "level_file.h"
-#include "level_text.h"
-#include "file_name.h"
+#include "level/level_file.h"
+#include "check/level_text.h"
+#include "check/file_name.h"
 
 #include <QByteArray>
 #include <QDir>

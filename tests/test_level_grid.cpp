@@ -285,7 +285,7 @@ void TestLevelGrid::every_select_cell_event_is_counted() {
 }
 
 void TestLevelGrid::lowered_counts_keep_current_inside_unpainted() {
-    FormMain->document->replace(empty_level(30, 30));
+    FormMain->document()->replace(empty_level(30, 30));
     click_cell(8, 7);
     QTest::keyClick(grid(), Qt::Key_End);
     QTest::keyClick(grid(), Qt::Key_PageDown);
@@ -295,18 +295,18 @@ void TestLevelGrid::lowered_counts_keep_current_inside_unpainted() {
     FormMain->ToolButton_bad_man->click();
     int events = 0;
     connect(grid(), &LevelGrid::selectCell, this, [&](int, int, bool &) { ++events; });
-    FormMain->document->replace(empty_level(5, 4));
+    FormMain->document()->replace(empty_level(5, 4));
     QCOMPARE(grid()->current_cell(), QPoint(4, 3));
     QCOMPARE(grid()->selection(), QRect(4, 3, 1, 1));
     QCOMPARE(events, 0);
     QCOMPARE(grid()->cell(4, 3), '.');
-    FormMain->document->replace(empty_level(5, 1)); // a level never has less than one row
+    FormMain->document()->replace(empty_level(5, 1)); // a level never has less than one row
     QCOMPARE(grid()->row_count(), 1);
     QCOMPARE(grid()->current_cell(), QPoint(4, 0));
 }
 
 void TestLevelGrid::paging_scrolls_a_large_level() {
-    FormMain->document->replace(empty_level(255, 255));
+    FormMain->document()->replace(empty_level(255, 255));
     QTest::keyClick(grid(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(grid()->current_cell(), QPoint(254, 254));
     QCOMPARE(grid()->cell(254, 254), 'w');
@@ -336,7 +336,9 @@ void TestLevelGrid::repaints_only_what_changed_data() {
     QTest::newRow("a wheel notch") << "wheel -1" << QList{one(3, 4), one(3, 5)};
     QTest::newRow("a paint of one cell") << "set 7 7" << QList{one(7, 7)};
     QTest::newRow("a one-row scroll paints the row that comes into view") << "scroll" << QList<QRect>{};
-    QTest::newRow("a click on the current cell repaints just it") << "click 3 4" << QList{one(3, 4)};
+    QTest::newRow("a click on the current cell, changing nothing, repaints nothing") << "click 3 4" << QList<QRect>{};
+    QTest::newRow("a click on the current cell in another element repaints just it") << "coin: click 3 4"
+                                                                                     << QList{one(3, 4)};
     QTest::newRow("a paste repaints the cells it changed") << "paste" << QList{QRect(3, 4, 2, 3)};
     QTest::newRow("its undo repaints the same cells") << "paste undone" << QList{QRect(3, 4, 2, 3)};
 }
@@ -344,11 +346,15 @@ void TestLevelGrid::repaints_only_what_changed_data() {
 void TestLevelGrid::repaints_only_what_changed() {
     QFETCH(QString, script);
     QFETCH(QList<QRect>, cells);
-    FormMain->document->replace(empty_level(255, 255));
+    FormMain->document()->replace(empty_level(255, 255));
     click_cell(3, 4);
+    if (script.startsWith("coin: ")) {
+        FormMain->command("element.coin")->trigger();
+        script.remove(0, 6);
+    }
     flush_paints();
     PaintRegions regions(grid()->viewport());
-    if (script.startsWith("set")) FormMain->document->set_cell(7, 7, 'c');
+    if (script.startsWith("set")) FormMain->document()->set_cell(7, 7, 'c');
     else if (script.startsWith("drag")) {
         QTest::mousePress(grid()->viewport(), Qt::LeftButton, {}, cell_centre(3, 4));
         flush_paints();
@@ -364,11 +370,11 @@ void TestLevelGrid::repaints_only_what_changed() {
         grid()->verticalScrollBar()->setValue(grid()->verticalScrollBar()->value() + 1);
     } else if (script.startsWith("paste")) {
         QGuiApplication::clipboard()->setText("ww\nww\nww");
-        FormMain->action_paste->trigger();
+        FormMain->command("range.paste")->trigger();
         if (script == "paste undone") {
             flush_paints();
             regions.painted = {};
-            FormMain->action_undo->trigger();
+            FormMain->command("edit.undo")->trigger();
         }
     } else run(script);
     flush_paints();
@@ -377,7 +383,7 @@ void TestLevelGrid::repaints_only_what_changed() {
         QCOMPARE(regions.painted, QRegion(view.adjusted(0, view.height() - grid()->pitch(), 0, 0)));
         return;
     }
-    QVERIFY(!regions.painted.isEmpty());
+    QCOMPARE(regions.painted.isEmpty(), cells.isEmpty());
     QVERIFY2(regions.painted != QRegion(grid()->viewport()->rect()), "the whole viewport was repainted");
     // Exactly those cells: each wholly, nothing beyond them but the lines between.
     QCOMPARE(regions.painted.subtracted(cells_region(cells, true)), QRegion());
@@ -397,7 +403,7 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
     // A hero at the far corner: each hero painted is a problem, framed.
     Level level = empty_level(255, 255);
     level.at(254, 254) = 'p';
-    FormMain->document->replace(level);
+    FormMain->document()->replace(level);
     flush_paints();
     PaintRegions regions(grid()->viewport());
     const QStringList steps = {"click 2 2", "key Down", "key PageDown", "key shift+Right x3", "drag 1 1 4 3",
@@ -417,7 +423,7 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
             // The current cell on the last column wholly in view.
             int last = grid()->horizontalScrollBar()->value();
             while (grid()->cell_rect(last + 1, 2).right() < grid()->viewport()->width()) ++last;
-            grid()->set_current_unpainted(QPoint(last, 2), QPoint(last, 2));
+            FormMain->selection()->set(QPoint(last, 2), QPoint(last, 2));
         } else {
             run(step);
         }
@@ -459,7 +465,7 @@ void TestLevelGrid::zoomed_clicks_hit_the_cell_under_the_pointer() {
     QFETCH(QPoint, scroll);
     QFETCH(QPoint, pointer);
     QFETCH(QPoint, cell);
-    FormMain->document->replace(empty_level(255, 255));
+    FormMain->document()->replace(empty_level(255, 255));
     grid()->zoom_to(size);
     QCOMPARE(grid()->cell_size(), size);
     grid()->horizontalScrollBar()->setValue(scroll.x());
@@ -490,7 +496,7 @@ void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer_data() {
 void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer() {
     QFETCH(int, notches);
     QFETCH(int, size);
-    FormMain->document->replace(empty_level(255, 255));
+    FormMain->document()->replace(empty_level(255, 255));
     grid()->horizontalScrollBar()->setValue(100);
     grid()->verticalScrollBar()->setValue(120);
     const QPoint pointer(130, 95);
@@ -509,7 +515,7 @@ void TestLevelGrid::ctrl_wheel_keeps_the_cell_under_the_pointer() {
 }
 
 void TestLevelGrid::zoom_keys_keep_the_current_cell_in_view() {
-    FormMain->document->replace(empty_level(255, 255));
+    FormMain->document()->replace(empty_level(255, 255));
     click_cell(12, 9);
     const QString before = painted();
     const auto in_view = [] { return grid()->viewport()->rect().contains(cell_centre(12, 9)); };
@@ -546,7 +552,7 @@ void TestLevelGrid::fit_shows_the_whole_level_data() {
 void TestLevelGrid::fit_shows_the_whole_level() {
     QFETCH(int, side);
     QFETCH(bool, fits);
-    FormMain->document->replace(empty_level(side, side));
+    FormMain->document()->replace(empty_level(side, side));
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_9, Qt::ControlModifier);
     const int size = grid()->cell_size();
     const QSize room = grid()->maximumViewportSize();
@@ -563,13 +569,13 @@ void TestLevelGrid::fit_shows_the_whole_level() {
 }
 
 void TestLevelGrid::pictures_show_the_glyphs_and_hide_no_byte() {
-    FormMain->document->replace(Level{3, 2, "#w.pbx"}); // the current cell (0, 0), framed, holds none of those compared
+    FormMain->document()->replace(Level{3, 2, "#w.pbx"}); // the current cell (0, 0), framed, holds none of those compared
     const auto cell_image = [](int col, int row) {
         return grid()->viewport()->grab(grid()->cell_rect(col, row)).toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage wall_letter = cell_image(0, 1), odd_letter = cell_image(2, 1), floor_letter = cell_image(1, 0);
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_P, Qt::ControlModifier);
-    QVERIFY(FormMain->action_pictures->isChecked());
+    QVERIFY(FormMain->command("view.pictures")->isChecked());
     // The wall's cell now shows the tool bar's wall glyph.
     QImage glyph(wall_letter.size(), QImage::Format_RGB32);
     glyph.fill(grid()->palette().color(QPalette::Window));
@@ -595,7 +601,7 @@ void TestLevelGrid::pictures_show_the_glyphs_and_hide_no_byte() {
     plain.fill(grid()->palette().color(QPalette::Window));
     QCOMPARE(cell_image(1, 0), plain);
     // The view changes nothing in the level.
-    QCOMPARE(FormMain->document->level().cells, std::string("#w.pbx"));
+    QCOMPARE(FormMain->document()->level().cells, std::string("#w.pbx"));
     QTest::mouseClick(FormMain->StatusLine1->findChild<QToolButton *>(), Qt::LeftButton);
     QVERIFY(!grid()->pictures());
     QCOMPARE(cell_image(0, 1), wall_letter);
@@ -607,7 +613,7 @@ void TestLevelGrid::the_current_cell_shows_its_problem_frame_too() {
     FormMain->ToolButton_Nibblor->click();
     click_cell(1, 1);
     click_cell(4, 4);
-    QVERIFY(FormMain->document->has_problem(4, 4));
+    QVERIFY(FormMain->document()->has_problem(4, 4));
     QCOMPARE(grid()->current_cell(), QPoint(4, 4));
     const QImage cell =
         grid()->viewport()->grab(grid()->cell_rect(4, 4)).toImage().convertToFormat(QImage::Format_RGB32);
@@ -637,8 +643,8 @@ void TestLevelGrid::problem_frames_show_at_every_size() {
     // first, the same element, none. Flat squares, letters and pictures alike.
     QFETCH(int, size);
     QFETCH(bool, pictures);
-    FormMain->document->replace(Level{3, 3, "p.p......"});
-    grid()->set_current_unpainted(QPoint(2, 2), QPoint(2, 2)); // its own frame away from both
+    FormMain->document()->replace(Level{3, 3, "p.p......"});
+    FormMain->selection()->set(QPoint(2, 2), QPoint(2, 2)); // its own frame away from both
     grid()->zoom_to(size);
     grid()->set_pictures(pictures);
     flush_paints();

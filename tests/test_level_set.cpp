@@ -1,9 +1,9 @@
 // The level set's model without a window: the folder's level files in the
 // order people count them, read in the background, filtered, and kept up
 // with the folder as files come, change, move and go.
-#include "language.h"
+#include "check/language.h"
 #include "level_files.h"
-#include "level_set.h"
+#include "view/level_set.h"
 
 #include <QDir>
 #include <QGuiApplication>

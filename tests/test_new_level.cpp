@@ -1,6 +1,6 @@
 // The new-level dialog: the size typed and how it is confirmed, cancel, and what survives.
 #include "editor_fixture.h"
-#include "level_file.h"
+#include "level/level_file.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The open levels without a window: finding a level by its file however it
 // is named, the current level, and the copies kept when the session ends.
-#include "file_watch.h"
-#include "level_document.h"
+#include "document/file_watch.h"
+#include "document/level_document.h"
 #include "level_files.h"
-#include "open_levels.h"
-#include "recovery.h"
+#include "document/open_levels.h"
+#include "document/recovery.h"
 
 #include <QDir>
 #include <QPointer>

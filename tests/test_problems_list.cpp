@@ -1,16 +1,16 @@
 // The level's problems as the window shows them: the count in the status
 // line, the list it opens, the frames, all following paint, undo and redo.
 #include "editor_fixture.h"
-#include "language.h"
-#include "game_panel.h"
-#include "problems_list.h"
+#include "check/language.h"
+#include "view/game_panel.h"
+#include "view/problems_list.h"
 
 #include <QSplitter>
 #include <QToolButton>
 
 namespace {
 
-ProblemsList *list() { return FormMain->problems_list; }
+ProblemsList *list() { return FormMain->problems_list(); }
 
 QStringList listed() {
     QStringList rows;
@@ -47,7 +47,7 @@ void TestProblemsList::a_wall_that_closes_off_a_coin() {
     paint('c', {{5, 5}});
     paint('w', {{5, 4}, {4, 5}, {6, 5}});
     QCOMPARE(status->problems_text(), QString("no problems"));
-    QVERIFY(!FormMain->document->has_problem(5, 5));
+    QVERIFY(!FormMain->document()->has_problem(5, 5));
 
     QVERIFY(!list()->isVisible());
     QTest::mouseClick(status->problems_button, Qt::LeftButton); // the count opens the list
@@ -57,24 +57,24 @@ void TestProblemsList::a_wall_that_closes_off_a_coin() {
     paint('w', {{5, 6}}); // the last way in
     QCOMPARE(status->problems_text(), QString("1 problem"));
     QCOMPARE(listed(), QStringList{"5, 5: the hero cannot reach this coin"});
-    QVERIFY(FormMain->document->has_problem(5, 5));
+    QVERIFY(FormMain->document()->has_problem(5, 5));
 
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(status->problems_text(), QString("no problems"));
     QCOMPARE(listed(), QStringList());
-    QVERIFY(!FormMain->document->has_problem(5, 5));
+    QVERIFY(!FormMain->document()->has_problem(5, 5));
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(listed(), QStringList{"5, 5: the hero cannot reach this coin"});
 
     // Choosing the problem goes to its cell and paints nothing.
     const QByteArray cells = grid_text();
-    const int steps = FormMain->document->undo_stack()->count();
+    const int steps = FormMain->document()->undo_stack()->count();
     QCOMPARE(grid()->current_cell(), QPoint(5, 6));
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(0, 0)).center());
     QCOMPARE(grid()->current_cell(), QPoint(5, 5));
     QVERIFY(grid()->hasFocus()); // the arrows go on from the cell chosen
     QCOMPARE(grid_text(), cells);
-    QCOMPARE(FormMain->document->undo_stack()->count(), steps);
+    QCOMPARE(FormMain->document()->undo_stack()->count(), steps);
     QCOMPARE(status->position_text(), QString("5, 5"));
 }
 
@@ -119,7 +119,7 @@ void TestProblemsList::panels_take_the_height_they_need() {
     QTRY_VERIFY_WITH_TIMEOUT(list()->isVisible(), patience_ms);
     FormMain->settings.game_command = "/bin/echo %f";
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_F5, Qt::NoModifier);
-    QWidget *game = FormMain->game_panel;
+    QWidget *game = FormMain->game_panel();
     QTRY_VERIFY_WITH_TIMEOUT(game && game->isVisible(), patience_ms);
     QApplication::processEvents();
     // Each panel as tall as a few lines; the grid keeps the rest, dozens of rows of cells.
@@ -141,7 +141,7 @@ void TestProblemsList::panels_take_the_height_they_need() {
     QTest::mouseMove(handle, middle - QPoint(0, 150));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 150));
     QTRY_VERIFY_WITH_TIMEOUT(problems->height() >= before + 100, patience_ms);
-    FormMain->document->undo_stack()->setClean();
+    FormMain->document()->undo_stack()->setClean();
 }
 
 QTEST_MAIN(TestProblemsList)

@@ -1,8 +1,8 @@
 // Recovery copies with a document and no window: written while the level
 // holds unsaved changes, gone once it holds none, found again only when the
 // editor that wrote them no longer runs.
-#include "level_document.h"
-#include "recovery.h"
+#include "document/level_document.h"
+#include "document/recovery.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // ignored, the recent list's order and cap, and a window that starts as the
 // last one closed, with its recent levels on the Open button.
 #include "editor_fixture.h"
-#include "settings.h"
+#include "document/settings.h"
 
 #include <QMenu>
 #include <QSettings>
@@ -119,19 +119,19 @@ void TestSettings::a_window_starts_as_the_last_one_closed() {
     {
         Editor editor;
         QVERIFY2(editor.shown, "the editor window never showed");
-        FormMain->action_pictures->trigger();
+        FormMain->command("view.pictures")->trigger();
         FormMain->StringGrid->zoom_to(32);
         FormMain->resize(640, 500);
         QVERIFY(FormMain->close()); // a clean exit writes them
         // The next window reads them; the fixture would start from defaults.
         auto *next = new TFormMain;
-        QVERIFY(next->action_pictures->isChecked());
+        QVERIFY(next->command("view.pictures")->isChecked());
         QCOMPARE(next->StringGrid->cell_size(), 32);
         QCOMPARE(next->size(), QSize(640, 500));
         delete next;
     }
     Editor fresh; // settings removed: the designed defaults
-    QVERIFY(!FormMain->action_pictures->isChecked());
+    QVERIFY(!FormMain->command("view.pictures")->isChecked());
     QCOMPARE(FormMain->StringGrid->cell_size(), 20);
 }
 
@@ -175,13 +175,13 @@ void TestSettings::recent_levels_open_and_missing_ones_go() {
     poll.stop();
     QVERIFY2(popped, "Alt+Down on the Open button did not open its menu");
     recent_entries(menu).at(1)->trigger();
-    QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
+    QCOMPARE(FormMain->document()->file_name(), dir.filePath("a.xml"));
     QCOMPARE(FormMain->settings.recent.first(), dir.filePath("a.xml"));
     // A file gone since is said and taken off.
     QVERIFY(QFile::remove(dir.filePath("b.xml")));
     emit menu->aboutToShow();
     recent_entries(menu).at(1)->trigger();
-    QCOMPARE(FormMain->document->file_name(), dir.filePath("a.xml"));
+    QCOMPARE(FormMain->document()->file_name(), dir.filePath("a.xml"));
     QVERIFY(FormMain->StatusLine1->currentMessage().contains("b.xml"));
     QCOMPARE(FormMain->settings.recent, QStringList{dir.filePath("a.xml")});
     QSettings written(settings_file(), QSettings::IniFormat);

@@ -1,10 +1,10 @@
 // The status line: the counts it keeps against a count of the saved file, the
 // cell it names, the level's size and the cell size.
 #include "editor_fixture.h"
-#include "language.h"
+#include "check/language.h"
 
 #include <QClipboard>
-#include "level_file.h"
+#include "level/level_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,7 +95,7 @@ void TestStatusLine::counts_match_the_saved_file() {
         if (w[0] == "click") click_cell(w[1].toInt(), w[2].toInt());
         else if (w[0] == "hero") FormMain->ToolButton_Nibblor->click();
         else if (w[0] == "coin") FormMain->ToolButton_coin->click();
-        else if (w[0] == "undo") FormMain->action_undo->trigger();
+        else if (w[0] == "undo") FormMain->command("edit.undo")->trigger();
         else if (w[0] == "new") FormMain->new_level(w[1].toInt());
         else if (w[0] == "open") FormMain->open_level(QFINDTESTDATA("data/odd_bytes.xml"));
         else QFAIL(qPrintable("unknown step " + step));
@@ -130,7 +130,7 @@ void TestStatusLine::shows_size_and_cell_size() {
     QCOMPARE(status->size_text(), QString("2 × 3"));
     FormMain->new_level(40);
     QCOMPARE(status->size_text(), QString("40 × 40"));
-    QVERIFY(status->findChild<QToolButton *>()->defaultAction() == FormMain->action_pictures);
+    QVERIFY(status->findChild<QToolButton *>()->defaultAction() == FormMain->command("view.pictures"));
     QCOMPARE(status->cell_size_text(), QString("20 px"));
     grid()->zoom_by(1);
     QCOMPARE(status->cell_size_text(), QString("24 px"));
@@ -166,7 +166,7 @@ void TestStatusLine::says_when_a_paste_is_cut_at_the_edge() {
     QFETCH(QPoint, at);
     QFETCH(QString, text);
     QFETCH(bool, cut);
-    grid()->set_current_unpainted(at, at);
+    FormMain->selection()->set(at, at);
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(FormMain->windowHandle(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(grid()->cell(at.x(), at.y()), 'c');
@@ -174,8 +174,8 @@ void TestStatusLine::says_when_a_paste_is_cut_at_the_edge() {
 }
 
 void TestStatusLine::the_view_switch_has_a_glyph_of_its_own() {
-    const QImage view = FormMain->action_pictures->icon().pixmap(16, 16).toImage();
-    const QImage hero = FormMain->action_hero->icon().pixmap(16, 16).toImage();
+    const QImage view = FormMain->command("view.pictures")->icon().pixmap(16, 16).toImage();
+    const QImage hero = FormMain->command("element.hero")->icon().pixmap(16, 16).toImage();
     QVERIFY(!view.isNull());
     QVERIFY(view != hero);
 }
@@ -200,7 +200,7 @@ void TestStatusLine::readouts_are_never_cut() {
     // The longest counts: every element in the thousands, and bytes that are none.
     Level level = empty_level(side, side);
     for (std::size_t i = 0; i < level.cells.size(); ++i) level.cells[i] = "wpbc.#"[i % 6];
-    FormMain->document->replace(level);
+    FormMain->document()->replace(level);
     StatusLine *status = FormMain->StatusLine1;
     QTRY_VERIFY_WITH_TIMEOUT(!status->shown_readouts().isEmpty(), patience_ms);
     QApplication::processEvents();
@@ -221,7 +221,7 @@ void TestStatusLine::readouts_are_never_cut() {
     QVERIFY(!shown.isEmpty()); // the most important readouts always show
     // A count gaining a digit moves nothing beside it.
     const int problems_x = problems->x();
-    FormMain->document->fill(QRect(0, 0, side, 1), 'w', "Fill");
+    FormMain->document()->fill(QRect(0, 0, side, 1), 'w', "Fill");
     QApplication::processEvents();
     QCOMPARE(problems->x(), problems_x);
     remove_language();

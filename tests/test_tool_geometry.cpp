@@ -1,6 +1,6 @@
 // The tools' cells, with no window: lines, rectangles, ellipses, the Shift
 // constraint, moves, replaces and range transforms.
-#include "tools/geometry.h"
+#include "level/shapes.h"
 
 #include <QtTest>
 #include <algorithm>

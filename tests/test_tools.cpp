@@ -2,6 +2,7 @@
 // keyboard, and what it leaves in the level, the history and the status line.
 #include "editor_fixture.h"
 #include "tools/tool.h"
+#include "tools/tool_set.h"
 
 #include <QClipboard>
 #include <QAccessible>
@@ -83,7 +84,7 @@ QImage grid_painted_afresh() { return grid()->viewport()->grab().toImage().conve
 
 QString steps() {
     QStringList names;
-    const QUndoStack *stack = FormMain->document->undo_stack();
+    const QUndoStack *stack = FormMain->document()->undo_stack();
     for (int i = 0; i < stack->index(); ++i) names << stack->text(i);
     return names.join(", ");
 }
@@ -185,8 +186,8 @@ void TestTools::gestures() {
     QCOMPARE(top, level);
     QCOMPARE(steps(), history);
     QCOMPARE(grid()->selection(), range);
-    QVERIFY(!FormMain->state->tool()->busy());
-    QVERIFY(!FormMain->state->tool()->overlay()); // no preview is left behind
+    QVERIFY(!FormMain->tools()->active()->busy());
+    QVERIFY(!FormMain->tools()->active()->overlay()); // no preview is left behind
     // A move that reaches past the edge says what it cut.
     QCOMPARE(FormMain->StatusLine1->currentMessage().contains("past the level's edge were cut"),
              QString(QTest::currentDataTag()).contains("past the edge"));
@@ -194,8 +195,8 @@ void TestTools::gestures() {
 
 void TestTools::preview_changes_nothing_until_the_release() {
     run("key R; press 1 1; move 3 4");
-    QVERIFY(FormMain->state->tool()->busy());
-    const Overlay *shown = FormMain->state->tool()->overlay();
+    QVERIFY(FormMain->tools()->active()->busy());
+    const Overlay *shown = FormMain->tools()->active()->overlay();
     QVERIFY2(shown, "no preview while dragging");
     QCOMPARE(Overlay::code_of(shown->at(3, 4)), 'w');
     QVERIFY(Overlay::marked(shown->at(3, 4)));
@@ -209,8 +210,8 @@ void TestTools::preview_changes_nothing_until_the_release() {
     QVERIFY(seen.copy(grid()->cell_rect(3, 4)) != floor);
     // Back in: the cells it left show the level again, on screen too.
     run("move 2 2");
-    QCOMPARE(FormMain->state->tool()->overlay()->at(3, 4), uchar(0));
-    QVERIFY(Overlay::marked(FormMain->state->tool()->overlay()->at(2, 2)));
+    QCOMPARE(FormMain->tools()->active()->overlay()->at(3, 4), uchar(0));
+    QVERIFY(Overlay::marked(FormMain->tools()->active()->overlay()->at(2, 2)));
     QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
     const QImage back = grid_on_screen();
     QCOMPARE(back.copy(grid()->cell_rect(3, 4)), back.copy(grid()->cell_rect(5, 5)));
@@ -219,7 +220,7 @@ void TestTools::preview_changes_nothing_until_the_release() {
     QCOMPARE(steps(), QString("Rectangle"));
     QCOMPARE(FormMain->StatusLine1->position_text(), QString("3, 4")); // where the pointer is, the size gone
     // The step holds the outline's cells, not the box's.
-    FormMain->document->undo_stack()->undo();
+    FormMain->document()->undo_stack()->undo();
     QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
 }
 
@@ -233,7 +234,7 @@ void TestTools::a_dragged_range_shows_what_it_leaves_behind() {
     QFETCH(bool, copy);
     run("click 1 1; click 2 1; key S; drag 1 1 2 1; press 1 1");
     run(QString("move 4 3 %1").arg(copy ? "ctrl" : ""));
-    const Overlay *shown = FormMain->state->tool()->overlay();
+    const Overlay *shown = FormMain->tools()->active()->overlay();
     QVERIFY2(shown, "no preview while the range is dragged");
     for (const QPoint cell : {QPoint(1, 1), QPoint(2, 1)}) {
         if (copy) QCOMPARE(shown->at(cell.x(), cell.y()), uchar(0)); // the level shows through
@@ -258,22 +259,23 @@ void TestTools::keyboard_shapes_honour_shift() {
 }
 
 void TestTools::keys_choose_the_tool_everywhere_it_shows() {
-    for (const ToolKind kind : tool_kinds) {
-        QAction *action = FormMain->action_tools[std::size_t(kind)];
+    for (const Tool *tool : FormMain->tools()->tools()) {
+        QAction *action = FormMain->command(QString("tool.") + tool->info().id);
+        QVERIFY(action);
         QTest::keySequence(grid(), action->shortcut());
-        QCOMPARE(FormMain->state->tool_kind(), kind);
+        QCOMPARE(FormMain->state()->tool(), QString(tool->info().id));
         QVERIFY(action->isChecked());
-        QCOMPARE(FormMain->StatusLine1->tool_text(), tool_name(kind));
+        QCOMPARE(FormMain->StatusLine1->tool_text(), tool->name());
         // Exactly one tool button is down, and the element button stays.
         int down = 0;
-        for (QToolButton *button : FormMain->ToolGroup->findChildren<QToolButton *>()) down += button->isChecked();
+        for (QToolButton *button : FormMain->tool_buttons()->findChildren<QToolButton *>()) down += button->isChecked();
         QCOMPARE(down, 1);
         QVERIFY(FormMain->ToolButton_WALL->isChecked());
     }
     // Choosing an element leaves the tool as it is.
     QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
-    QCOMPARE(FormMain->state->tool_kind(), ToolKind::filled_ellipse);
-    QVERIFY(FormMain->action_tools.back()->isChecked());
+    QCOMPARE(FormMain->state()->tool(), QString("filled-ellipse"));
+    QVERIFY(FormMain->command("tool.filled-ellipse")->isChecked());
 }
 
 void TestTools::select_tool_scrolls_with_the_wheel() {
@@ -287,7 +289,7 @@ void TestTools::select_tool_scrolls_with_the_wheel() {
     wheel(2);
     QVERIFY(grid()->verticalScrollBar()->value() > 0);
     QCOMPARE(grid()->current_cell(), QPoint(0, 0));
-    QCOMPARE(FormMain->document->counts()[uchar('.')], 255 * 255); // nothing painted
+    QCOMPARE(FormMain->document()->counts()[uchar('.')], 255 * 255); // nothing painted
     // Paint again: a notch moves the current cell a row and paints it.
     run("key B");
     wheel(1);
@@ -314,7 +316,7 @@ void TestTools::pick_chooses_the_cells_element() {
     Level level = empty_level(10, 10);
     level.at(3, 3) = 'c';
     level.at(4, 4) = '#';
-    FormMain->document->replace(level);
+    FormMain->document()->replace(level);
     QTest::mouseClick(FormMain->ToolButton_bad_man, Qt::LeftButton);
     run("key S");
     run(script);
@@ -327,7 +329,7 @@ void TestTools::pick_chooses_the_cells_element() {
 void TestTools::replace_in_the_range_or_the_level() {
     Level level = empty_level(10, 10);
     for (int c = 0; c < 10; ++c) level.at(c, 0) = level.at(c, 9) = 'w';
-    FormMain->document->replace(level);
+    FormMain->document()->replace(level);
     QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
     run("key S");
     // No range: the whole level; Enter takes what is offered, the current cell's wall and the chosen coin.
@@ -340,7 +342,7 @@ void TestTools::replace_in_the_range_or_the_level() {
     QTest::keyClick(grid(), Qt::Key_H, Qt::ControlModifier);
     QVERIFY(dialog.ran());
     QCOMPARE(offered, QString("wall → coin"));
-    QCOMPARE(FormMain->document->counts()[uchar('c')], 20);
+    QCOMPARE(FormMain->document()->counts()[uchar('c')], 20);
     QCOMPARE(steps(), QString("Replace"));
     QCOMPARE(FormMain->StatusLine1->currentMessage(), QString("20 cells changed."));
     // In a range: only there; and nothing to replace adds no step.
@@ -349,7 +351,7 @@ void TestTools::replace_in_the_range_or_the_level() {
     QTest::mouseClick(FormMain->ToolButton_clear, Qt::LeftButton);
     WhenModal<QDialog> again([&](QDialog *shown) { QTest::keyClick(shown, Qt::Key_Return); });
     QTest::keyClick(grid(), Qt::Key_H, Qt::ControlModifier);
-    QCOMPARE(FormMain->document->counts()[uchar('c')], 17);
+    QCOMPARE(FormMain->document()->counts()[uchar('c')], 17);
     QCOMPARE(FormMain->StatusLine1->currentMessage(), QString("3 cells changed."));
     QVERIFY2(QTest::qWaitForWindowActive(FormMain, patience_ms), "the window never came back");
     WhenModal<QDialog> none([&](QDialog *shown) { QTest::keyClick(shown, Qt::Key_Return); });
@@ -360,31 +362,31 @@ void TestTools::replace_in_the_range_or_the_level() {
 
 void TestTools::mirror_acts_on_the_range() {
     run("click 0 0; key S; click 2 0 shift");
-    FormMain->action_mirror_left_right->trigger();
+    FormMain->command("range.mirror_left_right")->trigger();
     QCOMPARE(grid()->cell(0, 0), '.');
     QCOMPARE(grid()->cell(2, 0), 'w');
     QCOMPARE(grid()->cell(9, 0), '.'); // not the whole level
     QCOMPARE(grid()->selection(), QRect(0, 0, 3, 1));
     // The transpose needs a square range: it says why and changes nothing.
     const QByteArray before = grid_text();
-    FormMain->action_transpose->trigger();
+    FormMain->command("range.transpose")->trigger();
     QCOMPARE(grid_text(), before);
     QVERIFY(FormMain->StatusLine1->currentMessage().contains("3 × 1"));
     // With no range, the whole level.
     run("key Escape");
-    FormMain->action_mirror_left_right->trigger();
+    FormMain->command("range.mirror_left_right")->trigger();
     QCOMPARE(grid()->cell(7, 0), 'w');
 }
 
 void TestTools::paste_leaves_the_pasted_cells_as_the_range() {
     QGuiApplication::clipboard()->setText("wc\nbp\n");
     run("key S; click 8 8");
-    FormMain->action_paste->trigger();
+    FormMain->command("range.paste")->trigger();
     QCOMPARE(grid()->selection(), QRect(8, 8, 2, 2));
     QCOMPARE(grid()->cell(9, 9), 'p');
     // Cut at the edge: the range is what landed.
     run("click 9 9");
-    FormMain->action_paste->trigger();
+    FormMain->command("range.paste")->trigger();
     QCOMPARE(grid()->selection(), QRect(9, 9, 1, 1));
 }
 
@@ -395,13 +397,13 @@ void TestTools::the_tool_is_remembered() {
     editor.reset();
     editor = std::make_unique<Editor>(false);
     QVERIFY(editor->shown);
-    QCOMPARE(FormMain->state->tool_kind(), ToolKind::filled_ellipse);
-    QVERIFY(FormMain->action_tools.back()->isChecked());
+    QCOMPARE(FormMain->state()->tool(), QString("filled-ellipse"));
+    QVERIFY(FormMain->command("tool.filled-ellipse")->isChecked());
 }
 
 void TestTools::tool_buttons_are_radio_buttons_with_their_keys() {
-    const QList<QToolButton *> buttons = FormMain->ToolGroup->findChildren<QToolButton *>();
-    QCOMPARE(buttons.size(), int(tool_kinds.size()));
+    const QList<QToolButton *> buttons = FormMain->tool_buttons()->findChildren<QToolButton *>();
+    QCOMPARE(buttons.size(), int(FormMain->tools()->tools().size()));
     for (QToolButton *button : buttons) {
         QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(button);
         QCOMPARE(seen->role(), QAccessible::RadioButton);
@@ -412,7 +414,7 @@ void TestTools::tool_buttons_are_radio_buttons_with_their_keys() {
         QVERIFY(!button->icon().isNull());
     }
     QTest::mouseClick(buttons.at(2), Qt::LeftButton);
-    QCOMPARE(FormMain->state->tool_kind(), ToolKind::line);
+    QCOMPARE(FormMain->state()->tool(), QString("line"));
     QVERIFY(QAccessible::queryAccessibleInterface(buttons.at(2))->state().checked);
 }
 

@@ -2,13 +2,13 @@
 // a level open in one window is brought forward, not opened twice.
 #include "editor_fixture.h"
 #include "level_files.h"
-#include "open_levels.h"
-#include "file_name.h"
-#include "instance.h"
-#include "level_set.h"
-#include "level_set_window.h"
-#include "recovery.h"
-#include "session_end.h"
+#include "document/open_levels.h"
+#include "check/file_name.h"
+#include "windows/instance.h"
+#include "view/level_set.h"
+#include "windows/level_set_window.h"
+#include "document/recovery.h"
+#include "windows/session_end.h"
 
 #include <cstring>
 #include <sys/socket.h>
@@ -72,30 +72,30 @@ void TestWindows::a_second_window_is_a_level_of_its_own() {
     TFormMain *second = new_window({first});
     QVERIFY2(second, "Ctrl+Shift+N showed no new window");
     QCOMPARE(FormMain, second); // the designed globals follow the active window
-    QVERIFY(second->document != first->document);
-    QCOMPARE(second->document->file_name(), QString());
+    QVERIFY(second->document() != first->document());
+    QCOMPARE(second->document()->file_name(), QString());
     QCOMPARE(second->StringGrid->cell(0, 0), '.');
     // Painted in the second: the first's level, history and mark stay.
     QTest::keyClick(second->windowHandle(), Qt::Key_4); // coin, in this window only
     click(second, 3, 3);
-    QCOMPARE(second->document->cell(3, 3), 'c');
-    QCOMPARE(first->state->element(), 'w');
+    QCOMPARE(second->document()->cell(3, 3), 'c');
+    QCOMPARE(first->state()->element(), 'w');
     QVERIFY(title(second).endsWith('*'));
     QVERIFY2(!title(first).endsWith('*'), qPrintable(title(first)));
     QVERIFY(title(first).contains("a.xml"));
     QVERIFY(!title(second).contains("a.xml"));
-    QCOMPARE(first->document->undo_stack()->count(), 1); // its Open
-    QCOMPARE(second->document->undo_stack()->count(), 1); // its paint
+    QCOMPARE(first->document()->undo_stack()->count(), 1); // its Open
+    QCOMPARE(second->document()->undo_stack()->count(), 1); // its paint
     // Undo in the first takes back the first's step only.
     first->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(first, patience_ms));
     QCOMPARE(FormMain, first);
     QCOMPARE(current_element, 'w'); // the element of the window the keys go to
     QTest::keyClick(first->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(first->document->file_name(), QString()); // the Open is undone
-    QCOMPARE(second->document->cell(3, 3), 'c');
-    QCOMPARE(second->document->undo_stack()->index(), 1);
-    second->document->undo_stack()->setClean();
+    QCOMPARE(first->document()->file_name(), QString()); // the Open is undone
+    QCOMPARE(second->document()->cell(3, 3), 'c');
+    QCOMPARE(second->document()->undo_stack()->index(), 1);
+    second->document()->undo_stack()->setClean();
 }
 
 void TestWindows::an_open_level_comes_forward_data() {
@@ -127,15 +127,15 @@ void TestWindows::an_open_level_comes_forward() {
         QCOMPARE(open_in_window(dir.filePath("link.xml")), holder.data());
     } else {
         WhenModal<QFileDialog> dialog([&](QFileDialog *d) { type_name_and_accept(d, path); });
-        first->action_open_window->trigger();
+        first->command("file.open_window")->trigger();
         QVERIFY(dialog.ran());
     }
     QVERIFY2(QTest::qWaitForWindowActive(holder, patience_ms), "the window that holds the level did not come forward");
     QCOMPARE(editor_windows().size(), 2);
-    QCOMPARE(first->document->file_name(), QString()); // this window's level stays
-    QCOMPARE(holder->document->cell(1, 1), 'w');
-    QVERIFY(holder->document->is_modified());
-    holder->document->undo_stack()->setClean();
+    QCOMPARE(first->document()->file_name(), QString()); // this window's level stays
+    QCOMPARE(holder->document()->cell(1, 1), 'w');
+    QVERIFY(holder->document()->is_modified());
+    holder->document()->undo_stack()->setClean();
 }
 
 void TestWindows::a_window_closed_with_changes_asks_and_the_others_stay() {
@@ -147,7 +147,7 @@ void TestWindows::a_window_closed_with_changes_asks_and_the_others_stay() {
     QVERIFY(QTest::qWaitForWindowActive(second, patience_ms));
     click(second, 1, 1);
     click(first, 1, 1);
-    RecoveryCopy *copy = second->recovery;
+    RecoveryCopy *copy = second->recovery();
     copy->write_now();
     copy->wait();
     const QString kept = copy->level_path();
@@ -159,8 +159,8 @@ void TestWindows::a_window_closed_with_changes_asks_and_the_others_stay() {
     QTRY_VERIFY_WITH_TIMEOUT(!second, patience_ms); // closed, and gone with its level
     QVERIFY2(!QFile::exists(kept), "the discarded level's copy stayed");
     QCOMPARE(editor_windows(), QList<TFormMain *>{first});
-    QCOMPARE(first->levels->levels().size(), std::size_t(1));
-    QCOMPARE(first->document->cell(1, 1), 'w'); // the other window's work stays
+    QCOMPARE(first->levels()->levels().size(), std::size_t(1));
+    QCOMPARE(first->document()->cell(1, 1), 'w'); // the other window's work stays
     QVERIFY(first->isVisible());
 }
 
@@ -168,17 +168,17 @@ void TestWindows::cells_copied_in_one_window_paste_into_another() {
     TFormMain *first = FormMain;
     click(first, 0, 0);
     click(first, 1, 0);
-    first->StringGrid->set_current_unpainted(QPoint(0, 0), QPoint(1, 0));
+    first->selection()->set(QPoint(0, 0), QPoint(1, 0));
     QTest::keyClick(first->windowHandle(), Qt::Key_C, Qt::ControlModifier);
     TFormMain *second = open_in_window({});
     QVERIFY(second && QTest::qWaitForWindowActive(second, patience_ms));
-    second->StringGrid->set_current_unpainted(QPoint(5, 5), QPoint(5, 5));
+    second->selection()->set(QPoint(5, 5), QPoint(5, 5));
     QTest::keyClick(second->windowHandle(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(second->document->cell(5, 5), 'w');
-    QCOMPARE(second->document->cell(6, 5), 'w');
-    QCOMPARE(second->document->cell(7, 5), '.');
-    second->document->undo_stack()->setClean();
-    first->document->undo_stack()->setClean();
+    QCOMPARE(second->document()->cell(5, 5), 'w');
+    QCOMPARE(second->document()->cell(6, 5), 'w');
+    QCOMPARE(second->document()->cell(7, 5), '.');
+    second->document()->undo_stack()->setClean();
+    first->document()->undo_stack()->setClean();
 }
 
 void TestWindows::a_second_start_hands_its_files_over_data() {
@@ -220,10 +220,10 @@ void TestWindows::sigterm_keeps_every_changed_level_and_asks_nothing() {
     click(first, 1, 1);
     click(second, 2, 2);
     // Long before a copy would be written on its own.
-    first->recovery->set_intervals(patience_ms, patience_ms);
-    second->recovery->set_intervals(patience_ms, patience_ms);
+    first->recovery()->set_intervals(patience_ms, patience_ms);
+    second->recovery()->set_intervals(patience_ms, patience_ms);
     // As the program runs: its event loop, which the signal ends with every window still open.
-    keep_levels_at_session_end(*first->levels);
+    keep_levels_at_session_end(*first->levels());
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     QTimer::singleShot(patience_ms, [] { QCoreApplication::exit(1); }); // never hangs the suite
     QCOMPARE(QApplication::exec(), 0);
@@ -231,11 +231,11 @@ void TestWindows::sigterm_keeps_every_changed_level_and_asks_nothing() {
     QCOMPARE(editor_windows().size(), 2);
     for (TFormMain *window : {first, second}) {
         QVERIFY2(window->isVisible(), "a window was closed at SIGTERM");
-        QVERIFY2(QFile::exists(window->recovery->level_path()), "a changed level's copy was not written at SIGTERM");
+        QVERIFY2(QFile::exists(window->recovery()->level_path()), "a changed level's copy was not written at SIGTERM");
     }
     for (TFormMain *window : {first, second}) {
-        window->recovery->discard();
-        window->document->undo_stack()->setClean();
+        window->recovery()->discard();
+        window->document()->undo_stack()->setClean();
     }
 }
 
@@ -245,19 +245,19 @@ void TestWindows::log_out_keeps_every_changed_level_before_it_returns() {
     QVERIFY(second && QTest::qWaitForWindowActive(second, patience_ms));
     click(first, 1, 1);
     click(second, 2, 2);
-    first->recovery->set_intervals(patience_ms, patience_ms);
-    second->recovery->set_intervals(patience_ms, patience_ms);
-    keep_levels_at_session_end(*first->levels);
+    first->recovery()->set_intervals(patience_ms, patience_ms);
+    second->recovery()->set_intervals(patience_ms, patience_ms);
+    keep_levels_at_session_end(*first->levels());
     // The desktop asks the program to keep its data, as at log-out. Qt makes
     // a session manager only for a real session; the handler never looks at it.
     alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
     emit qApp->commitDataRequest(*reinterpret_cast<QSessionManager *>(manager));
     // On disk when the handler returns: the session may end the program next.
     for (TFormMain *window : {first, second}) {
-        QVERIFY2(QFile::exists(window->recovery->level_path()), "a changed level's copy was not written at log-out");
+        QVERIFY2(QFile::exists(window->recovery()->level_path()), "a changed level's copy was not written at log-out");
         QVERIFY(window->isVisible());
-        window->recovery->discard();
-        window->document->undo_stack()->setClean();
+        window->recovery()->discard();
+        window->document()->undo_stack()->setClean();
     }
     QVERIFY2(unexpected_modals().isEmpty(), qPrintable("asked at log-out: " + unexpected_modals().join(", ")));
 }
@@ -295,7 +295,7 @@ void TestWindows::the_level_set_opens_its_levels() {
     QTest::keyClick(set->list, Qt::Key_Return);
     TFormMain *opened = new_window({first});
     QVERIFY2(opened, "Enter in the level set opened no window");
-    QCOMPARE(opened->document->file_name(), dir.filePath("level10.xml"));
+    QCOMPARE(opened->document()->file_name(), dir.filePath("level10.xml"));
     // Ctrl+F reaches the filter; Enter there opens the first level it keeps.
     set->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));
@@ -307,7 +307,7 @@ void TestWindows::the_level_set_opens_its_levels() {
     QTest::keyClick(set->filter_edit, Qt::Key_Return);
     TFormMain *second = new_window({first, opened});
     QVERIFY2(second, "Enter in the filter opened no new window");
-    QCOMPARE(second->document->file_name(), dir.filePath("level1.xml"));
+    QCOMPARE(second->document()->file_name(), dir.filePath("level1.xml"));
     // One already open comes forward: no third window.
     set->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(set, patience_ms));

@@ -4,6 +4,15 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    'A click or a key paints the cell it reaches; a drag makes a range':
+        'Щелчок или клавиша закрашивает клетку, до которой дошли; перетаскивание выделяет диапазон',
+    'A click or a drag makes a range, painting nothing; a drag inside a range moves its cells':
+        'Щелчок или перетаскивание выделяет диапазон, ничего не закрашивая; перетаскивание внутри диапазона переносит его клетки',
+    'A line from the cell pressed to the cell let go': 'Линия от клетки, где нажали, до клетки, где отпустили',
+    "A rectangle's outline between the two cells": 'Контур прямоугольника между двумя клетками',
+    'A filled rectangle between the two cells': 'Закрашенный прямоугольник между двумя клетками',
+    "An ellipse's outline in the box between the two cells": 'Контур эллипса в прямоугольнике между двумя клетками',
+    'A filled ellipse in the box between the two cells': 'Закрашенный эллипс в прямоугольнике между двумя клетками',
     '«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.':
         '«%1» другого размера: сравниваются только клетки, которые есть в обоих уровнях, остальные отмечены как новые.',
     'last changed %1': 'последнее изменение %1',

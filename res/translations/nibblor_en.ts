@@ -47,6 +47,171 @@
     </message>
 </context>
 <context>
+    <name>ChangeCommands</name>
+    <message>
+        <source>Changes since the file</source>
+        <translation>Changes since the file</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Compare with…</translation>
+    </message>
+    <message>
+        <source>Next change</source>
+        <translation>Next change</translation>
+    </message>
+    <message>
+        <source>Previous change</source>
+        <translation>Previous change</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Take theirs</translation>
+    </message>
+    <message>
+        <source>Keep ours</source>
+        <translation>Keep ours</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts resolved.</source>
+        <translation><numerusform>%n conflict resolved.</numerusform><numerusform>%n conflicts resolved.</numerusform></translation>
+    </message>
+    <message>
+        <source>No conflict here: the range holds none.</source>
+        <translation>No conflict here: the range holds none.</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Compare with</translation>
+    </message>
+    <message>
+        <source>«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.</source>
+        <translation>“%1” is of another size: only the cells both levels have are compared, and the others are marked as new.</translation>
+    </message>
+    <message>
+        <source>No cell differs from the file.</source>
+        <translation>No cell differs from the file.</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Out of memory</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня без имени?</source>
+        <translation>Save the changes to the untitled level?</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня «%1»?</source>
+        <translation>Save the changes to the level “%1”?</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Replace</translation>
+    </message>
+    <message>
+        <source>Игровой уровень (*.xml)</source>
+        <translation>Game level (*.xml)</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Fill region</source>
+        <translation>Fill region</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Transpose</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>Mirror left to right</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>Mirror top to bottom</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Rotate clockwise</translation>
+    </message>
+    <message>
+        <source>Replace…</source>
+        <translation>Replace…</translation>
+    </message>
+    <message>
+        <source>Pick the element</source>
+        <translation>Pick the element</translation>
+    </message>
+    <message>
+        <source>The paste was cut at the level's edge.</source>
+        <translation>The paste was cut at the level's edge.</translation>
+    </message>
+    <message>
+        <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
+        <translation>Only a square range can be transposed or turned; this one is %1 × %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells changed.</source>
+        <translation><numerusform>%n cell changed.</numerusform><numerusform>%n cells changed.</numerusform></translation>
+    </message>
+    <message>
+        <source>No cell changed.</source>
+        <translation>No cell changed.</translation>
+    </message>
+    <message>
+        <source>«%1» at %2, %3 is no element: nothing was picked.</source>
+        <translation>“%1” at %2, %3 is no element: nothing was picked.</translation>
+    </message>
+</context>
+<context>
     <name>Element</name>
     <message>
         <source>wall</source>
@@ -67,6 +232,65 @@
     <message>
         <source>empty floor</source>
         <translation>empty floor</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>New level</source>
+        <translation>New level</translation>
+    </message>
+    <message>
+        <source>Open level</source>
+        <translation>Open level</translation>
+    </message>
+    <message>
+        <source>Save level</source>
+        <translation>Save level</translation>
+    </message>
+    <message>
+        <source>New window</source>
+        <translation>New window</translation>
+    </message>
+    <message>
+        <source>Open in new window…</source>
+        <translation>Open in new window…</translation>
+    </message>
+    <message>
+        <source>Open folder…</source>
+        <translation>Open folder…</translation>
+    </message>
+    <message>
+        <source>Export picture…</source>
+        <translation>Export picture…</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>No recent levels</source>
+        <translation>No recent levels</translation>
+    </message>
+    <message>
+        <source>«%1» no longer exists and is taken off the recent levels.</source>
+        <translation>“%1” no longer exists and is taken off the recent levels.</translation>
+    </message>
+    <message>
+        <source>«%1» already exists. Replace it?</source>
+        <translation>“%1” already exists. Replace it?</translation>
+    </message>
+    <message>
+        <source>«%1» was changed by another program since it was opened. Replace it?</source>
+        <translation>“%1” was changed by another program since it was opened. Replace it?</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
     </message>
 </context>
 <context>
@@ -105,6 +329,29 @@
     <message>
         <source>This command cannot be used: %1.</source>
         <translation>This command cannot be used: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>GameCommands</name>
+    <message>
+        <source>Run the game</source>
+        <translation>Run the game</translation>
+    </message>
+    <message>
+        <source>Game command…</source>
+        <translation>Game command…</translation>
+    </message>
+    <message>
+        <source>The game is still running. Stop it and start it again?</source>
+        <translation>The game is still running. Stop it and start it again?</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and start again</source>
+        <translation>&amp;Stop and start again</translation>
+    </message>
+    <message>
+        <source>&amp;Let it run</source>
+        <translation>&amp;Let it run</translation>
     </message>
 </context>
 <context>
@@ -704,66 +951,6 @@
         <translation>Redo</translation>
     </message>
     <message>
-        <source>Pictures</source>
-        <translation>Pictures</translation>
-    </message>
-    <message>
-        <source>Zoom in</source>
-        <translation>Zoom in</translation>
-    </message>
-    <message>
-        <source>Zoom out</source>
-        <translation>Zoom out</translation>
-    </message>
-    <message>
-        <source>Actual size</source>
-        <translation>Actual size</translation>
-    </message>
-    <message>
-        <source>Fit</source>
-        <translation>Fit</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <translation>Fill</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Clear</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Copy</translation>
-    </message>
-    <message>
-        <source>Cut</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Paste</translation>
-    </message>
-    <message>
-        <source>Transpose</source>
-        <translation>Transpose</translation>
-    </message>
-    <message>
-        <source>Mirror left to right</source>
-        <translation>Mirror left to right</translation>
-    </message>
-    <message>
-        <source>Mirror top to bottom</source>
-        <translation>Mirror top to bottom</translation>
-    </message>
-    <message>
-        <source>Rotate clockwise</source>
-        <translation>Rotate clockwise</translation>
-    </message>
-    <message>
-        <source>Problems</source>
-        <translation>Problems</translation>
-    </message>
-    <message>
         <source>«%1» was changed by another program and has been read again.</source>
         <translation>“%1” was changed by another program and has been read again.</translation>
     </message>
@@ -784,66 +971,6 @@
         <translation>Changes other programs make to “%1” cannot be noticed.</translation>
     </message>
     <message>
-        <source>untitled level</source>
-        <translation>untitled level</translation>
-    </message>
-    <message>
-        <source>«%1» was changed by another program since it was opened. Replace it?</source>
-        <translation>“%1” was changed by another program since it was opened. Replace it?</translation>
-    </message>
-    <message>
-        <source>«%1» already exists. Replace it?</source>
-        <translation>“%1” already exists. Replace it?</translation>
-    </message>
-    <message>
-        <source>Fill region</source>
-        <translation>Fill region</translation>
-    </message>
-    <message>
-        <source>Key: %1</source>
-        <translation>Key: %1</translation>
-    </message>
-    <message>
-        <source>&amp;Restore</source>
-        <translation>&amp;Restore</translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
-        <translation>&amp;Discard</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>&amp;Replace</source>
-        <translation>&amp;Replace</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Save</translation>
-    </message>
-    <message>
-        <source>Export picture…</source>
-        <translation>Export picture…</translation>
-    </message>
-    <message>
-        <source>PNG picture (*.png)</source>
-        <translation>PNG picture (*.png)</translation>
-    </message>
-    <message>
-        <source>No recent levels</source>
-        <translation>No recent levels</translation>
-    </message>
-    <message>
-        <source>«%1» no longer exists and is taken off the recent levels.</source>
-        <translation>“%1” no longer exists and is taken off the recent levels.</translation>
-    </message>
-    <message>
-        <source>The paste was cut at the level's edge.</source>
-        <translation>The paste was cut at the level's edge.</translation>
-    </message>
-    <message>
         <source>Tools</source>
         <translation>Tools</translation>
     </message>
@@ -856,28 +983,8 @@
         <translation>Another program emptied the file or cut it short. Reload it, or keep your level.</translation>
     </message>
     <message>
-        <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
-        <translation>The recovery copy of “%1” cannot be used (%2) and was set aside in %3.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n recovery copies cannot be used and were set aside in %1.</source>
-        <translation><numerusform>%n recovery copy cannot be used and was set aside in %1.</numerusform><numerusform>%n recovery copies cannot be used and were set aside in %1.</numerusform></translation>
-    </message>
-    <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
         <translation>The oldest undo steps were dropped to keep the history under %1 MB.</translation>
-    </message>
-    <message>
-        <source>Игровой уровень (*.xml)</source>
-        <translation>Game level (*.xml)</translation>
-    </message>
-    <message>
-        <source>&amp;Discard the copy</source>
-        <translation>&amp;Discard the copy</translation>
-    </message>
-    <message>
-        <source>Out of memory</source>
-        <translation>Out of memory</translation>
     </message>
     <message>
         <source>Problems of the level</source>
@@ -888,108 +995,8 @@
         <translation>Tool</translation>
     </message>
     <message>
-        <source>Pick the element</source>
-        <translation>Pick the element</translation>
-    </message>
-    <message>
-        <source>Replace…</source>
-        <translation>Replace…</translation>
-    </message>
-    <message>
-        <source>Select all</source>
-        <translation>Select all</translation>
-    </message>
-    <message>
-        <source>«%1» at %2, %3 is no element: nothing was picked.</source>
-        <translation>“%1” at %2, %3 is no element: nothing was picked.</translation>
-    </message>
-    <message>
-        <source>No cell changed.</source>
-        <translation>No cell changed.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cells changed.</source>
-        <translation><numerusform>%n cell changed.</numerusform><numerusform>%n cells changed.</numerusform></translation>
-    </message>
-    <message>
-        <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
-        <translation>Only a square range can be transposed or turned; this one is %1 × %2.</translation>
-    </message>
-    <message>
-        <source>New window</source>
-        <translation>New window</translation>
-    </message>
-    <message>
-        <source>Open in new window…</source>
-        <translation>Open in new window…</translation>
-    </message>
-    <message>
-        <source>Run the game</source>
-        <translation>Run the game</translation>
-    </message>
-    <message>
-        <source>Game command…</source>
-        <translation>Game command…</translation>
-    </message>
-    <message>
-        <source>The game is still running. Stop it and start it again?</source>
-        <translation>The game is still running. Stop it and start it again?</translation>
-    </message>
-    <message>
-        <source>&amp;Stop and start again</source>
-        <translation>&amp;Stop and start again</translation>
-    </message>
-    <message>
-        <source>&amp;Let it run</source>
-        <translation>&amp;Let it run</translation>
-    </message>
-    <message>
         <source>The game</source>
         <translation>The game</translation>
-    </message>
-    <message>
-        <source>Levels</source>
-        <translation>Levels</translation>
-    </message>
-    <message>
-        <source>Open folder…</source>
-        <translation>Open folder…</translation>
-    </message>
-    <message>
-        <source>Open folder</source>
-        <translation>Open folder</translation>
-    </message>
-    <message>
-        <source>Take theirs</source>
-        <translation>Take theirs</translation>
-    </message>
-    <message>
-        <source>Keep ours</source>
-        <translation>Keep ours</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n conflicts resolved.</source>
-        <translation><numerusform>%n conflict resolved.</numerusform><numerusform>%n conflicts resolved.</numerusform></translation>
-    </message>
-    <message>
-        <source>No conflict here: the range holds none.</source>
-        <translation>No conflict here: the range holds none.</translation>
-    </message>
-    <message>
-        <source>Changes since the file</source>
-        <translation>Changes since the file</translation>
-    </message>
-    <message>
-        <source>Compare with…</source>
-        <translation>Compare with…</translation>
-    </message>
-    <message>
-        <source>Next change</source>
-        <translation>Next change</translation>
-    </message>
-    <message>
-        <source>Previous change</source>
-        <translation>Previous change</translation>
     </message>
     <message>
         <source>Changes</source>
@@ -1000,56 +1007,8 @@
         <translation>Zoom</translation>
     </message>
     <message>
-        <source>Compare with</source>
-        <translation>Compare with</translation>
-    </message>
-    <message>
-        <source>No cell differs from the file.</source>
-        <translation>No cell differs from the file.</translation>
-    </message>
-    <message>
         <source>The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</source>
         <translation>The conflicts kept in “%1” belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</translation>
-    </message>
-    <message>
-        <source>«%1» is open in another window, brought to the front.</source>
-        <translation>“%1” is open in another window, brought to the front.</translation>
-    </message>
-    <message>
-        <source>Сохранить изменения уровня без имени?</source>
-        <translation>Save the changes to the untitled level?</translation>
-    </message>
-    <message>
-        <source>Сохранить изменения уровня «%1»?</source>
-        <translation>Save the changes to the level “%1”?</translation>
-    </message>
-    <message>
-        <source>last changed %1</source>
-        <translation>last changed %1</translation>
-    </message>
-    <message>
-        <source>%1 × %2, %3, last changed %4</source>
-        <translation>%1 × %2, %3, last changed %4</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cells painted</source>
-        <translation><numerusform>%n cell painted</numerusform><numerusform>%n cells painted</numerusform></translation>
-    </message>
-    <message>
-        <source>Unsaved changes to «%1» (%2) were recovered. Restore them?</source>
-        <translation>Unsaved changes to “%1” (%2) were recovered. Restore them?</translation>
-    </message>
-    <message>
-        <source>&amp;Later</source>
-        <translation>&amp;Later</translation>
-    </message>
-    <message>
-        <source>«%1», %2</source>
-        <translation>“%1”, %2</translation>
-    </message>
-    <message>
-        <source>«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.</source>
-        <translation>“%1” is of another size: only the cells both levels have are compared, and the others are marked as new.</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1040,41 @@
     <message>
         <source>Filled ellipse</source>
         <translation>Filled ellipse</translation>
+    </message>
+    <message>
+        <source>A click or a key paints the cell it reaches; a drag makes a range</source>
+        <translation>A click or a key paints the cell it reaches; a drag makes a range</translation>
+    </message>
+    <message>
+        <source>A click or a drag makes a range, painting nothing; a drag inside a range moves its cells</source>
+        <translation>A click or a drag makes a range, painting nothing; a drag inside a range moves its cells</translation>
+    </message>
+    <message>
+        <source>A line from the cell pressed to the cell let go</source>
+        <translation>A line from the cell pressed to the cell let go</translation>
+    </message>
+    <message>
+        <source>A rectangle's outline between the two cells</source>
+        <translation>A rectangle's outline between the two cells</translation>
+    </message>
+    <message>
+        <source>A filled rectangle between the two cells</source>
+        <translation>A filled rectangle between the two cells</translation>
+    </message>
+    <message>
+        <source>An ellipse's outline in the box between the two cells</source>
+        <translation>An ellipse's outline in the box between the two cells</translation>
+    </message>
+    <message>
+        <source>A filled ellipse in the box between the two cells</source>
+        <translation>A filled ellipse in the box between the two cells</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBar</name>
+    <message>
+        <source>Key: %1</source>
+        <translation>Key: %1</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1189,84 @@
     <message>
         <source>Keep ours</source>
         <translation>Keep ours</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCommands</name>
+    <message>
+        <source>Pictures</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Problems</translation>
+    </message>
+</context>
+<context>
+    <name>Windows</name>
+    <message>
+        <source>«%1» is open in another window, brought to the front.</source>
+        <translation>“%1” is open in another window, brought to the front.</translation>
+    </message>
+    <message>
+        <source>untitled level</source>
+        <translation>untitled level</translation>
+    </message>
+    <message>
+        <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
+        <translation>The recovery copy of “%1” cannot be used (%2) and was set aside in %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recovery copies cannot be used and were set aside in %1.</source>
+        <translation><numerusform>%n recovery copy cannot be used and was set aside in %1.</numerusform><numerusform>%n recovery copies cannot be used and were set aside in %1.</numerusform></translation>
+    </message>
+    <message>
+        <source>last changed %1</source>
+        <translation>last changed %1</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3, last changed %4</source>
+        <translation>%1 × %2, %3, last changed %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells painted</source>
+        <translation><numerusform>%n cell painted</numerusform><numerusform>%n cells painted</numerusform></translation>
+    </message>
+    <message>
+        <source>Unsaved changes to «%1» (%2) were recovered. Restore them?</source>
+        <translation>Unsaved changes to “%1” (%2) were recovered. Restore them?</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Discard the copy</source>
+        <translation>&amp;Discard the copy</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Later</translation>
+    </message>
+    <message>
+        <source>«%1», %2</source>
+        <translation>“%1”, %2</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,171 @@
     </message>
 </context>
 <context>
+    <name>ChangeCommands</name>
+    <message>
+        <source>Changes since the file</source>
+        <translation>Изменения после файла</translation>
+    </message>
+    <message>
+        <source>Compare with…</source>
+        <translation>Сравнить с…</translation>
+    </message>
+    <message>
+        <source>Next change</source>
+        <translation>Следующее изменение</translation>
+    </message>
+    <message>
+        <source>Previous change</source>
+        <translation>Предыдущее изменение</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <translation>Взять их вариант</translation>
+    </message>
+    <message>
+        <source>Keep ours</source>
+        <translation>Оставить наш вариант</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflicts resolved.</source>
+        <translation><numerusform>Разрешён %n конфликт.</numerusform><numerusform>Разрешены %n конфликта.</numerusform><numerusform>Разрешено %n конфликтов.</numerusform></translation>
+    </message>
+    <message>
+        <source>No conflict here: the range holds none.</source>
+        <translation>Здесь нет конфликтов: в выделении их нет.</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.</source>
+        <translation>«%1» другого размера: сравниваются только клетки, которые есть в обоих уровнях, остальные отмечены как новые.</translation>
+    </message>
+    <message>
+        <source>No cell differs from the file.</source>
+        <translation>Ни одна клетка не отличается от файла.</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Не хватает памяти</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня без имени?</source>
+        <translation>Сохранить изменения уровня без имени?</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения уровня «%1»?</source>
+        <translation>Сохранить изменения уровня «%1»?</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Сохранить</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Не сохранять</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>О&amp;тмена</translation>
+    </message>
+    <message>
+        <source>&amp;Replace</source>
+        <translation>&amp;Заменить</translation>
+    </message>
+    <message>
+        <source>Игровой уровень (*.xml)</source>
+        <translation>Игровой уровень (*.xml)</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Заполнить</translation>
+    </message>
+    <message>
+        <source>Fill region</source>
+        <translation>Заполнить область</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Вырезать</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Вставить</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выделить всё</translation>
+    </message>
+    <message>
+        <source>Transpose</source>
+        <translation>Транспонировать</translation>
+    </message>
+    <message>
+        <source>Mirror left to right</source>
+        <translation>Отразить слева направо</translation>
+    </message>
+    <message>
+        <source>Mirror top to bottom</source>
+        <translation>Отразить сверху вниз</translation>
+    </message>
+    <message>
+        <source>Rotate clockwise</source>
+        <translation>Повернуть по часовой стрелке</translation>
+    </message>
+    <message>
+        <source>Replace…</source>
+        <translation>Заменить…</translation>
+    </message>
+    <message>
+        <source>Pick the element</source>
+        <translation>Взять элемент клетки</translation>
+    </message>
+    <message>
+        <source>The paste was cut at the level's edge.</source>
+        <translation>Вставка обрезана по краю уровня.</translation>
+    </message>
+    <message>
+        <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
+        <translation>Транспонировать и поворачивать можно только квадратное выделение; это — %1 × %2.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells changed.</source>
+        <translation><numerusform>Изменена %n клетка.</numerusform><numerusform>Изменены %n клетки.</numerusform><numerusform>Изменено %n клеток.</numerusform></translation>
+    </message>
+    <message>
+        <source>No cell changed.</source>
+        <translation>Ни одна клетка не изменилась.</translation>
+    </message>
+    <message>
+        <source>«%1» at %2, %3 is no element: nothing was picked.</source>
+        <translation>«%1» в %2, %3 — не элемент: ничего не взято.</translation>
+    </message>
+</context>
+<context>
     <name>Element</name>
     <message>
         <source>wall</source>
@@ -67,6 +232,65 @@
     <message>
         <source>empty floor</source>
         <translation>пустой пол</translation>
+    </message>
+</context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>New level</source>
+        <translation>Новый уровень</translation>
+    </message>
+    <message>
+        <source>Open level</source>
+        <translation>Открыть уровень</translation>
+    </message>
+    <message>
+        <source>Save level</source>
+        <translation>Сохранить уровень</translation>
+    </message>
+    <message>
+        <source>New window</source>
+        <translation>Новое окно</translation>
+    </message>
+    <message>
+        <source>Open in new window…</source>
+        <translation>Открыть в новом окне…</translation>
+    </message>
+    <message>
+        <source>Open folder…</source>
+        <translation>Открыть папку…</translation>
+    </message>
+    <message>
+        <source>Export picture…</source>
+        <translation>Сохранить картинку…</translation>
+    </message>
+    <message>
+        <source>Levels</source>
+        <translation>Уровни</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>Открытие папки</translation>
+    </message>
+    <message>
+        <source>No recent levels</source>
+        <translation>Недавних уровней нет</translation>
+    </message>
+    <message>
+        <source>«%1» no longer exists and is taken off the recent levels.</source>
+        <translation>«%1» больше не существует и убран из недавних уровней.</translation>
+    </message>
+    <message>
+        <source>«%1» already exists. Replace it?</source>
+        <translation>«%1» уже существует. Заменить его?</translation>
+    </message>
+    <message>
+        <source>«%1» was changed by another program since it was opened. Replace it?</source>
+        <translation>«%1» изменён другой программой после открытия. Заменить его?</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>Картинка PNG (*.png)</translation>
     </message>
 </context>
 <context>
@@ -105,6 +329,29 @@
     <message>
         <source>This command cannot be used: %1.</source>
         <translation>Эту команду нельзя использовать: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>GameCommands</name>
+    <message>
+        <source>Run the game</source>
+        <translation>Запустить игру</translation>
+    </message>
+    <message>
+        <source>Game command…</source>
+        <translation>Команда игры…</translation>
+    </message>
+    <message>
+        <source>The game is still running. Stop it and start it again?</source>
+        <translation>Игра ещё идёт. Остановить её и запустить снова?</translation>
+    </message>
+    <message>
+        <source>&amp;Stop and start again</source>
+        <translation>&amp;Остановить и запустить снова</translation>
+    </message>
+    <message>
+        <source>&amp;Let it run</source>
+        <translation>&amp;Пусть идёт</translation>
     </message>
 </context>
 <context>
@@ -704,66 +951,6 @@
         <translation>Повторить</translation>
     </message>
     <message>
-        <source>Pictures</source>
-        <translation>Картинки</translation>
-    </message>
-    <message>
-        <source>Zoom in</source>
-        <translation>Крупнее</translation>
-    </message>
-    <message>
-        <source>Zoom out</source>
-        <translation>Мельче</translation>
-    </message>
-    <message>
-        <source>Actual size</source>
-        <translation>Обычный размер</translation>
-    </message>
-    <message>
-        <source>Fit</source>
-        <translation>Весь уровень</translation>
-    </message>
-    <message>
-        <source>Fill</source>
-        <translation>Заполнить</translation>
-    </message>
-    <message>
-        <source>Clear</source>
-        <translation>Очистить</translation>
-    </message>
-    <message>
-        <source>Copy</source>
-        <translation>Копировать</translation>
-    </message>
-    <message>
-        <source>Cut</source>
-        <translation>Вырезать</translation>
-    </message>
-    <message>
-        <source>Paste</source>
-        <translation>Вставить</translation>
-    </message>
-    <message>
-        <source>Transpose</source>
-        <translation>Транспонировать</translation>
-    </message>
-    <message>
-        <source>Mirror left to right</source>
-        <translation>Отразить слева направо</translation>
-    </message>
-    <message>
-        <source>Mirror top to bottom</source>
-        <translation>Отразить сверху вниз</translation>
-    </message>
-    <message>
-        <source>Rotate clockwise</source>
-        <translation>Повернуть по часовой стрелке</translation>
-    </message>
-    <message>
-        <source>Problems</source>
-        <translation>Проблемы</translation>
-    </message>
-    <message>
         <source>«%1» was changed by another program and has been read again.</source>
         <translation>«%1» изменён другой программой и прочитан заново.</translation>
     </message>
@@ -784,66 +971,6 @@
         <translation>Изменения «%1» другими программами не будут замечены.</translation>
     </message>
     <message>
-        <source>untitled level</source>
-        <translation>уровень без имени</translation>
-    </message>
-    <message>
-        <source>«%1» was changed by another program since it was opened. Replace it?</source>
-        <translation>«%1» изменён другой программой после открытия. Заменить его?</translation>
-    </message>
-    <message>
-        <source>«%1» already exists. Replace it?</source>
-        <translation>«%1» уже существует. Заменить его?</translation>
-    </message>
-    <message>
-        <source>Fill region</source>
-        <translation>Заполнить область</translation>
-    </message>
-    <message>
-        <source>Key: %1</source>
-        <translation>Клавиша: %1</translation>
-    </message>
-    <message>
-        <source>&amp;Restore</source>
-        <translation>&amp;Восстановить</translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
-        <translation>&amp;Не сохранять</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>О&amp;тмена</translation>
-    </message>
-    <message>
-        <source>&amp;Replace</source>
-        <translation>&amp;Заменить</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Сохранить</translation>
-    </message>
-    <message>
-        <source>Export picture…</source>
-        <translation>Сохранить картинку…</translation>
-    </message>
-    <message>
-        <source>PNG picture (*.png)</source>
-        <translation>Картинка PNG (*.png)</translation>
-    </message>
-    <message>
-        <source>No recent levels</source>
-        <translation>Недавних уровней нет</translation>
-    </message>
-    <message>
-        <source>«%1» no longer exists and is taken off the recent levels.</source>
-        <translation>«%1» больше не существует и убран из недавних уровней.</translation>
-    </message>
-    <message>
-        <source>The paste was cut at the level's edge.</source>
-        <translation>Вставка обрезана по краю уровня.</translation>
-    </message>
-    <message>
         <source>Tools</source>
         <translation>Инструменты</translation>
     </message>
@@ -856,28 +983,8 @@
         <translation>Другая программа опустошила или обрезала файл. Перечитайте его или оставьте свой уровень.</translation>
     </message>
     <message>
-        <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
-        <translation>Резервную копию «%1» нельзя использовать (%2), она отложена в %3.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n recovery copies cannot be used and were set aside in %1.</source>
-        <translation><numerusform>%n резервную копию нельзя использовать, она отложена в %1.</numerusform><numerusform>%n резервные копии нельзя использовать, они отложены в %1.</numerusform><numerusform>%n резервных копий нельзя использовать, они отложены в %1.</numerusform></translation>
-    </message>
-    <message>
         <source>The oldest undo steps were dropped to keep the history under %1 MB.</source>
         <translation>Самые старые шаги отмены удалены, чтобы история занимала меньше %1 МБ.</translation>
-    </message>
-    <message>
-        <source>Игровой уровень (*.xml)</source>
-        <translation>Игровой уровень (*.xml)</translation>
-    </message>
-    <message>
-        <source>&amp;Discard the copy</source>
-        <translation>&amp;Удалить копию</translation>
-    </message>
-    <message>
-        <source>Out of memory</source>
-        <translation>Не хватает памяти</translation>
     </message>
     <message>
         <source>Problems of the level</source>
@@ -888,108 +995,8 @@
         <translation>Инструмент</translation>
     </message>
     <message>
-        <source>Pick the element</source>
-        <translation>Взять элемент клетки</translation>
-    </message>
-    <message>
-        <source>Replace…</source>
-        <translation>Заменить…</translation>
-    </message>
-    <message>
-        <source>Select all</source>
-        <translation>Выделить всё</translation>
-    </message>
-    <message>
-        <source>«%1» at %2, %3 is no element: nothing was picked.</source>
-        <translation>«%1» в %2, %3 — не элемент: ничего не взято.</translation>
-    </message>
-    <message>
-        <source>No cell changed.</source>
-        <translation>Ни одна клетка не изменилась.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cells changed.</source>
-        <translation><numerusform>Изменена %n клетка.</numerusform><numerusform>Изменены %n клетки.</numerusform><numerusform>Изменено %n клеток.</numerusform></translation>
-    </message>
-    <message>
-        <source>Only a square range can be transposed or turned; this one is %1 × %2.</source>
-        <translation>Транспонировать и поворачивать можно только квадратное выделение; это — %1 × %2.</translation>
-    </message>
-    <message>
-        <source>New window</source>
-        <translation>Новое окно</translation>
-    </message>
-    <message>
-        <source>Open in new window…</source>
-        <translation>Открыть в новом окне…</translation>
-    </message>
-    <message>
-        <source>Run the game</source>
-        <translation>Запустить игру</translation>
-    </message>
-    <message>
-        <source>Game command…</source>
-        <translation>Команда игры…</translation>
-    </message>
-    <message>
-        <source>The game is still running. Stop it and start it again?</source>
-        <translation>Игра ещё идёт. Остановить её и запустить снова?</translation>
-    </message>
-    <message>
-        <source>&amp;Stop and start again</source>
-        <translation>&amp;Остановить и запустить снова</translation>
-    </message>
-    <message>
-        <source>&amp;Let it run</source>
-        <translation>&amp;Пусть идёт</translation>
-    </message>
-    <message>
         <source>The game</source>
         <translation>Игра</translation>
-    </message>
-    <message>
-        <source>Levels</source>
-        <translation>Уровни</translation>
-    </message>
-    <message>
-        <source>Open folder…</source>
-        <translation>Открыть папку…</translation>
-    </message>
-    <message>
-        <source>Open folder</source>
-        <translation>Открытие папки</translation>
-    </message>
-    <message>
-        <source>Take theirs</source>
-        <translation>Взять их вариант</translation>
-    </message>
-    <message>
-        <source>Keep ours</source>
-        <translation>Оставить наш вариант</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n conflicts resolved.</source>
-        <translation><numerusform>Разрешён %n конфликт.</numerusform><numerusform>Разрешены %n конфликта.</numerusform><numerusform>Разрешено %n конфликтов.</numerusform></translation>
-    </message>
-    <message>
-        <source>No conflict here: the range holds none.</source>
-        <translation>Здесь нет конфликтов: в выделении их нет.</translation>
-    </message>
-    <message>
-        <source>Changes since the file</source>
-        <translation>Изменения после файла</translation>
-    </message>
-    <message>
-        <source>Compare with…</source>
-        <translation>Сравнить с…</translation>
-    </message>
-    <message>
-        <source>Next change</source>
-        <translation>Следующее изменение</translation>
-    </message>
-    <message>
-        <source>Previous change</source>
-        <translation>Предыдущее изменение</translation>
     </message>
     <message>
         <source>Changes</source>
@@ -1000,56 +1007,8 @@
         <translation>Масштаб</translation>
     </message>
     <message>
-        <source>Compare with</source>
-        <translation>Сравнение</translation>
-    </message>
-    <message>
-        <source>No cell differs from the file.</source>
-        <translation>Ни одна клетка не отличается от файла.</translation>
-    </message>
-    <message>
         <source>The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</source>
         <translation>Конфликты из «%1» относятся к слиянию, которого уже нет в уровне: они не предлагаются, а файл оставлен как есть.</translation>
-    </message>
-    <message>
-        <source>«%1» is open in another window, brought to the front.</source>
-        <translation>«%1» открыт в другом окне, оно выведено вперёд.</translation>
-    </message>
-    <message>
-        <source>Сохранить изменения уровня без имени?</source>
-        <translation>Сохранить изменения уровня без имени?</translation>
-    </message>
-    <message>
-        <source>Сохранить изменения уровня «%1»?</source>
-        <translation>Сохранить изменения уровня «%1»?</translation>
-    </message>
-    <message>
-        <source>last changed %1</source>
-        <translation>последнее изменение %1</translation>
-    </message>
-    <message>
-        <source>%1 × %2, %3, last changed %4</source>
-        <translation>%1 × %2, %3, последнее изменение %4</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n cells painted</source>
-        <translation><numerusform>%n клетка закрашена</numerusform><numerusform>%n клетки закрашены</numerusform><numerusform>%n клеток закрашено</numerusform></translation>
-    </message>
-    <message>
-        <source>Unsaved changes to «%1» (%2) were recovered. Restore them?</source>
-        <translation>Найдены несохранённые изменения уровня «%1» (%2). Восстановить их?</translation>
-    </message>
-    <message>
-        <source>&amp;Later</source>
-        <translation>&amp;Позже</translation>
-    </message>
-    <message>
-        <source>«%1», %2</source>
-        <translation>«%1», %2</translation>
-    </message>
-    <message>
-        <source>«%1» is of another size: only the cells both levels have are compared, and the others are marked as new.</source>
-        <translation>«%1» другого размера: сравниваются только клетки, которые есть в обоих уровнях, остальные отмечены как новые.</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1040,41 @@
     <message>
         <source>Filled ellipse</source>
         <translation>Закрашенный эллипс</translation>
+    </message>
+    <message>
+        <source>A click or a key paints the cell it reaches; a drag makes a range</source>
+        <translation>Щелчок или клавиша закрашивает клетку, до которой дошли; перетаскивание выделяет диапазон</translation>
+    </message>
+    <message>
+        <source>A click or a drag makes a range, painting nothing; a drag inside a range moves its cells</source>
+        <translation>Щелчок или перетаскивание выделяет диапазон, ничего не закрашивая; перетаскивание внутри диапазона переносит его клетки</translation>
+    </message>
+    <message>
+        <source>A line from the cell pressed to the cell let go</source>
+        <translation>Линия от клетки, где нажали, до клетки, где отпустили</translation>
+    </message>
+    <message>
+        <source>A rectangle's outline between the two cells</source>
+        <translation>Контур прямоугольника между двумя клетками</translation>
+    </message>
+    <message>
+        <source>A filled rectangle between the two cells</source>
+        <translation>Закрашенный прямоугольник между двумя клетками</translation>
+    </message>
+    <message>
+        <source>An ellipse's outline in the box between the two cells</source>
+        <translation>Контур эллипса в прямоугольнике между двумя клетками</translation>
+    </message>
+    <message>
+        <source>A filled ellipse in the box between the two cells</source>
+        <translation>Закрашенный эллипс в прямоугольнике между двумя клетками</translation>
+    </message>
+</context>
+<context>
+    <name>ToolBar</name>
+    <message>
+        <source>Key: %1</source>
+        <translation>Клавиша: %1</translation>
     </message>
 </context>
 <context>
@@ -1195,6 +1189,84 @@
     <message>
         <source>Keep ours</source>
         <translation>выбор нашего варианта</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCommands</name>
+    <message>
+        <source>Pictures</source>
+        <translation>Картинки</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Крупнее</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Мельче</translation>
+    </message>
+    <message>
+        <source>Actual size</source>
+        <translation>Обычный размер</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Весь уровень</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Проблемы</translation>
+    </message>
+</context>
+<context>
+    <name>Windows</name>
+    <message>
+        <source>«%1» is open in another window, brought to the front.</source>
+        <translation>«%1» открыт в другом окне, оно выведено вперёд.</translation>
+    </message>
+    <message>
+        <source>untitled level</source>
+        <translation>уровень без имени</translation>
+    </message>
+    <message>
+        <source>The recovery copy of «%1» cannot be used (%2) and was set aside in %3.</source>
+        <translation>Резервную копию «%1» нельзя использовать (%2), она отложена в %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n recovery copies cannot be used and were set aside in %1.</source>
+        <translation><numerusform>%n резервную копию нельзя использовать, она отложена в %1.</numerusform><numerusform>%n резервные копии нельзя использовать, они отложены в %1.</numerusform><numerusform>%n резервных копий нельзя использовать, они отложены в %1.</numerusform></translation>
+    </message>
+    <message>
+        <source>last changed %1</source>
+        <translation>последнее изменение %1</translation>
+    </message>
+    <message>
+        <source>%1 × %2, %3, last changed %4</source>
+        <translation>%1 × %2, %3, последнее изменение %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cells painted</source>
+        <translation><numerusform>%n клетка закрашена</numerusform><numerusform>%n клетки закрашены</numerusform><numerusform>%n клеток закрашено</numerusform></translation>
+    </message>
+    <message>
+        <source>Unsaved changes to «%1» (%2) were recovered. Restore them?</source>
+        <translation>Найдены несохранённые изменения уровня «%1» (%2). Восстановить их?</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Восстановить</translation>
+    </message>
+    <message>
+        <source>&amp;Discard the copy</source>
+        <translation>&amp;Удалить копию</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>&amp;Позже</translation>
+    </message>
+    <message>
+        <source>«%1», %2</source>
+        <translation>«%1», %2</translation>
     </message>
 </context>
 <context>

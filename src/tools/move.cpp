@@ -1,8 +1,8 @@
 // Moving a range.
 #include "tools/move.h"
 
-#include "level_document.h"
-#include "tools/geometry.h"
+#include "document/level_document.h"
+#include "level/shapes.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 // dropped as one step ("Move", or "Copy" with Ctrl held at the drop).
 #pragma once
 
-#include "level.h"
-#include "level_render.h"
+#include "level/level.h"
+#include "view/level_render.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,25 +1,28 @@
 // The Paint tool.
 #include "tools/paint.h"
 
-#include "editor_state.h"
-#include "level_document.h"
-#include "level_grid.h"
+#include "document/editor_state.h"
+#include "document/level_document.h"
+#include "document/selection.h"
 
 #include <QScopedValueRollback>
 
-PaintTool::PaintTool(const ToolContext &context, QObject *parent) : Tool(context, parent) {}
+const ToolInfo PaintTool::about{"paint", QT_TRANSLATE_NOOP("Tool", "Paint"), "paint", QKeyCombination(Qt::Key_B),
+                                QT_TRANSLATE_NOOP("Tool", "A click or a key paints the cell it reaches; a drag makes a range")};
+
+PaintTool::PaintTool(const ToolContext &context, QObject *parent) : Tool(about, context, parent) {}
 
 void PaintTool::press(QPoint cell, Qt::KeyboardModifiers mods) {
-    LevelGrid *grid = context.grid;
-    if (mods & Qt::ShiftModifier) return grid->extend_to(cell);
+    Selection *selection = context.selection;
+    if (mods & Qt::ShiftModifier) return selection->extend_to(cell);
     // Raised even for the current cell: pressing it again repaints it.
     const QScopedValueRollback flood(flooding, bool(mods & Qt::ControlModifier));
-    if (grid->raise_select_cell(cell)) grid->move_current(cell);
+    if (selection->raise_select_cell(cell)) selection->move_to(cell);
 }
 
 void PaintTool::drag(QPoint cell, Qt::KeyboardModifiers) {
     // A drag only extends the range: no cell is painted on the way.
-    if (cell != context.grid->range_end_cell()) context.grid->extend_to(cell);
+    if (cell != context.selection->end()) context.selection->extend_to(cell);
 }
 
 void PaintTool::navigate(QPoint from, QPoint to, bool extend, bool repeat) {
@@ -28,18 +31,18 @@ void PaintTool::navigate(QPoint from, QPoint to, bool extend, bool repeat) {
     bool selected = false;
     {
         const QScopedValueRollback stroke(repeating, repeat);
-        selected = context.grid->raise_select_cell(to);
+        selected = context.selection->raise_select_cell(to);
     }
     if (!selected) return;
-    if (extend) context.grid->extend_to(to);
-    else context.grid->move_current(to);
+    if (extend) context.selection->extend_to(to);
+    else context.selection->move_to(to);
 }
 
 bool PaintTool::wheel(int step) {
-    const QPoint current = context.grid->current_cell();
+    const QPoint current = context.selection->current();
     const QPoint to(current.x(), current.y() + step);
-    if (to.y() < 0 || to.y() >= context.grid->row_count()) return false;
-    if (context.grid->raise_select_cell(to)) context.grid->move_current(to);
+    if (to.y() < 0 || to.y() >= context.document->rows()) return false;
+    if (context.selection->raise_select_cell(to)) context.selection->move_to(to);
     return true;
 }
 

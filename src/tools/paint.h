@@ -1,6 +1,6 @@
 // The Paint tool: every cell that becomes the current cell takes the chosen
 // element. A click, the first cell of a drag, a wheel notch and a navigation
-// key raise the grid's select-cell event, whose handler paints through
+// key raise the select-cell event, whose handler paints through
 // select_cell(); Ctrl+click floods, Shift+click and drags extend the range.
 #pragma once
 
@@ -10,7 +10,8 @@ class PaintTool : public Tool {
     Q_OBJECT
 
 public:
-    PaintTool(const ToolContext &context, QObject *parent = nullptr);
+    static const ToolInfo about;
+    explicit PaintTool(const ToolContext &context, QObject *parent = nullptr);
 
     void press(QPoint cell, Qt::KeyboardModifiers mods) override;
     void drag(QPoint cell, Qt::KeyboardModifiers mods) override;

@@ -1,37 +1,41 @@
 // The Select tool and the moves it starts.
 #include "tools/select.h"
 
-#include "level_document.h"
-#include "level_grid.h"
+#include "document/level_document.h"
+#include "document/selection.h"
 
 #include <algorithm>
 
-SelectTool::SelectTool(const ToolContext &context, QObject *parent) : Tool(context, parent) {}
+const ToolInfo SelectTool::about{"select", QT_TRANSLATE_NOOP("Tool", "Select"), "select", QKeyCombination(Qt::Key_S),
+                                 QT_TRANSLATE_NOOP("Tool", "A click or a drag makes a range, painting nothing; a drag "
+                                                           "inside a range moves its cells")};
+
+SelectTool::SelectTool(const ToolContext &context, QObject *parent) : Tool(about, context, parent) {}
 
 void SelectTool::press(QPoint cell, Qt::KeyboardModifiers mods) {
-    LevelGrid *grid = context.grid;
-    if (mods & Qt::ShiftModifier) return grid->extend_to(cell);
+    Selection *selection = context.selection;
+    if (mods & Qt::ShiftModifier) return selection->extend_to(cell);
     // Inside a range (the current cell alone is none): its cells are lifted.
-    if (grid->has_range() && grid->selection().contains(cell)) {
-        moving.lift(context.document->level(), grid->selection(), cell);
+    if (selection->has_range() && selection->range().contains(cell)) {
+        moving.lift(context.document->level(), selection->range(), cell);
         carried = false;
         show_moved(mods & Qt::ControlModifier);
         emit progressed();
         return;
     }
-    grid->move_current(cell);
+    selection->move_to(cell);
 }
 
 void SelectTool::drag(QPoint cell, Qt::KeyboardModifiers mods) {
     if (!moving.lifted()) {
-        if (cell != context.grid->range_end_cell()) context.grid->extend_to(cell);
+        if (cell != context.selection->end()) context.selection->extend_to(cell);
         return;
     }
     const bool copy = mods & Qt::ControlModifier;
     if (!moving.carry(cell) && copy == copying) return;
     carried = true;
     show_moved(copy);
-    context.grid->show_cell(cell);
+    context.selection->show(cell);
     emit progressed();
 }
 
@@ -44,15 +48,15 @@ void SelectTool::show_moved(bool copy) {
 
 void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
     if (!moving.lifted()) return;
-    LevelGrid *grid = context.grid;
+    Selection *selection = context.selection;
     // A click inside the range, with no drag: that cell becomes current.
     const bool moved_here = moving.carry(cell);
     if (!carried && !moved_here) {
         cancel();
-        return grid->move_current(cell);
+        return selection->move_to(cell);
     }
     const QPoint by = moving.moved_by();
-    const QPoint current = grid->current_cell() + by, end = grid->range_end_cell() + by;
+    const QPoint current = selection->current() + by, end = selection->end() + by;
     const MoveGesture::Dropped dropped = moving.drop(*context.document, mods & Qt::ControlModifier);
     clear_overlay();
     emit progressed();
@@ -63,7 +67,7 @@ void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
         return QPoint(std::clamp(p.x(), dropped.target.left(), dropped.target.right()),
                       std::clamp(p.y(), dropped.target.top(), dropped.target.bottom()));
     };
-    grid->set_current_unpainted(inside(current), inside(end));
+    selection->set(inside(current), inside(end));
 }
 
 void SelectTool::cancel() {

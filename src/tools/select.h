@@ -10,7 +10,8 @@ class SelectTool : public Tool {
     Q_OBJECT
 
 public:
-    SelectTool(const ToolContext &context, QObject *parent = nullptr);
+    static const ToolInfo about;
+    explicit SelectTool(const ToolContext &context, QObject *parent = nullptr);
 
     void press(QPoint cell, Qt::KeyboardModifiers mods) override;
     void drag(QPoint cell, Qt::KeyboardModifiers mods) override;

@@ -1,14 +1,36 @@
 // The shape tools.
 #include "tools/shape.h"
 
-#include "editor_state.h"
-#include "level_document.h"
-#include "level_grid.h"
+#include "document/editor_state.h"
+#include "document/level_document.h"
+#include "document/selection.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-ShapeTool::ShapeTool(Shape shape, const ToolContext &context, QObject *parent) : Tool(context, parent), shape(shape) {}
+namespace {
+
+// The five shape tools, by the shape each draws.
+const ToolInfo &info_of(Shape shape) {
+    static const ToolInfo shapes[] = {
+        {"line", QT_TRANSLATE_NOOP("Tool", "Line"), "line", QKeyCombination(Qt::Key_L),
+         QT_TRANSLATE_NOOP("Tool", "A line from the cell pressed to the cell let go")},
+        {"rectangle", QT_TRANSLATE_NOOP("Tool", "Rectangle"), "rectangle", QKeyCombination(Qt::Key_R),
+         QT_TRANSLATE_NOOP("Tool", "A rectangle's outline between the two cells")},
+        {"filled-rectangle", QT_TRANSLATE_NOOP("Tool", "Filled rectangle"), "filled-rectangle", Qt::SHIFT | Qt::Key_R,
+         QT_TRANSLATE_NOOP("Tool", "A filled rectangle between the two cells")},
+        {"ellipse", QT_TRANSLATE_NOOP("Tool", "Ellipse"), "ellipse", QKeyCombination(Qt::Key_E),
+         QT_TRANSLATE_NOOP("Tool", "An ellipse's outline in the box between the two cells")},
+        {"filled-ellipse", QT_TRANSLATE_NOOP("Tool", "Filled ellipse"), "filled-ellipse", Qt::SHIFT | Qt::Key_E,
+         QT_TRANSLATE_NOOP("Tool", "A filled ellipse in the box between the two cells")},
+    };
+    return shapes[std::size_t(shape)];
+}
+
+} // namespace
+
+ShapeTool::ShapeTool(Shape shape, const ToolContext &context, QObject *parent)
+    : Tool(info_of(shape), context, parent), shape(shape) {}
 
 QString ShapeTool::step_text() const {
     switch (shape) {
@@ -56,7 +78,7 @@ bool ShapeTool::wants_key(const QKeyEvent *event) const {
 void ShapeTool::key(QKeyEvent *event) {
     if (event->key() == Qt::Key_Space) {
         by_keys = true;
-        const QPoint at = context.grid->current_cell();
+        const QPoint at = context.selection->current();
         begin(at);
         reach(at, false);
     } else {
@@ -67,7 +89,7 @@ void ShapeTool::key(QKeyEvent *event) {
 void ShapeTool::begin(QPoint cell) {
     drawing = true;
     start = end = cell;
-    context.grid->set_current_unpainted(cell, cell); // the range gives way to the shape
+    context.selection->set(cell, cell); // the range gives way to the shape
 }
 
 void ShapeTool::reach(QPoint cell, bool constrained) {
@@ -75,8 +97,8 @@ void ShapeTool::reach(QPoint cell, bool constrained) {
     const bool moved = cell != end || constrained != square;
     end = cell;
     square = constrained;
-    if (by_keys) context.grid->set_current_unpainted(cell, cell);
-    else context.grid->show_cell(cell);
+    if (by_keys) context.selection->set(cell, cell);
+    else context.selection->show(cell);
     if (!moved && overlay()) return;
     show_runs(shape_runs(shape, to_cell(start), far_end()), context.state->element());
     emit progressed();

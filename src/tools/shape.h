@@ -6,7 +6,7 @@
 // Enter draws, Escape cancels.
 #pragma once
 
-#include "tools/geometry.h"
+#include "level/shapes.h"
 #include "tools/tool.h"
 
 class ShapeTool : public Tool {

@@ -1,19 +1,30 @@
 // What every tool shares: its overlay, shown by repainting what changed.
 #include "tools/tool.h"
 
-#include "level_document.h"
-#include "level_grid.h"
+#include "document/level_document.h"
+#include "document/selection.h"
 
-Tool::Tool(const ToolContext &context, QObject *parent) : QObject(parent), context(context) {
+#include <QCoreApplication>
+
+Tool::Tool(const ToolInfo &info, const ToolContext &context, QObject *parent)
+    : QObject(parent), context(context), about(info) {
     // Another level, perhaps of another size: a gesture on the old one ends.
     connect(context.document, &LevelDocument::levelReplaced, this, [this] {
         if (busy()) cancel();
     });
 }
 
+QString Tool::name() const { return QCoreApplication::translate("Tool", about.name); }
+QString Tool::hint() const { return QCoreApplication::translate("Tool", about.hint); }
+
+QRect Tool::shown_cells() const {
+    const QRect level(0, 0, context.document->columns(), context.document->rows());
+    return context.shown_cells ? context.shown_cells() & level : level;
+}
+
 void Tool::navigate(QPoint, QPoint to, bool extend, bool) {
-    if (extend) context.grid->extend_to(to);
-    else context.grid->move_current(to);
+    if (extend) context.selection->extend_to(to);
+    else context.selection->move_to(to);
 }
 
 Overlay &Tool::next_overlay() {
@@ -24,10 +35,10 @@ Overlay &Tool::next_overlay() {
 }
 
 void Tool::show_overlay() {
-    const QRegion changed = Overlay::changed(shown, next, context.grid->shown_cells());
+    const QRegion changed = Overlay::changed(shown, next, shown_cells());
     std::swap(shown, next);
     next.clear();
-    context.grid->update_cells(changed);
+    emit overlayChanged(changed);
 }
 
 namespace {
@@ -59,7 +70,7 @@ void Tool::show_runs(std::vector<ColumnRun> runs, char code) {
         for (const ColumnRun &run : runs) drawn.set_run(run.col, run.top, run.bottom, code, true);
         show_overlay();
     } else {
-        ChangedCells changed(context.grid->shown_cells());
+        ChangedCells changed(shown_cells());
         QRect bound;
         std::size_t i = 0, j = 0;
         std::vector<Span> was, now;
@@ -82,7 +93,7 @@ void Tool::show_runs(std::vector<ColumnRun> runs, char code) {
             for (auto [top, bottom] : now) bound |= QRect(col, top, 1, bottom - top + 1);
         }
         shown.set_bound(bound);
-        context.grid->update_cells(changed.region());
+        emit overlayChanged(changed.region());
     }
     shown_runs = std::move(runs);
     runs_code = code;

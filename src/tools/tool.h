@@ -1,65 +1,75 @@
 // A tool: turns gestures on the grid's cells into a preview and, at their
 // end, one undo step on the document. The grid hands it presses, drags,
-// releases, navigation keys and wheel notches, each already in cells.
+// releases, navigation keys and wheel notches, each already in cells; it
+// works on the document and the selection alone, so it runs without a window.
 #pragma once
 
-#include "level_render.h"
-#include "tools/geometry.h"
+#include "level/shapes.h"
+#include "view/gestures.h"
+#include "view/level_render.h"
 
 #include <QObject>
+#include <QRect>
+#include <functional>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 
 class EditorState;
 class LevelDocument;
-class LevelGrid;
 class QKeyEvent;
+class Selection;
 
-// What a tool works with: the grid it moves the current cell of, the document
-// it changes, and the chosen element.
-struct ToolContext {
-    LevelGrid *grid;
-    LevelDocument *document;
-    EditorState *state;
+// What a tool says of itself: all that makes its button, its radio action,
+// its menu entry and its place in the settings.
+struct ToolInfo {
+    const char *id;    // in the settings and the command registry ("tool." and the id)
+    const char *name;  // as the user reads it, marked for translation in the "Tool" context
+    const char *glyph; // the picture's resource name, under :/glyphs/
+    QKeyCombination key;
+    const char *hint;  // one sentence on what it does, marked for translation
 };
 
-class Tool : public QObject {
+// What a tool works with: the document it changes, the selection it moves,
+// and the chosen element; and, when a view shows the level, the cells it
+// shows, so that a preview works out only what is in view.
+struct ToolContext {
+    LevelDocument *document;
+    Selection *selection;
+    EditorState *state;
+    std::function<QRect()> shown_cells = {};
+};
+
+class Tool : public QObject, public Gestures {
     Q_OBJECT
 
 public:
-    Tool(const ToolContext &context, QObject *parent);
+    Tool(const ToolInfo &info, const ToolContext &context, QObject *parent = nullptr);
 
-    // The left button pressed on a cell, dragged onto another (the cell held
-    // within the level), let go.
-    virtual void press(QPoint cell, Qt::KeyboardModifiers mods) = 0;
-    virtual void drag(QPoint cell, Qt::KeyboardModifiers mods) { static_cast<void>(cell), static_cast<void>(mods); }
-    virtual void release(QPoint cell, Qt::KeyboardModifiers mods) { static_cast<void>(cell), static_cast<void>(mods); }
-    // A navigation key lands on to; extend with Shift, repeat for a held key.
+    const ToolInfo &info() const { return about; }
+    QString name() const;
+    QString hint() const;
+
+    void drag(QPoint cell, Qt::KeyboardModifiers mods) override { static_cast<void>(cell), static_cast<void>(mods); }
+    void release(QPoint cell, Qt::KeyboardModifiers mods) override { static_cast<void>(cell), static_cast<void>(mods); }
     // Unless the tool says otherwise, the current cell or the range's far corner moves there, unpainted.
-    virtual void navigate(QPoint from, QPoint to, bool extend, bool repeat);
-    // Whether wheel notches are the tool's; otherwise they scroll the view.
-    virtual bool takes_wheel() const { return false; }
-    // One notch: a row down (1) or up (-1); false once it can go no further.
-    virtual bool wheel(int step) { return static_cast<void>(step), false; }
-    // A key the tool takes before anything else does (Space, Enter while a
-    // shape is drawn from the keyboard); whether it took it.
-    virtual bool wants_key(const QKeyEvent *event) const { return static_cast<void>(event), false; }
-    virtual void key(QKeyEvent *event) { static_cast<void>(event); }
-    // A gesture goes on: Escape and the right button end it through cancel().
-    virtual bool busy() const { return false; }
-    // Ends the gesture, changing nothing.
-    virtual void cancel() {}
-    // The size of what the gesture would make, for the status line; empty when none.
-    virtual QSize extent() const { return {}; }
-    // Drawn over the level while a gesture goes on.
-    const Overlay *overlay() const { return shown.empty() ? nullptr : &shown; }
+    void navigate(QPoint from, QPoint to, bool extend, bool repeat) override;
+    bool takes_wheel() const override { return false; }
+    bool wheel(int step) override { return static_cast<void>(step), false; }
+    bool wants_key(const QKeyEvent *event) const override { return static_cast<void>(event), false; }
+    void key(QKeyEvent *event) override { static_cast<void>(event); }
+    bool busy() const override { return false; }
+    void cancel() override {}
+    QSize extent() const override { return {}; }
+    const Overlay *overlay() const override { return shown.empty() ? nullptr : &shown; }
 
 signals:
     // The gesture's extent changed, or it began or ended.
     void progressed();
     // A sentence for the status line.
     void said(const QString &text);
+    // The cells whose look the overlay changed: views repaint them.
+    void overlayChanged(const QRegion &cells);
 
 protected:
     // Shows next as the overlay, repainting only the cells whose look changed.
@@ -72,9 +82,13 @@ protected:
     // so a move costs the shape's columns, not its cells.
     void show_runs(std::vector<ColumnRun> runs, char code);
 
+    // The cells a preview is worked out in: those in view, or the whole level.
+    QRect shown_cells() const;
+
     ToolContext context;
 
 private:
+    ToolInfo about;
     Overlay shown, next;
     std::vector<ColumnRun> shown_runs; // what show_runs() last showed, in code
     char runs_code = 0;

@@ -1,0 +1,63 @@
+// The modes that open no window, as the command line runs them: each prints
+// to out what it found or what went wrong, names on one line, and gives its
+// exit status. The command line checks out's writes.
+#pragma once
+
+#include "level/level.h"
+#include "level/level_diff.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A file name as the modes print it: on one line, control characters
+// escaped (\n, \t, \x1b), every other byte as given.
+std::string printable(const std::string &name);
+
+// --check. Options of the checker.
+struct CheckOptions {
+    bool strict = false; // warnings fail as errors do
+    bool json = false;   // one JSON document instead of lines
+};
+// One summary line per file on out, "NAME: ok, 40 × 25, 1 hero, 12 coins,
+// 3 enemies" or "NAME: " and the error the editor's error box shows, after one
+// "NAME:LINE:COLUMN: warning: TEXT" line per problem. 0 when every file is
+// valid (and, strict, has no problem), 1 otherwise.
+int check_levels(const std::vector<std::string> &files, std::ostream &out, CheckOptions options = {});
+
+// --diff, --textconv, --merge.
+// What a diff read: the levels and what changed, for a picture of it.
+struct DiffRun {
+    int status = 2; // 0 the same, 1 different, 2 trouble (as diff gives it)
+    Level old_level, new_level;
+    LevelDiff diff;
+};
+
+// Prints the cells that differ, one a line as compilers print warnings, then
+// a summary line; json: one document instead.
+DiffRun diff_level_files(const std::string &old_path, const std::string &new_path, std::ostream &out, bool json);
+
+// The level's rows top to bottom, one a line; a file that is no level as its bytes.
+int textconv_level_file(const std::string &path, std::ostream &out, std::ostream &err);
+
+// Merges ours and theirs from base into out (written as a save writes it;
+// empty: to standard output), naming the level name in what it prints (out
+// when empty). Conflicts are listed, and kept beside name (or out), the
+// merged level and its conflicts landing together or not at all. Files that
+// are no levels are merged as text, as git would. 0 merged, 1 with
+// conflicts, 2 trouble (out left as it was).
+// What it says goes to out; the merged level without out_path to level_out,
+// which the caller checks.
+int merge_level_files(const std::string &base, const std::string &ours, const std::string &theirs,
+                      const std::string &out_path, const std::string &name, std::ostream &out,
+                      std::ostream &level_out);
+
+// --render: reads the level file at level_path as Open does and writes the
+// picture to picture_path. 0 when written, 1 when not.
+int render_level_file(const std::string &level_path, const std::string &picture_path, int cell_size, bool pictures,
+                      std::ostream &out);
+// --diff's --picture: the new level with its changed cells marked. 0 when written, 1 when not.
+int write_diff_picture(const Level &now, const std::vector<CellChange> &changed, const std::string &picture_path,
+                       std::ostream &out);
+// --thumbnail: no larger than side pixels. 0 when written, 1 when not.
+int thumbnail_level_file(const std::string &level_path, const std::string &picture_path, int side, std::ostream &out);

@@ -1,0 +1,436 @@
+// Drawing a level.
+#include "view/level_render.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+// Empty floor is the plain cell in the picture view: a floor of erasers
+// (the tool that makes floor) would hide the level's shape.
+bool plain_floor(char code, bool pictures) { return pictures && code == '.'; }
+
+QColor mixed(const QColor &a, const QColor &b) {
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The grid's letters: the designed face where it is installed, else a
+// monospace one; looked up only once letters are first drawn.
+QFont grid_font() {
+    static const QFont font = [] {
+        QFont f;
+        const QStringList families{"Lucida Console", "DejaVu Sans Mono", "Monospace"};
+        // A missing family first in the list sends the font database on a slow
+        // search for look-alikes at every start.
+        const auto found = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
+        f.setFamilies(found == families.end() ? families : QStringList(found, families.end()));
+        f.setPixelSize(13);
+        f.setStyleHint(QFont::Monospace);
+        return f;
+    }();
+    return font;
+}
+
+} // namespace
+
+const QIcon &glyph_icon(const char *glyph) {
+    static std::map<std::string, QIcon, std::less<>> made;
+    // Gone with the application, while the pictures can still be let go.
+    if (made.empty()) qAddPostRoutine([] { made.clear(); });
+    auto found = made.find(std::string_view(glyph));
+    if (found == made.end())
+        found = made.emplace(glyph, QIcon(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph)))).first;
+    return found->second;
+}
+
+void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
+    if (box.width() <= 0 || box.height() <= 0) return;
+    width = std::min({width, box.width(), box.height()});
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), width), colour);
+    painter.fillRect(QRect(box.left(), box.bottom() - width + 1, box.width(), width), colour);
+    painter.fillRect(QRect(box.left(), box.top(), width, box.height()), colour);
+    painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), colour);
+}
+
+void draw_change_mark(QPainter &painter, QRect box, int width) {
+    if (box.width() <= 0 || box.height() <= 0) return;
+    width = std::max(1, std::min({width, box.width() / 3, box.height() / 3}));
+    const int arm = std::max(width * 2, std::min(box.width(), box.height()) / 3);
+    const QColor colour = QColor::fromRgb(change_colour);
+    for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const int x = corner.x() == box.left() ? box.left() : box.right() - arm + 1;
+        const int y = corner.y() == box.top() ? box.top() : box.bottom() - arm + 1;
+        const int vx = corner.x() == box.left() ? box.left() : box.right() - width + 1;
+        const int hy = corner.y() == box.top() ? box.top() : box.bottom() - width + 1;
+        painter.fillRect(QRect(x, hy, arm, width), colour);
+        painter.fillRect(QRect(vx, y, width, arm), colour);
+    }
+}
+
+namespace {
+
+// A problem's frame: black and yellow dashes, told from the current cell's
+// solid frame by their pattern, not their colour, and seen on dark and light
+// cells alike.
+void draw_problem_frame(QPainter &painter, QRect box, int width) {
+    const QColor under = QColor::fromRgb(LevelRenderer::problem_colours[0]);
+    const QColor dashes = QColor::fromRgb(LevelRenderer::problem_colours[1]);
+    fill_frame(painter, box, width, under);
+    const int w = std::min({width, box.width(), box.height()}), dash = 2 * width;
+    for (int x = 0; x < box.width(); x += 2 * dash) {
+        const int length = std::min(dash, box.width() - x);
+        painter.fillRect(QRect(box.left() + x, box.top(), length, w), dashes);
+        painter.fillRect(QRect(box.left() + x, box.bottom() - w + 1, length, w), dashes);
+    }
+    for (int y = 0; y < box.height(); y += 2 * dash) {
+        const int length = std::min(dash, box.height() - y);
+        painter.fillRect(QRect(box.left(), box.top() + y, w, length), dashes);
+        painter.fillRect(QRect(box.right() - w + 1, box.top() + y, w, length), dashes);
+    }
+}
+
+// A preview's mark: short dots of the highlight colour, unlike a problem's
+// long dashes and the current cell's solid frame; at flat sizes a chequer.
+void draw_preview_mark(QPainter &painter, QRect box, int width, const QColor &colour, bool flat) {
+    if (flat) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left() + (y - box.top()) % 2; x <= box.right(); x += 2) painter.fillRect(x, y, 1, 1, colour);
+        return;
+    }
+    const int w = std::min({width, box.width(), box.height()});
+    for (int x = 0; x < box.width(); x += 2 * w) {
+        painter.fillRect(QRect(box.left() + x, box.top(), w, w), colour);
+        painter.fillRect(QRect(box.left() + x, box.bottom() - w + 1, w, w), colour);
+    }
+    for (int y = 0; y < box.height(); y += 2 * w) {
+        painter.fillRect(QRect(box.left(), box.top() + y, w, w), colour);
+        painter.fillRect(QRect(box.right() - w + 1, box.top() + y, w, w), colour);
+    }
+}
+
+} // namespace
+
+void Overlay::reset(int c, int r) {
+    if (c == columns && r == rows) return clear();
+    columns = c;
+    rows = r;
+    cells.assign(std::size_t(c) * std::size_t(r), 0);
+    box = {};
+}
+
+void Overlay::set_run(int col, int top, int bottom, char code, bool mark) {
+    if (bottom < top) return;
+    uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows);
+    std::fill(column + top, column + bottom + 1, uchar(uchar(code) | (mark ? 0x80 : 0)));
+    box |= QRect(col, top, 1, bottom - top + 1);
+}
+
+void Overlay::clear() {
+    for (int c = box.left(); c <= box.right(); ++c) {
+        uchar *const column = cells.data() + std::size_t(c) * std::size_t(rows);
+        std::fill(column + box.top(), column + box.bottom() + 1, uchar(0));
+    }
+    box = {};
+}
+
+void ChangedCells::column(int col) {
+    if (col == current) return;
+    close_open(); // those the column before did not carry on
+    open.swap(now);
+    now.clear();
+    // A rectangle goes on only into the very next column.
+    if (col != current + 1) close_open();
+    current = col;
+}
+
+void ChangedCells::close_open() {
+    rects.insert(rects.end(), open.begin(), open.end());
+    open.clear();
+}
+
+void ChangedCells::add(int top, int bottom) {
+    top = std::max(top, area.top());
+    bottom = std::min(bottom, area.bottom());
+    if (top > bottom || current < area.left() || current > area.right()) return;
+    all |= QRect(current, top, 1, bottom - top + 1);
+    // Changes everywhere (a whole level moved): only the box round them is kept.
+    if (++runs > 2048) return;
+    const auto same = std::find_if(open.begin(), open.end(), [&](const QRect &o) { return o.top() == top && o.bottom() == bottom; });
+    if (same != open.end()) {
+        now.push_back(same->adjusted(0, 0, 1, 0));
+        open.erase(same);
+    } else {
+        now.push_back(QRect(current, top, 1, bottom - top + 1));
+    }
+}
+
+QRegion ChangedCells::region() {
+    if (runs > 2048) return QRegion(all);
+    column(current + 2); // every rectangle closed
+    // Scattered changes (an ellipse's rim): blocks round them, so the view
+    // gets a few rectangles to paint rather than hundreds.
+    for (int block = 2; rects.size() > 256 && block < 512; block *= 2) {
+        std::vector<QRect> coarse;
+        for (const QRect &r : rects) {
+            const QRect grown(QPoint(r.left() / block * block, r.top() / block * block),
+                              QPoint(r.right() / block * block + block - 1, r.bottom() / block * block + block - 1));
+            if (coarse.empty() || !coarse.back().contains(grown)) coarse.push_back(grown & area);
+        }
+        std::sort(coarse.begin(), coarse.end(), [](const QRect &p, const QRect &q) {
+            return p.top() != q.top() ? p.top() < q.top() : p.left() < q.left();
+        });
+        coarse.erase(std::unique(coarse.begin(), coarse.end()), coarse.end());
+        rects = std::move(coarse);
+    }
+    if (rects.size() > 256) return QRegion(all);
+    QRegion region;
+    for (const QRect &r : rects) region += r;
+    return region;
+}
+
+QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
+    area &= a.box | b.box;
+    if (area.isEmpty() || a.rows != b.rows) return QRegion(area);
+    ChangedCells cells(area);
+    for (int c = area.left(); c <= area.right(); ++c) {
+        cells.column(c);
+        const uchar *x = a.cells.data() + std::size_t(c) * std::size_t(a.rows);
+        const uchar *y = b.cells.data() + std::size_t(c) * std::size_t(b.rows);
+        for (int r = area.top(); r <= area.bottom(); ++r) {
+            if (x[r] == y[r]) continue;
+            int end = r;
+            while (end + 1 <= area.bottom() && x[end + 1] != y[end + 1]) ++end;
+            cells.add(r, end);
+            r = end;
+        }
+    }
+    return cells.region();
+}
+
+void Overlay::set_column(int col, int top, const char *codes, int count, bool mark) {
+    if (count <= 0) return;
+    uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows) + std::size_t(top);
+    const uchar bit = mark ? 0x80 : 0;
+    for (int i = 0; i < count; ++i) column[i] = uchar(codes[i]) | bit;
+    box |= QRect(col, top, 1, count);
+}
+
+void Overlay::clear_run(int col, int top, int bottom) {
+    if (bottom < top) return;
+    uchar *const column = cells.data() + std::size_t(col) * std::size_t(rows);
+    std::fill(column + top, column + bottom + 1, uchar(0));
+}
+
+QColor element_colour(char code, const QPalette &palette) {
+    const Element *element = element_of(code);
+    return element ? QColor::fromRgb(element->colour) : palette.color(QPalette::Text);
+}
+
+LevelRenderer::LevelRenderer() : palette(QGuiApplication::palette()) {
+    Q_INIT_RESOURCE(resources); // the glyphs, also where no window is made
+    set_cell_size(cells.cell_size());
+}
+LevelRenderer::~LevelRenderer() = default;
+
+void LevelRenderer::forget_tiles() {
+    for (auto &set : tiles) set.fill(QImage());
+    flat_known = false;
+}
+
+void LevelRenderer::set_cell_size(int pixels) {
+    cells.set(pixels, cells.ratio());
+    forget_tiles();
+}
+
+void LevelRenderer::set_pictures(bool on) {
+    if (on == show_pictures) return;
+    show_pictures = on;
+    forget_tiles();
+}
+
+void LevelRenderer::set_ratio(qreal device_pixels_per_pixel) {
+    if (device_pixels_per_pixel == cells.ratio()) return;
+    cells.set(cells.cell_size(), device_pixels_per_pixel);
+    forget_tiles();
+}
+
+void LevelRenderer::set_palette(const QPalette &colours) {
+    palette = colours;
+    forget_tiles();
+}
+
+void LevelRenderer::set_font(const QFont &font) {
+    letters = font;
+    font_set = true;
+    forget_tiles();
+}
+
+QRgb LevelRenderer::flat_colour(char code, bool highlighted) const {
+    const QColor plain = element_colour(code, palette);
+    return (highlighted ? mixed(plain, palette.color(QPalette::Highlight)) : plain).rgb();
+}
+
+int LevelRenderer::problem_width(int cell_size, qreal ratio) {
+    return std::max(1, int(std::lround((cell_size >= 12 ? 2 : 1) * ratio)));
+}
+
+const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, bool preview) {
+    QImage &image = tiles[std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview)][uchar(code)];
+    if (!image.isNull()) return image;
+    image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
+    image.fill(palette.color(QPalette::Mid)); // the lines right and below
+    QPainter painter(&image);
+    const QRect box(0, 0, cells.device_size(), cells.device_size());
+    const Element *element = element_of(code);
+    // Below a readable size a flat square: only a problem's cell is drawn from its tile then.
+    const bool flat = cells.cell_size() < smallest_letter;
+    painter.fillRect(box, flat ? QColor::fromRgb(flat_colour(code, highlighted))
+                               : palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    if (!flat && show_pictures && element && code != '.') {
+        auto &glyph = glyphs[std::size_t(element - elements.data())];
+        if (!glyph) glyph = std::make_unique<QSvgRenderer>(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph));
+        glyph->render(&painter, QRectF(box));
+    } else if (!flat && !plain_floor(code, show_pictures)) {
+        QFont font = font_set ? letters : grid_font();
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * cells.cell_size() * cells.ratio() / 20.0))));
+        painter.setFont(font);
+        painter.setPen(highlighted ? palette.color(QPalette::HighlightedText) : element_colour(code, palette));
+        painter.drawText(box, Qt::AlignCenter, QString(QChar(uchar(code))));
+    }
+    // Over letters and pictures alike.
+    if (problem) draw_problem_frame(painter, box, problem_width(cells.cell_size(), cells.ratio()));
+    if (preview)
+        draw_preview_mark(painter, box, problem_width(cells.cell_size(), cells.ratio()), palette.color(QPalette::Highlight),
+                          flat);
+    return image;
+}
+
+void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area,
+                           QRect highlight, QPoint current, const ProblemMarks &marks, const Overlay *overlay) {
+    if (overlay && overlay->empty()) overlay = nullptr;
+    // A cell an overlay covers: the code it shows, and whether marked.
+    const auto covered = [&](int c, int r) -> uchar { return overlay ? overlay->at(c, r) : uchar(0); };
+    const int step = cells.device_pitch();
+    const QRgb outside = palette.color(QPalette::Window).rgb();
+    const QRgb lines = palette.color(QPalette::Mid).rgb();
+    const auto in_level = [&](int c, int r) { return c >= 0 && r >= 0 && c < level.columns && r < level.rows; };
+    const auto lit = [&](int c, int r) { return highlight.contains(c, r) && QPoint(c, r) != current; };
+    const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);
+    const int r0 = floor_div(area.top(), step), r1 = floor_div(area.bottom(), step);
+    const bool flat = cells.cell_size() < smallest_letter;
+    // Worked out once for the palette: a render of a few cells stays a few cells' work.
+    if (flat && !flat_known) {
+        for (int code = 0; code < 256; ++code)
+            for (int h = 0; h < 2; ++h) flat_colours[std::size_t(h)][std::size_t(code)] = flat_colour(char(code), h);
+        flat_known = true;
+    }
+    const auto &colours = flat_colours;
+    std::vector<QRgb> line, below;
+    // Rows by pointer: scanLine() checks for sharing on every call.
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const auto out_row = [&](int y) {
+        return reinterpret_cast<QRgb *>(bits + (y - origin.y()) * stride) + (area.left() - origin.x());
+    };
+    // The part of cell (c, r) of the view within the area, from its tile.
+    const auto copy_tile = [&](int c, int r, int y0, int y1, const QImage &from) {
+        const int x0 = std::max(c * step, area.left()), x1 = std::min((c + 1) * step, area.right() + 1);
+        const uchar *const tile_bits = from.constBits();
+        const qsizetype tile_stride = from.bytesPerLine();
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(out_row(y) + (x0 - area.left()),
+                        reinterpret_cast<const QRgb *>(tile_bits + (y - r * step) * tile_stride) + (x0 - c * step),
+                        std::size_t(x1 - x0) * sizeof(QRgb));
+    };
+    for (int r = r0; r <= r1; ++r) {
+        const int y0 = std::max(r * step, area.top()), y1 = std::min((r + 1) * step, area.bottom() + 1);
+        const int level_row = first.y() + r;
+        if (flat) {
+            // One scan line for the row of cells and one for the line below
+            // it, each copied down its height.
+            line.assign(std::size_t(area.width()), outside);
+            below.assign(std::size_t(area.width()), outside);
+            for (int c = c0; c <= c1; ++c) {
+                const int level_col = first.x() + c;
+                if (!in_level(level_col, level_row)) continue;
+                const int x0 = std::max(c * step, area.left()) - area.left();
+                const int x1 = std::min((c + 1) * step, area.right() + 1) - area.left();
+                const int cell_end = std::min(c * step + cells.device_size() - area.left(), x1);
+                std::fill(line.begin() + x0, line.begin() + x1, lines);
+                std::fill(below.begin() + x0, below.begin() + x1, lines);
+                if (cell_end > x0)
+                    std::fill(line.begin() + x0, line.begin() + cell_end,
+                              colours[lit(level_col, level_row)][uchar(level.at(level_col, level_row))]);
+            }
+            const int cell_bottom = r * step + cells.device_size();
+            for (int y = y0; y < y1; ++y)
+                std::memcpy(out_row(y), (y < cell_bottom ? line : below).data(),
+                            line.size() * sizeof(QRgb));
+            if (!marks && !overlay) continue;
+            // The few cells with a problem or under an overlay over the row, from their tiles.
+            for (int c = c0; c <= c1; ++c) {
+                const int level_col = first.x() + c;
+                if (!in_level(level_col, level_row)) continue;
+                if (const uchar shown = covered(level_col, level_row))
+                    copy_tile(c, r, y0, y1, tile(Overlay::code_of(shown), false, false, Overlay::marked(shown)));
+                else if (marks && marks(level_col, level_row))
+                    copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), true));
+            }
+            continue;
+        }
+        for (int c = c0; c <= c1; ++c) {
+            const int x0 = std::max(c * step, area.left()), x1 = std::min((c + 1) * step, area.right() + 1);
+            const int level_col = first.x() + c;
+            const auto width = std::size_t(x1 - x0);
+            if (!in_level(level_col, level_row)) {
+                for (int y = y0; y < y1; ++y)
+                    std::fill_n(out_row(y) + (x0 - area.left()), width, outside);
+                continue;
+            }
+            if (const uchar shown = covered(level_col, level_row)) {
+                copy_tile(c, r, y0, y1, tile(Overlay::code_of(shown), false, false, Overlay::marked(shown)));
+                continue;
+            }
+            copy_tile(c, r, y0, y1,
+                      tile(level.at(level_col, level_row), lit(level_col, level_row),
+                           marks && marks(level_col, level_row)));
+        }
+    }
+}
+
+void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area,
+                         QRect highlight, QPoint current, const ProblemMarks &marks, const Overlay *overlay) {
+    if (area.isEmpty()) return;
+    // About 256 kB at a time: small enough to stay in the cache, large enough
+    // that the copies to the painter are few.
+    const int band_rows = std::clamp(65536 / area.width(), 1, area.height());
+    band.resize(std::size_t(area.width()) * std::size_t(band_rows));
+    // In device pixels, so one image pixel is one screen pixel.
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / cells.ratio(), 1 / cells.ratio()), true);
+    for (int top = area.top(); top <= area.bottom(); top += band_rows) {
+        const QRect part(area.left(), top, area.width(), std::min(band_rows, area.bottom() + 1 - top));
+        QImage image(reinterpret_cast<uchar *>(band.data()), part.width(), part.height(), part.width() * 4,
+                     QImage::Format_RGB32);
+        render(image, part.topLeft(), level, first, part, highlight, current, marks, overlay);
+        painter.drawImage(at + part.topLeft(), image);
+    }
+    painter.restore();
+}
+
+QImage LevelRenderer::render_level(const Level &level) {
+    QImage image(level.columns * cells.device_pitch(), level.rows * cells.device_pitch(), QImage::Format_RGB32);
+    render(image, QPoint(0, 0), level, QPoint(0, 0), image.rect());
+    return image;
+}

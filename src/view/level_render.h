@@ -1,0 +1,163 @@
+// Draws any part of a level onto any painter at a cell size, as letters,
+// pictures or, below a readable size, flat colour squares. The grid, a picture
+// of the level and a thumbnail share it. It works in device pixels, so the
+// grid lines stay even at any scale factor.
+#pragma once
+
+#include "view/grid_geometry.h"
+#include "level/level.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QPoint>
+#include <QRect>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QSvgRenderer;
+
+// Which cells wear a problem's frame.
+using ProblemMarks = std::function<bool(int col, int row)>;
+
+// Changed cells gathered column after column, each column's top to bottom,
+// into a few rectangles: exact for strips and spots, in small blocks for
+// scattered changes, at most 256.
+class ChangedCells {
+public:
+    explicit ChangedCells(QRect area) : area(area) {}
+    // The column the next runs are in; columns come left to right.
+    void column(int col);
+    void add(int top, int bottom);
+    QRegion region();
+
+private:
+    void close_open();
+    QRect area;
+    int current = -2;
+    std::vector<QRect> rects, open, now; // done; reaching the column before; reaching this one
+    int runs = 0;
+    QRect all; // round every change
+};
+
+// What a gesture in progress shows over the level (a shape, a lifted range):
+// for each cell it covers, the code shown and whether it is marked as a preview.
+class Overlay {
+public:
+    // Covers nothing, sized for a level.
+    void reset(int columns, int rows);
+    bool sized(int c, int r) const { return c == columns && r == rows; }
+    bool empty() const { return box.isEmpty(); }
+    // The cells covered lie within it.
+    QRect bound() const { return box; }
+    // 0 for a cell not covered; else the code, with the top bit for a marked one.
+    unsigned char at(int col, int row) const {
+        return box.contains(col, row) ? cells[std::size_t(col) * std::size_t(rows) + std::size_t(row)] : 0;
+    }
+    static char code_of(unsigned char shown) { return char(shown & 0x7f); }
+    static bool marked(unsigned char shown) { return shown & 0x80; }
+    // A column's rows top to bottom.
+    void set_run(int col, int top, int bottom, char code, bool marked);
+    // Part of a column from codes, top down.
+    void set_column(int col, int top, const char *codes, int count, bool marked);
+    // Uncovers a column's rows; the bound stays as it was.
+    void clear_run(int col, int top, int bottom);
+    void set_bound(QRect cells) { box = cells; }
+    // Covers nothing again; costs the cells covered, not the level.
+    void clear();
+    // The cells within area whose look differs between the two, as ChangedCells gathers them.
+    static QRegion changed(const Overlay &a, const Overlay &b, QRect area);
+
+private:
+    int columns = 0, rows = 0;
+    std::vector<unsigned char> cells;
+    QRect box;
+};
+
+class LevelRenderer {
+public:
+    // A problem's frame: dashes of the second colour on the first.
+    static constexpr std::array<QRgb, 2> problem_colours{0x000000, 0xF0E442};
+    // The frame's width in device pixels at the cell size and ratio.
+    static int problem_width(int cell_size, qreal ratio);
+
+    // Below this cell size a letter cannot be read: cells become flat squares.
+    static constexpr int smallest_letter = 10;
+    // The distance from one cell to the next at a size: lines give way on small cells.
+    static int pitch_of(int pixels) { return GridGeometry::pitch_of(pixels); }
+
+    LevelRenderer();
+    ~LevelRenderer();
+
+    void set_cell_size(int pixels);
+    int cell_size() const { return cells.cell_size(); }
+    void set_pictures(bool on);
+    bool pictures() const { return show_pictures; }
+    // Device pixels per logical pixel of the painter drawn on.
+    void set_ratio(qreal device_pixels_per_pixel);
+    qreal ratio() const { return cells.ratio(); }
+    // Where its cells stand, in device and logical pixels.
+    const GridGeometry &geometry() const { return cells; }
+    void set_palette(const QPalette &palette);
+    // The letters' font at the designed cell size; the grid's monospace one when none is set.
+    void set_font(const QFont &font);
+
+    // A cell and its lines right and below, in device pixels: the same for every cell.
+    int device_pitch() const { return cells.device_pitch(); }
+    int device_size() const { return cells.device_size(); }
+
+    // Draws the part of the cells that falls in area, given in device pixels
+    // from the top left of cell first; what lies beyond the level is the
+    // window's colour. Cells in highlight but the current one are highlighted,
+    // and cells marked wear a problem's frame. A band at a time, so that a
+    // whole screen costs no screen-sized buffer.
+    // What an overlay covers is drawn as it shows it.
+    void draw(QPainter &painter, QPoint at, const Level &level, QPoint first, QRect area, QRect highlight = {},
+              QPoint current = {-1, -1}, const ProblemMarks &marks = {}, const Overlay *overlay = nullptr);
+    // The same into an image, its pixel (0, 0) standing for the device pixel origin.
+    void render(QImage &image, QPoint origin, const Level &level, QPoint first, QRect area, QRect highlight = {},
+                QPoint current = {-1, -1}, const ProblemMarks &marks = {}, const Overlay *overlay = nullptr);
+    // The whole level, each cell with its lines right and below.
+    QImage render_level(const Level &level);
+    // A cell's look as one flat square.
+    QRgb flat_colour(char code, bool highlighted) const;
+
+private:
+    void forget_tiles();
+    // A preview's tile: the element's look under a dotted frame of the highlight colour.
+    const QImage &tile(char code, bool highlighted, bool problem = false, bool preview = false);
+
+    GridGeometry cells;
+    bool show_pictures = false;
+    QPalette palette;
+    QFont letters;
+    bool font_set = false;
+    std::array<std::unique_ptr<QSvgRenderer>, elements.size()> glyphs;
+    // Each byte's tile, plain and highlighted, each with and without a
+    // problem's frame: a screen of cells then costs a few short copies each,
+    // with no text layout, no blending and no stroking, problems or not.
+    std::array<std::array<QImage, 256>, 8> tiles;
+    std::vector<QRgb> band; // reused between draws
+    std::array<std::array<QRgb, 256>, 2> flat_colours{}; // each byte's flat square, plain and highlighted
+    bool flat_known = false;
+};
+
+// The glyph's icon, made once and shared by every button, action and readout
+// that shows it: each made anew would read and parse its picture again.
+class QIcon;
+const QIcon &glyph_icon(const char *glyph);
+
+// A frame of width pixels just inside box, as four filled strips: exact at
+// any scale factor, and far cheaper than a stroked pen.
+void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);
+// A changed cell's mark: its four corners bracketed, told from a problem's
+// dashed frame and the current cell's solid one by its shape.
+inline constexpr QRgb change_colour = 0xD81B60;
+void draw_change_mark(QPainter &painter, QRect box, int width);
+
+// The colour of an element's letter and flat square; the text colour for other bytes.
+QColor element_colour(char code, const QPalette &palette);
