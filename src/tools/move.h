@@ -3,7 +3,7 @@
 #pragma once
 
 #include "level/level.h"
-#include "view/level_render.h"
+#include "tools/overlay.h"
 
 #include <QPoint>
 #include <QRect>

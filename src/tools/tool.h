@@ -5,8 +5,8 @@
 #pragma once
 
 #include "level/shapes.h"
-#include "view/gestures.h"
-#include "view/level_render.h"
+#include "tools/gestures.h"
+#include "tools/overlay.h"
 
 #include <QObject>
 #include <QRect>

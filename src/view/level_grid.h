@@ -5,7 +5,7 @@
 #pragma once
 
 #include "level/level.h"
-#include "view/gestures.h"
+#include "tools/gestures.h"
 #include "view/level_render.h"
 
 #include <QAbstractScrollArea>

@@ -4,8 +4,9 @@
 // grid lines stay even at any scale factor.
 #pragma once
 
-#include "view/grid_geometry.h"
 #include "level/level.h"
+#include "tools/overlay.h"
+#include "view/grid_geometry.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,60 +24,6 @@ class QSvgRenderer;
 
 // Which cells wear a problem's frame.
 using ProblemMarks = std::function<bool(int col, int row)>;
-
-// Changed cells gathered column after column, each column's top to bottom,
-// into a few rectangles: exact for strips and spots, in small blocks for
-// scattered changes, at most 256.
-class ChangedCells {
-public:
-    explicit ChangedCells(QRect area) : area(area) {}
-    // The column the next runs are in; columns come left to right.
-    void column(int col);
-    void add(int top, int bottom);
-    QRegion region();
-
-private:
-    void close_open();
-    QRect area;
-    int current = -2;
-    std::vector<QRect> rects, open, now; // done; reaching the column before; reaching this one
-    int runs = 0;
-    QRect all; // round every change
-};
-
-// What a gesture in progress shows over the level (a shape, a lifted range):
-// for each cell it covers, the code shown and whether it is marked as a preview.
-class Overlay {
-public:
-    // Covers nothing, sized for a level.
-    void reset(int columns, int rows);
-    bool sized(int c, int r) const { return c == columns && r == rows; }
-    bool empty() const { return box.isEmpty(); }
-    // The cells covered lie within it.
-    QRect bound() const { return box; }
-    // 0 for a cell not covered; else the code, with the top bit for a marked one.
-    unsigned char at(int col, int row) const {
-        return box.contains(col, row) ? cells[std::size_t(col) * std::size_t(rows) + std::size_t(row)] : 0;
-    }
-    static char code_of(unsigned char shown) { return char(shown & 0x7f); }
-    static bool marked(unsigned char shown) { return shown & 0x80; }
-    // A column's rows top to bottom.
-    void set_run(int col, int top, int bottom, char code, bool marked);
-    // Part of a column from codes, top down.
-    void set_column(int col, int top, const char *codes, int count, bool marked);
-    // Uncovers a column's rows; the bound stays as it was.
-    void clear_run(int col, int top, int bottom);
-    void set_bound(QRect cells) { box = cells; }
-    // Covers nothing again; costs the cells covered, not the level.
-    void clear();
-    // The cells within area whose look differs between the two, as ChangedCells gathers them.
-    static QRegion changed(const Overlay &a, const Overlay &b, QRect area);
-
-private:
-    int columns = 0, rows = 0;
-    std::vector<unsigned char> cells;
-    QRect box;
-};
 
 class LevelRenderer {
 public:

@@ -1,5 +1,5 @@
 // What the grid hands its gestures to, in cells: the active tool. The grid
-// knows this much of a tool and no more, so views link no tool.
+// knows this much of a tool and no more.
 #pragma once
 
 #include <QPoint>
