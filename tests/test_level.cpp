@@ -1,30 +1,9 @@
 // The level and its edits as plain functions, with no window: a table each.
 #include "level/level.h"
+#include "level_rows.h"
 
 #include <QtTest>
 #include <cmath>
-
-namespace {
-
-// A level from rows of codes separated by '|', and back.
-Level level_from(const QByteArray &text) {
-    const QList<QByteArray> rows = text.split('|');
-    Level level = empty_level(int(rows[0].size()), int(rows.size()));
-    for (int r = 0; r < level.rows; ++r)
-        for (int c = 0; c < level.columns; ++c) level.at(c, r) = rows[r][c];
-    return level;
-}
-
-QByteArray rows_of(const Level &level) {
-    QByteArray text;
-    for (int r = 0; r < level.rows; ++r) {
-        if (r) text += '|';
-        for (int c = 0; c < level.columns; ++c) text += level.at(c, r);
-    }
-    return text;
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(CellArea)
 Q_DECLARE_METATYPE(Transform)

@@ -2,7 +2,6 @@
 // problems each has, then the rules only a file has, on fixtures.
 #include "check/level_check.h"
 #include "app/modes.h"
-#include "check/folder_listing.h"
 #include "check/level_text.h"
 
 #include <QtTest>
@@ -65,8 +64,6 @@ class TestLevelCheck : public QObject {
     Q_OBJECT
 
 private slots:
-    void natural_order_data();
-    void natural_order();
     void level_rules_data();
     void level_rules();
     void file_rules_data();
@@ -343,26 +340,6 @@ void TestLevelCheck::many_files_are_told_in_order() {
     std::ostringstream together;
     QCOMPARE(check_levels(files, together, {.strict = strict}), status);
     QCOMPARE(QString::fromStdString(together.str()), QString::fromStdString(alone));
-}
-
-void TestLevelCheck::natural_order_data() {
-    QTest::addColumn<QString>("a");
-    QTest::addColumn<QString>("b");
-    QTest::newRow("level2 before level10") << "level2.xml" << "level10.xml";
-    QTest::newRow("level9 before level10") << "level9.xml" << "level10.xml";
-    QTest::newRow("numbers past 64 bits") << "a99999999999999999999" << "a100000000000000000000";
-    QTest::newRow("letters byte by byte") << "alpha.xml" << "beta.xml";
-    QTest::newRow("a shorter name first") << "level" << "level1";
-    QTest::newRow("leading zeros: the same number, one order still") << "level02" << "level2";
-    QTest::newRow("digits before letters, as bytes") << "1a" << "a1";
-}
-
-void TestLevelCheck::natural_order() {
-    QFETCH(QString, a);
-    QFETCH(QString, b);
-    QVERIFY(natural_less(a.toStdString(), b.toStdString()));
-    QVERIFY(!natural_less(b.toStdString(), a.toStdString()));
-    QVERIFY(!natural_less(a.toStdString(), a.toStdString()));
 }
 
 QTEST_GUILESS_MAIN(TestLevelCheck)

@@ -5,6 +5,7 @@
 #include "view/level_render.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,6 +60,18 @@ struct Conflicted {
     }
 };
 
+// Every cell that is not empty floor as "col,row=code", with the size, the
+// changed mark and the file's name: "10x10 3,4=w * in level.xml".
+QString state_of(const LevelDocument &document) {
+    QString text = QStringLiteral("%1x%2").arg(document.columns()).arg(document.rows());
+    for (int r = 0; r < document.rows(); ++r)
+        for (int c = 0; c < document.columns(); ++c)
+            if (document.cell(c, r) != '.') text += QStringLiteral(" %1,%2=%3").arg(c).arg(r).arg(document.cell(c, r));
+    if (document.is_modified()) text += " *";
+    if (!document.file_name().isEmpty()) text += " in " + QFileInfo(document.file_name()).fileName();
+    return text;
+}
+
 QByteArray read_all(const QString &path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -72,6 +85,8 @@ class TestLevelDocument : public QObject {
 private slots:
     void edits_signal_their_cells_data();
     void edits_signal_their_cells();
+    void new_and_open_are_one_step_each_data();
+    void new_and_open_are_one_step_each();
     void open_and_save();
     void failed_save_keeps_the_changed_mark();
     void a_replaced_level_keeps_only_what_changed_data();
@@ -146,6 +161,61 @@ void TestLevelDocument::edits_signal_their_cells() {
     QCOMPARE(document.level().cells, after.cells);
     QCOMPARE(document.counts()['c'], coins);
     QCOMPARE(document.is_modified(), marks);
+}
+
+void TestLevelDocument::new_and_open_are_one_step_each_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("states"); // after each step
+    const QString example = "2x3 0,0=w 0,1=c 0,2=w 1,2=b in example_2x3.xml";
+    QTest::newRow("New is one step, undone whole; the blank level is no change")
+        << "paint 9 9; new 12; undo; redo; paint 1 1"
+        << QStringList{"10x10 9,9=w *", "12x12", "10x10 9,9=w *", "12x12", "12x12 1,1=w *"};
+    QTest::newRow("a New after undo drops the redo branch")
+        << "paint 2 2; paint 3 3; undo; new 10; redo; undo"
+        << QStringList{"10x10 2,2=w *", "10x10 2,2=w 3,3=w *", "10x10 2,2=w *", "10x10", "10x10", "10x10 2,2=w *"};
+    QTest::newRow("undo back past a New to the opened level: unmarked as it was")
+        << "open example_2x3.xml; new 10; paint 1 1; undo; undo"
+        << QStringList{example, "10x10", "10x10 1,1=w *", "10x10", example};
+    QTest::newRow("a New forgets the saved name; its undo brings it back, unchanged")
+        << "paint 1 1; save; new 5; undo"
+        << QStringList{"10x10 1,1=w *", "10x10 1,1=w in level.xml", "5x5", "10x10 1,1=w in level.xml"};
+    QTest::newRow("Open is one step and clean; undo brings back the level before")
+        << "paint 5 5; open example_2x3.xml; undo; redo"
+        << QStringList{"10x10 5,5=w *", example, "10x10 5,5=w *", example};
+    QTest::newRow("a failed Open adds no step") << "paint 5 5; open cut_short.xml; undo"
+                                                << QStringList{"10x10 5,5=w *", "refused: 10x10 5,5=w *", "10x10"};
+    QTest::newRow("undo past the saved state and redo back to it")
+        << "paint 0 1; save; paint 0 2; undo; undo; redo; redo"
+        << QStringList{"10x10 0,1=w *", "10x10 0,1=w in level.xml", "10x10 0,1=w 0,2=w * in level.xml",
+                       "10x10 0,1=w in level.xml", "10x10 * in level.xml", "10x10 0,1=w in level.xml",
+                       "10x10 0,1=w 0,2=w * in level.xml"};
+}
+
+void TestLevelDocument::new_and_open_are_one_step_each() {
+    QFETCH(QString, script);
+    QFETCH(QStringList, states);
+    QTemporaryDir dir;
+    LevelDocument document;
+    document.replace(empty_level(10, 10));
+    document.undo_stack()->clear();
+    QStringList seen;
+    for (const QString &step : script.split(';')) {
+        const QStringList w = step.simplified().split(' ');
+        QString refused;
+        try {
+            if (w[0] == "paint") document.paint(QPoint(w[1].toInt(), w[2].toInt()), 'w');
+            else if (w[0] == "new") document.new_level(w[1].toInt());
+            else if (w[0] == "open") document.open(QFINDTESTDATA("data/" + w[1]));
+            else if (w[0] == "save") document.save(dir.filePath("level.xml"));
+            else if (w[0] == "undo") document.undo_stack()->undo();
+            else if (w[0] == "redo") document.undo_stack()->redo();
+            else QFAIL(qPrintable("unknown step " + step));
+        } catch (const LevelFileError &) {
+            refused = "refused: ";
+        }
+        seen << refused + state_of(document);
+    }
+    QCOMPARE(seen, states);
 }
 
 void TestLevelDocument::open_and_save() {

@@ -37,6 +37,8 @@ ChangeCommands::ChangeCommands(const CommandContext &context, ChangeMarks *chang
     };
     offer();
     connect(context.document, &LevelDocument::problemsChanged, this, offer);
+    commands.offer("changes", {"changes.show", "changes.compare", "changes.next", "changes.previous"});
+    commands.offer("conflicts", {"conflicts.take_theirs", "conflicts.keep_ours"});
 }
 
 void ChangeCommands::resolve_conflicts(bool theirs) {

@@ -30,3 +30,9 @@ QList<QAction *> CommandRegistry::actions(std::initializer_list<const char *> id
         if (QAction *a = action(QString::fromLatin1(id))) found << a;
     return found;
 }
+
+void CommandRegistry::offer(const char *place, std::initializer_list<const char *> ids) { offer(place, actions(ids)); }
+
+void CommandRegistry::offer(const char *place, const QList<QAction *> &offered) { places[place] += offered; }
+
+QList<QAction *> CommandRegistry::offered(const char *place) const { return places.value(place); }

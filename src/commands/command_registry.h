@@ -32,9 +32,15 @@ public:
     QList<QAction *> actions(std::initializer_list<const char *> ids) const;
     // Every id, in the order the commands were made.
     const QStringList &ids() const { return order; }
+    // The commands a set offers in the grid's menu, at a place the window
+    // lays out ("range", "zoom", ...), in the order given.
+    void offer(const char *place, std::initializer_list<const char *> ids);
+    void offer(const char *place, const QList<QAction *> &actions);
+    QList<QAction *> offered(const char *place) const;
 
 private:
     QWidget *window;
     QStringList order;
     QHash<QString, QAction *> by_id;
+    QHash<QByteArray, QList<QAction *>> places;
 };

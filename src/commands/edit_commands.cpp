@@ -6,6 +6,7 @@
 #include "commands/replace_dialog.h"
 #include "document/editor_state.h"
 #include "document/level_document.h"
+#include "document/range_edits.h"
 #include "document/selection.h"
 #include "level/shapes.h"
 #include "view/level_render.h"
@@ -23,7 +24,8 @@ QString step(const char *text) { return QCoreApplication::translate("UndoStep", 
 
 } // namespace
 
-EditCommands::EditCommands(const CommandContext &context, QObject *parent) : QObject(parent), context(context) {
+EditCommands::EditCommands(const CommandContext &context, QObject *parent)
+    : QObject(parent), context(context), edits(context.document, context.selection) {
     CommandRegistry &commands = *context.registry;
     LevelDocument *document = context.document;
     // Undo and Redo name the step they would take back or do again.
@@ -40,9 +42,7 @@ EditCommands::EditCommands(const CommandContext &context, QObject *parent) : QOb
     // The step a Ctrl+click makes, from the keyboard: the current cell's whole region.
     connect(commands.add("range.flood", tr("Fill region"), {Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter}),
             &QAction::triggered, this, [this] {
-                run_guarded(this->context.window, [&] {
-                    this->context.document->flood(this->context.selection->current(), this->context.state->element());
-                });
+                run_guarded(this->context.window, [&] { edits.flood(this->context.state->element()); });
             });
     connect(commands.add("range.clear", tr("Clear"), {Qt::Key_Delete, Qt::Key_Backspace}, glyph_icon("eraser")),
             &QAction::triggered, this, [this] { fill_range('.', step(QT_TRANSLATE_NOOP("UndoStep", "Clear"))); });
@@ -56,10 +56,7 @@ EditCommands::EditCommands(const CommandContext &context, QObject *parent) : QOb
     connect(commands.add("range.paste", tr("Paste"), QKeySequence::keyBindings(QKeySequence::Paste)), &QAction::triggered,
             this, &EditCommands::paste_text);
     connect(commands.add("range.select_all", tr("Select all"), QKeySequence::keyBindings(QKeySequence::SelectAll)),
-            &QAction::triggered, this, [this] {
-                this->context.selection->set(QPoint(0, 0),
-                                             QPoint(this->context.document->columns() - 1, this->context.document->rows() - 1));
-            });
+            &QAction::triggered, this, [this] { edits.select_all(); });
     const auto transform_action = [this, &commands](const char *id, const QString &text, QKeyCombination key, Transform how) {
         connect(commands.add(id, text, {key}), &QAction::triggered, this, [this, how] { transform_command(how); });
     };
@@ -73,44 +70,34 @@ EditCommands::EditCommands(const CommandContext &context, QObject *parent) : QOb
             &EditCommands::replace_command);
     connect(commands.add("range.pick", tr("Pick the element"), {Qt::Key_I}), &QAction::triggered, this,
             [this] { pick_at(this->context.selection->current()); });
+    commands.offer("history", {"edit.undo", "edit.redo"});
+    commands.offer("range", {"range.fill", "range.flood", "range.clear", "range.cut", "range.copy", "range.paste"});
+    commands.offer("transform", {"range.transpose", "range.mirror_left_right", "range.mirror_top_bottom", "range.rotate"});
+    commands.offer("pick", {"range.pick"});
 }
 
 void EditCommands::fill_range(char code, const QString &step_text) {
-    run_guarded(context.window, [&] { context.document->fill(context.selection->range(), code, step_text); });
+    run_guarded(context.window, [&] { edits.fill(code, step_text); });
 }
 
 void EditCommands::copy_range() {
-    const std::string text = range_text(context.document->level(), to_area(context.selection->range()));
-    QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    QGuiApplication::clipboard()->setText(edits.copy());
 }
 
 void EditCommands::paste_text() {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty()) return;
     // A character that is no element: the error box, and no cell changes.
-    bool cut = false;
-    QRect area;
-    const bool pasted =
-        run_guarded(context.window, [&] { cut = context.document->paste(context.selection->current(), text, &area); });
-    // The pasted cells become the range.
-    if (pasted && !area.isEmpty()) context.selection->set(area.topLeft(), area.bottomRight());
-    if (pasted && cut) context.status->say(tr("The paste was cut at the level's edge."));
+    RangeEdits::Pasted pasted = RangeEdits::Pasted::nothing;
+    run_guarded(context.window, [&] { pasted = edits.paste(QGuiApplication::clipboard()->text()); });
+    if (pasted == RangeEdits::Pasted::cut_at_edge) context.status->say(tr("The paste was cut at the level's edge."));
 }
 
 void EditCommands::transform_command(Transform how) {
-    LevelDocument *document = context.document;
-    const QRect range = context.selection->range();
-    // No range, or the whole level: the level itself turns, and may change its shape.
-    if (!context.selection->has_range() || range == QRect(0, 0, document->columns(), document->rows()))
-        return static_cast<void>(run_guarded(context.window, [&] { document->transform(how); }));
-    const bool square_only = how == Transform::transpose || how == Transform::rotate_clockwise;
-    if (square_only && range.width() != range.height()) {
+    RangeEdits::Turned turned{true, {}};
+    run_guarded(context.window, [&] { turned = edits.transform(how); });
+    if (!turned.done)
         context.status->say(tr("Only a square range can be transposed or turned; this one is %1 × %2.")
-                                .arg(range.width())
-                                .arg(range.height()));
-        return;
-    }
-    run_guarded(context.window, [&] { document->transform_range(range, how); });
+                                .arg(turned.refused.width())
+                                .arg(turned.refused.height()));
 }
 
 void EditCommands::replace_command() {
@@ -120,9 +107,8 @@ void EditCommands::replace_command() {
     const bool accepted = dialog.exec() == QDialog::Accepted;
     context.take_focus_back();
     if (!accepted) return;
-    const QRect area = context.selection->range_or_level();
     int changed = 0;
-    if (!run_guarded(context.window, [&] { changed = document->replace_code(area, dialog.from(), dialog.to()); })) return;
+    if (!run_guarded(context.window, [&] { changed = edits.replace(dialog.from(), dialog.to()); })) return;
     context.status->say(changed ? tr("%n cells changed.", nullptr, changed) : tr("No cell changed."));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "commands/command_context.h"
+#include "document/range_edits.h"
 
 #include <QObject>
 #include <QPoint>
@@ -30,4 +31,5 @@ private:
     void replace_command();
 
     CommandContext context;
+    RangeEdits edits;
 };

@@ -37,6 +37,7 @@ FileCommands::FileCommands(const CommandContext &context, RecoveryCopy *recovery
             this, &FileCommands::open_folder);
     connect(commands.add("file.export", tr("Export picture…"), {Qt::CTRL | Qt::Key_E}), &QAction::triggered, this,
             &FileCommands::export_picture);
+    commands.offer("output", {"file.export"});
 
     // Other windows and the levels opened or saved last: on the Open button and in the grid's menu.
     recent = new QMenu(tr("Levels"), context.window);

@@ -29,6 +29,7 @@ GameCommands::GameCommands(const CommandContext &context, FileCommands *files, s
         set_game_command();
         this->context.take_focus_back();
     });
+    commands.offer("game", {"game.run", "game.command"});
 }
 
 bool GameCommands::set_game_command() {

@@ -48,6 +48,7 @@ PaletteCommands::PaletteCommands(const CommandContext &context, ToolSet *tools, 
         connect(action, &QAction::triggered, state, [state, id] { state->set_tool(id); });
         tools_made << tool_id(id);
     }
+    commands.offer("tools", tool_actions->actions());
     connect(state, &EditorState::toolChanged, this, [registry = context.registry](const QString &id) {
         if (QAction *action = registry->action(tool_id(id))) action->setChecked(true);
     });

@@ -25,4 +25,7 @@ ViewCommands::ViewCommands(const CommandContext &context, QObject *parent) : QOb
             [grid] { grid->zoom_to(grid->fit_cell_size()); });
     // The problems list under the grid: the window shows and hides it as this is checked.
     commands.add("view.problems", tr("Problems"), {Qt::CTRL | Qt::SHIFT | Qt::Key_P})->setCheckable(true);
+    commands.offer("view", {"view.pictures"});
+    commands.offer("zoom", {"view.zoom_in", "view.zoom_out", "view.actual_size", "view.fit"});
+    commands.offer("panels", {"view.problems"});
 }

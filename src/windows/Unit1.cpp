@@ -301,30 +301,26 @@ GamePanel *TFormMain::make_game_panel() {
 
 void TFormMain::lay_out_menu() {
     // The grid's menu: a right click on a cell, or the menu key; its submenus by area.
-    const auto submenu = [this](const QString &title, const QList<QAction *> &actions) {
+    // Each place holds what the command sets offer there, in their order.
+    const CommandRegistry &registry = parts->registry;
+    const auto line = [this] {
+        auto *separator = new QAction(this);
+        separator->setSeparator(true);
+        return separator;
+    };
+    const auto submenu = [this, &registry, &line](const QString &title, std::initializer_list<const char *> places) {
         auto *menu = new QMenu(title, this);
-        menu->addActions(actions);
+        for (const char *place : places) {
+            if (!menu->isEmpty()) menu->addAction(line());
+            menu->addActions(registry.offered(place));
+        }
         return menu->menuAction();
     };
-    const auto separator = [this] {
-        auto *line = new QAction(this);
-        line->setSeparator(true);
-        return line;
-    };
-    const CommandRegistry &registry = parts->registry;
-    QList<QAction *> tools = parts->palette.tool_group()->actions();
-    tools << separator() << command("range.pick");
-    QList<QAction *> menu{command("edit.undo"), command("edit.redo"), separator(), submenu(tr("Tool"), tools)};
-    menu << registry.actions({"range.fill", "range.flood", "range.clear", "range.cut", "range.copy", "range.paste"})
-         << separator()
-         << registry.actions({"range.transpose", "range.mirror_left_right", "range.mirror_top_bottom", "range.rotate"})
-         << separator() << command("view.pictures")
-         << submenu(tr("Zoom"), registry.actions({"view.zoom_in", "view.zoom_out", "view.actual_size", "view.fit"}))
-         << command("view.problems")
-         << submenu(tr("Changes"),
-                    registry.actions({"changes.show", "changes.compare", "changes.next", "changes.previous"}))
-         << registry.actions({"conflicts.take_theirs", "conflicts.keep_ours"}) << separator() << command("file.export")
-         << submenu(tr("The game"), registry.actions({"game.run", "game.command"})) << files()->levels_menu()->menuAction();
+    QList<QAction *> menu;
+    menu << registry.offered("history") << line() << submenu(tr("Tool"), {"tools", "pick"}) << registry.offered("range")
+         << line() << registry.offered("transform") << line() << registry.offered("view") << submenu(tr("Zoom"), {"zoom"})
+         << registry.offered("panels") << submenu(tr("Changes"), {"changes"}) << registry.offered("conflicts") << line()
+         << registry.offered("output") << submenu(tr("The game"), {"game"}) << files()->levels_menu()->menuAction();
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
 }
 

@@ -59,7 +59,7 @@ std::string rows_of(const Level &level) {
 
 } // namespace
 
-class TestToolGeometry : public QObject {
+class TestShapes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -81,7 +81,7 @@ private slots:
     void transforms_in_a_range();
 };
 
-void TestToolGeometry::lines_data() {
+void TestShapes::lines_data() {
     QTest::addColumn<int>("dx");
     QTest::addColumn<int>("dy");
     QTest::addColumn<QByteArray>("expected"); // the box of the line, from the start at (5, 5)
@@ -98,7 +98,7 @@ void TestToolGeometry::lines_data() {
     QTest::newRow("steep") << 1 << 4 << QByteArray("#.|#.|#.|.#|.#|");
 }
 
-void TestToolGeometry::lines() {
+void TestShapes::lines() {
     QFETCH(int, dx);
     QFETCH(int, dy);
     QFETCH(QByteArray, expected);
@@ -110,7 +110,7 @@ void TestToolGeometry::lines() {
     QVERIFY(eight_connected(cells));
 }
 
-void TestToolGeometry::line_is_the_same_from_either_end() {
+void TestShapes::line_is_the_same_from_either_end() {
     for (int dx = -9; dx <= 9; ++dx)
         for (int dy = -9; dy <= 9; ++dy) {
             const CellPoint a{10, 10}, b{10 + dx, 10 + dy};
@@ -121,7 +121,7 @@ void TestToolGeometry::line_is_the_same_from_either_end() {
         }
 }
 
-void TestToolGeometry::rectangles_of_every_small_size() {
+void TestShapes::rectangles_of_every_small_size() {
     for (int w = 1; w <= 7; ++w)
         for (int h = 1; h <= 7; ++h) {
             const CellArea box{3, 2, w, h};
@@ -138,7 +138,7 @@ void TestToolGeometry::rectangles_of_every_small_size() {
         }
 }
 
-void TestToolGeometry::ellipses_of_every_small_size() {
+void TestShapes::ellipses_of_every_small_size() {
     for (int w = 1; w <= 14; ++w)
         for (int h = 1; h <= 14; ++h) {
             const QString size = QString("%1 × %2").arg(w).arg(h);
@@ -189,7 +189,7 @@ void TestToolGeometry::ellipses_of_every_small_size() {
         }
 }
 
-void TestToolGeometry::known_ellipses_data() {
+void TestShapes::known_ellipses_data() {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
     QTest::addColumn<bool>("filled");
@@ -201,7 +201,7 @@ void TestToolGeometry::known_ellipses_data() {
     QTest::newRow("2 × 2") << 2 << 2 << false << QByteArray("##|##|");
 }
 
-void TestToolGeometry::known_ellipses() {
+void TestShapes::known_ellipses() {
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(bool, filled);
@@ -210,7 +210,7 @@ void TestToolGeometry::known_ellipses() {
     QCOMPARE(picture(cells_of(ellipse_runs(box, filled)), box), expected);
 }
 
-void TestToolGeometry::shift_constrains_data() {
+void TestShapes::shift_constrains_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<int>("ex");
     QTest::addColumn<int>("ey");
@@ -227,7 +227,7 @@ void TestToolGeometry::shift_constrains_data() {
     QTest::newRow("one cell stays one cell") << int(Shape::filled_ellipse) << 10 << 10 << 10 << 10;
 }
 
-void TestToolGeometry::shift_constrains() {
+void TestShapes::shift_constrains() {
     QFETCH(int, shape);
     QFETCH(int, ex);
     QFETCH(int, ey);
@@ -238,7 +238,7 @@ void TestToolGeometry::shift_constrains() {
     QCOMPARE(end.row, wy);
 }
 
-void TestToolGeometry::moves_data() {
+void TestShapes::moves_data() {
     QTest::addColumn<QByteArray>("before"); // a 5 × 4 level, rows
     QTest::addColumn<QRect>("source");
     QTest::addColumn<QPoint>("by");
@@ -263,7 +263,7 @@ void TestToolGeometry::moves_data() {
                                              << QByteArray("wc...|cp...|p....|.....|") << QRect(0, 1, 1, 2) << true;
 }
 
-void TestToolGeometry::moves() {
+void TestShapes::moves() {
     QFETCH(QByteArray, before);
     QFETCH(QRect, source);
     QFETCH(QPoint, by);
@@ -278,7 +278,7 @@ void TestToolGeometry::moves() {
     QCOMPARE(moved.cut, cut);
 }
 
-void TestToolGeometry::replace_counts_in_the_area() {
+void TestShapes::replace_counts_in_the_area() {
     Level level = level_of("ww.c" "w#wc" "cwww", 4);
     QCOMPARE(replace_cells(level, {0, 0, 2, 3}, 'w', 'c'), 4);
     QCOMPARE(QByteArray::fromStdString(rows_of(level)), QByteArray("cc.c" "c#wc" "ccww"));
@@ -287,7 +287,7 @@ void TestToolGeometry::replace_counts_in_the_area() {
     QCOMPARE(replace_cells(level, level.area(), 'c', 'c'), 0);
 }
 
-void TestToolGeometry::pick_data() {
+void TestShapes::pick_data() {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<char>("picked"); // 0: nothing
@@ -301,7 +301,7 @@ void TestToolGeometry::pick_data() {
     QTest::newRow("outside the level, nothing") << 4 << 0 << '\0';
 }
 
-void TestToolGeometry::pick() {
+void TestShapes::pick() {
     QFETCH(int, col);
     QFETCH(int, row);
     QFETCH(char, picked);
@@ -310,7 +310,7 @@ void TestToolGeometry::pick() {
     QCOMPARE(element ? element->code : '\0', picked);
 }
 
-void TestToolGeometry::transforms_in_a_range_data() {
+void TestShapes::transforms_in_a_range_data() {
     QTest::addColumn<int>("how");
     QTest::addColumn<QByteArray>("after");
     // The 2 × 2 range at (1, 1) of "....|.wc.|.bp.|....".
@@ -320,7 +320,7 @@ void TestToolGeometry::transforms_in_a_range_data() {
     QTest::newRow("rotate clockwise") << int(Transform::rotate_clockwise) << QByteArray("....|.bw.|.pc.|....|");
 }
 
-void TestToolGeometry::transforms_in_a_range() {
+void TestShapes::transforms_in_a_range() {
     QFETCH(int, how);
     QFETCH(QByteArray, after);
     Level level = level_of("...." ".wc." ".bp." "....", 4);
@@ -328,5 +328,5 @@ void TestToolGeometry::transforms_in_a_range() {
     QCOMPARE(QByteArray::fromStdString(rows_of(level)), QByteArray(after).replace("|", ""));
 }
 
-QTEST_GUILESS_MAIN(TestToolGeometry)
-#include "test_tool_geometry.moc"
+QTEST_GUILESS_MAIN(TestShapes)
+#include "test_shapes.moc"

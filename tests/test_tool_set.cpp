@@ -1,0 +1,230 @@
+// The tools on a document, its selection and the editor's state, with no
+// window: what each says of itself, which one is active, and what its
+// gestures leave in the level, the history and the range.
+#include "document/editor_state.h"
+#include "document/level_document.h"
+#include "document/selection.h"
+#include "level_rows.h"
+#include "tools/paint.h"
+#include "tools/tool_set.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QUndoStack>
+#include <QtTest>
+
+namespace {
+
+// A 10 by 10 empty level with the tools on it, wired as a window wires them:
+// the selection's select-cell event paints through the Paint tool.
+struct Workbench {
+    Workbench() {
+        document.replace(empty_level(10, 10));
+        document.undo_stack()->clear();
+        QObject::connect(&selection, &Selection::selectCell, tools.paint(),
+                         [this](int col, int row, bool &) { tools.paint()->select_cell(col, row); });
+    }
+    // The first four rows of eight columns, each row ended by '|'.
+    QByteArray top() const {
+        QByteArray text;
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 8; ++c) text += document.cell(c, r);
+            text += '|';
+        }
+        return text;
+    }
+    QString history() {
+        QStringList names;
+        const QUndoStack *stack = document.undo_stack();
+        for (int i = 0; i < stack->index(); ++i) names << stack->text(i);
+        return names.join(", ");
+    }
+    // A script of gestures in cells: "tool line", "element c", "press 1 1 shift",
+    // "drag 3 2", "release 3 2 ctrl", "key 2 0 shift" (a navigation key onto a
+    // cell), "wheel 1", "cancel", "all" (the whole level the range).
+    void run(const QString &script) {
+        for (const QString &step : script.split(';', Qt::SkipEmptyParts)) {
+            const QStringList w = step.simplified().split(' ');
+            const auto n = [&](int i) { return w.at(i).toInt(); };
+            const QString last = w.size() > 3 ? w.at(3) : QString();
+            Qt::KeyboardModifiers mods;
+            if (last.contains("shift")) mods |= Qt::ShiftModifier;
+            if (last.contains("ctrl")) mods |= Qt::ControlModifier;
+            Tool *tool = tools.active();
+            if (w[0] == "tool") state.set_tool(w[1]);
+            else if (w[0] == "element") state.set_element(w[1].at(0).toLatin1());
+            else if (w[0] == "press") tool->press({n(1), n(2)}, mods);
+            else if (w[0] == "drag") tool->drag({n(1), n(2)}, mods);
+            else if (w[0] == "release") tool->release({n(1), n(2)}, mods);
+            else if (w[0] == "key") tool->navigate(selection.end(), {n(1), n(2)}, last.contains("shift"), last.contains("held"));
+            else if (w[0] == "wheel") tool->wheel(n(1));
+            else if (w[0] == "cancel") tool->cancel();
+            else if (w[0] == "all") selection.set({0, 0}, {document.columns() - 1, document.rows() - 1});
+            else QFAIL(qPrintable("unknown step " + step));
+        }
+    }
+
+    LevelDocument document;
+    Selection selection{&document};
+    EditorState state;
+    ToolSet tools{ToolContext{&document, &selection, &state}};
+};
+
+} // namespace
+
+class TestToolSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void every_tool_says_what_it_is();
+    void the_state_chooses_the_tool();
+    void gestures_data();
+    void gestures();
+    void a_preview_changes_nothing_until_the_release();
+};
+
+void TestToolSet::every_tool_says_what_it_is() {
+    Workbench bench;
+    QSet<QString> ids, keys;
+    for (const Tool *tool : bench.tools.tools()) {
+        const ToolInfo &info = tool->info();
+        QVERIFY(info.id && *info.id && info.glyph && *info.glyph);
+        QVERIFY2(!tool->name().isEmpty() && !tool->hint().isEmpty(), info.id);
+        QVERIFY2(!ids.contains(info.id), info.id);
+        ids << info.id;
+        const QString key = QKeySequence(info.key).toString();
+        QVERIFY2(!key.isEmpty() && !keys.contains(key), info.id);
+        keys << key;
+        QCOMPARE(bench.tools.find(info.id), tool);
+    }
+    QCOMPARE(ids, (QSet<QString>{"paint", "select", "line", "rectangle", "filled-rectangle", "ellipse", "filled-ellipse"}));
+    QCOMPARE(bench.tools.tools().front(), bench.tools.paint()); // the tool bar's first
+}
+
+void TestToolSet::the_state_chooses_the_tool() {
+    Workbench bench;
+    QCOMPARE(bench.tools.active(), bench.tools.paint());
+    QSignalSpy changed(&bench.tools, &ToolSet::activeChanged);
+    // A gesture under way ends, changing nothing, when another tool is chosen.
+    bench.run("tool rectangle; press 1 1; drag 4 3");
+    Tool *rectangle = bench.tools.find("rectangle");
+    QCOMPARE(bench.tools.active(), rectangle);
+    QVERIFY(rectangle->busy() && rectangle->overlay());
+    bench.run("tool line");
+    QCOMPARE(bench.tools.active(), bench.tools.find("line"));
+    QVERIFY(!rectangle->busy());
+    QVERIFY(!rectangle->overlay());
+    QCOMPARE(bench.history(), QString());
+    QCOMPARE(changed.count(), 2);
+    // A name no tool has (an older or newer editor's settings): Paint.
+    bench.state.set_tool("spray");
+    QCOMPARE(bench.tools.active(), bench.tools.paint());
+}
+
+void TestToolSet::gestures_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("level"); // the first four rows of eight columns
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QRect>("range");
+    const QByteArray empty = QByteArray("........|").repeated(4);
+    QTest::newRow("paint: a press paints the cell, and makes it the current one")
+        << "press 2 1" << QByteArray("........|..w.....|........|........|") << "Paint" << QRect(2, 1, 1, 1);
+    QTest::newRow("paint: a drag makes a range, painting nothing on the way")
+        << "press 1 1; drag 2 2; drag 3 3; release 3 3" << QByteArray("........|.w......|........|........|") << "Paint"
+        << QRect(1, 1, 3, 3);
+    QTest::newRow("paint: Shift with a press extends the range, painting nothing")
+        << "press 1 1; press 3 2 shift" << QByteArray("........|.w......|........|........|") << "Paint"
+        << QRect(1, 1, 3, 2);
+    QTest::newRow("paint: Ctrl with a press floods the region")
+        << "press 1 1; press 0 0 ctrl" << QByteArray("wwwwwwww|wwwwwwww|wwwwwwww|wwwwwwww|") << "Paint, Flood fill"
+        << QRect(0, 0, 1, 1);
+    QTest::newRow("paint: a held key paints its trail as one step")
+        << "press 0 0; key 1 0; key 2 0 held; key 3 0 held" << QByteArray("wwww....|........|........|........|")
+        << "Paint, Paint" << QRect(3, 0, 1, 1);
+    QTest::newRow("paint: a wheel notch paints the row below")
+        << "element c; press 0 0; wheel 1; wheel 1" << QByteArray("c.......|c.......|c.......|........|")
+        << "Paint, Paint, Paint" << QRect(0, 2, 1, 1);
+    QTest::newRow("line: one step, the cells of the line")
+        << "tool line; press 0 0; drag 2 1; drag 4 1; release 6 2" << QByteArray("ww......|..www...|.....ww.|........|")
+        << "Line" << QRect(0, 0, 1, 1);
+    QTest::newRow("line with Shift goes at 45°") << "tool line; press 0 0; drag 3 2 shift; release 3 2 shift"
+                                                 << QByteArray("w.......|.w......|..w.....|...w....|") << "Line"
+                                                 << QRect(0, 0, 1, 1);
+    QTest::newRow("rectangle: the outline") << "tool rectangle; press 1 0; release 4 3"
+                                            << QByteArray(".wwww...|.w..w...|.w..w...|.wwww...|") << "Rectangle"
+                                            << QRect(1, 0, 1, 1);
+    QTest::newRow("filled rectangle with Shift is a square")
+        << "tool filled-rectangle; press 0 0; drag 5 2 shift; release 5 2 shift"
+        << QByteArray("wwwwww..|wwwwww..|wwwwww..|wwwwww..|") << "Filled rectangle" << QRect(0, 0, 1, 1);
+    QTest::newRow("ellipse: the outline") << "tool ellipse; press 0 0; release 4 3"
+                                          << QByteArray(".www....|w...w...|w...w...|.www....|") << "Ellipse"
+                                          << QRect(0, 0, 1, 1);
+    QTest::newRow("filled ellipse, in the chosen element") << "element c; tool filled-ellipse; press 0 0; release 2 2"
+                                                           << QByteArray(".c......|ccc.....|.c......|........|")
+                                                           << "Filled ellipse" << QRect(0, 0, 1, 1);
+    QTest::newRow("a cancel in the drag: nothing changes") << "tool rectangle; press 1 1; drag 4 3; cancel; release 4 3"
+                                                           << empty << "" << QRect(1, 1, 1, 1);
+    QTest::newRow("select: a press and a drag paint nothing") << "tool select; press 2 2; release 2 2; press 1 1; drag 3 2; release 3 2"
+                                                              << empty << "" << QRect(QPoint(1, 1), QPoint(3, 2));
+    QTest::newRow("select: a key moves, Shift makes a range")
+        << "tool select; key 1 0; key 1 1 shift" << empty << "" << QRect(1, 0, 1, 2);
+    QTest::newRow("move: the range's cells go with the pointer, floor left behind")
+        << "press 0 0; drag 1 1; release 1 1; tool select; press 0 0; drag 3 1; release 4 2"
+        << QByteArray("........|........|....w...|........|") << "Paint, Move" << QRect(4, 2, 2, 2);
+    QTest::newRow("copy: Ctrl at the drop keeps the source")
+        << "press 0 0; tool select; press 1 0 shift; press 1 0; drag 3 0; release 3 0 ctrl"
+        << QByteArray("w.w.....|........|........|........|") << "Paint, Copy" << QRect(2, 0, 2, 1);
+    QTest::newRow("a move past the edge is cut")
+        << "press 0 0; tool select; all; press 0 0; drag 9 9; release 9 9" << empty << "Paint, Move" << QRect(9, 9, 1, 1);
+    QTest::newRow("a cancel puts the lifted cells back")
+        << "press 0 0; tool select; press 1 1 shift; press 1 1; drag 3 3; cancel; release 3 3"
+        << QByteArray("w.......|........|........|........|") << "Paint" << QRect(0, 0, 2, 2);
+}
+
+void TestToolSet::gestures() {
+    QFETCH(QString, script);
+    QFETCH(QByteArray, level);
+    QFETCH(QString, history);
+    QFETCH(QRect, range);
+    Workbench bench;
+    bench.run(script);
+    QCOMPARE(bench.top(), level);
+    QCOMPARE(bench.history(), history);
+    QCOMPARE(bench.selection.range(), range);
+    QVERIFY(!bench.tools.active()->busy());
+    QVERIFY(!bench.tools.active()->overlay()); // no preview is left behind
+}
+
+void TestToolSet::a_preview_changes_nothing_until_the_release() {
+    Workbench bench;
+    QSignalSpy repaint(&bench.tools, &ToolSet::overlayChanged);
+    QSignalSpy extent(&bench.tools, &ToolSet::progressed);
+    bench.run("tool rectangle; press 1 1; drag 3 4");
+    Tool *tool = bench.tools.active();
+    const Overlay *shown = tool->overlay();
+    QVERIFY2(shown, "no preview while dragging");
+    QCOMPARE(Overlay::code_of(shown->at(3, 4)), 'w');
+    QVERIFY(Overlay::marked(shown->at(3, 4)));
+    QCOMPARE(shown->at(2, 2), uchar(0)); // inside the outline
+    QCOMPARE(bench.top(), QByteArray("........|").repeated(4));
+    QCOMPARE(bench.history(), QString());
+    QVERIFY(!extent.isEmpty());
+    QCOMPARE(extent.last().at(0).toSize(), QSize(3, 4));
+    // Back in: the cells it left are told, and show the level again.
+    repaint.clear();
+    bench.run("drag 2 2");
+    QVERIFY(!repaint.isEmpty());
+    QVERIFY(repaint.last().at(0).value<QRegion>().contains(QPoint(3, 4)));
+    QCOMPARE(tool->overlay()->at(3, 4), uchar(0));
+    QVERIFY(Overlay::marked(tool->overlay()->at(2, 2)));
+    bench.run("drag 3 4; release 3 4");
+    QCOMPARE(bench.history(), QString("Rectangle"));
+    // The step holds the outline's cells, not the box's.
+    QCOMPARE(bench.document.cell(2, 2), '.');
+    QCOMPARE(bench.document.cell(3, 4), 'w');
+    bench.document.undo_stack()->undo();
+    QCOMPARE(bench.document.cell(3, 4), '.');
+}
+
+QTEST_GUILESS_MAIN(TestToolSet)
+#include "test_tool_set.moc"
