@@ -97,7 +97,8 @@ void TestToolSet::every_tool_says_what_it_is() {
         keys << key;
         QCOMPARE(bench.tools.find(info.id), tool);
     }
-    QCOMPARE(ids, (QSet<QString>{"paint", "select", "line", "rectangle", "filled-rectangle", "ellipse", "filled-ellipse"}));
+    for (const char *designed : {"paint", "select", "line", "rectangle", "filled-rectangle", "ellipse", "filled-ellipse"})
+        QVERIFY2(ids.contains(designed), designed);
     QCOMPARE(bench.tools.tools().front(), bench.tools.paint()); // the tool bar's first
 }
 

@@ -172,10 +172,7 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     connect(&tools, &ToolSet::activeChanged, StatusLine1, [this](Tool *tool) { StatusLine1->show_tool(tool->name()); });
     connect(&tools, &ToolSet::progressed, StatusLine1, &StatusLine::show_extent);
     connect(&tools, &ToolSet::said, StatusLine1, &StatusLine::say);
-    // The designed global follows the element while this is the window the user works in.
-    connect(&parts->state, &EditorState::elementChanged, this, [this](char code) {
-        if (FormMain == this) current_element = code;
-    });
+    window_made(this);
     watch_file();
     apply_settings();
     fit_on_screen();
@@ -435,7 +432,6 @@ void TFormMain::choose_element(QToolButton *button, char code) {
     release_element_buttons(this);
     button->setChecked(true);
     state()->set_element(code);
-    if (FormMain == this) current_element = code;
 }
 
 void TFormMain::ToolButton_newClick() { files()->new_level(); }

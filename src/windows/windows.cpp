@@ -41,6 +41,12 @@ TFormMain *window_of(const LevelDocument *document) {
     return nullptr;
 }
 
+void window_made(TFormMain *window) {
+    QObject::connect(window->state(), &EditorState::elementChanged, window, [window](char code) {
+        if (FormMain == window) current_element = code;
+    });
+}
+
 void window_activated(TFormMain *window) {
     FormMain = window;
     current_element = window->state()->element();

@@ -32,6 +32,8 @@ TFormMain *window_of(const LevelDocument *document);
 // front and looks at its file again, and asking says where the level is.
 bool shown_elsewhere(TFormMain *asking, const QString &path);
 
+// A new window: while it is the active one, current_element follows its element.
+void window_made(TFormMain *window);
 // The window became the active one: the designed globals speak of it now.
 void window_activated(TFormMain *window);
 // The window is going: the globals speak of another, or of none.
