@@ -272,10 +272,11 @@ void TestTools::keys_choose_the_tool_everywhere_it_shows() {
         QCOMPARE(down, 1);
         QVERIFY(FormMain->ToolButton_WALL->isChecked());
     }
-    // Choosing an element leaves the tool as it is.
+    // Choosing an element leaves the tool as it is: the last one chosen.
+    const QString last = FormMain->tools()->tools().back()->info().id;
     QTest::mouseClick(FormMain->ToolButton_coin, Qt::LeftButton);
-    QCOMPARE(FormMain->state()->tool(), QString("filled-ellipse"));
-    QVERIFY(FormMain->command("tool.filled-ellipse")->isChecked());
+    QCOMPARE(FormMain->state()->tool(), last);
+    QVERIFY(FormMain->command("tool." + last)->isChecked());
 }
 
 void TestTools::select_tool_scrolls_with_the_wheel() {
