@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -78,6 +79,7 @@ private slots:
     void a_message_that_is_none_is_dropped_data();
     void a_message_that_is_none_is_dropped();
     void names_are_opened_after_the_socket_one_at_a_time();
+    void only_the_start_holding_the_claim_listens();
     void another_user_hears_no_name();
 };
 
@@ -191,22 +193,26 @@ void TestInstance::held_connections_never_use_up_the_editor() {
 
 void TestInstance::a_message_that_is_none_is_dropped_data() {
     QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<bool>("told_at_once"); // the bytes alone say it is no message
     const auto head = [](quint32 length) {
         const quint32 big = qToBigEndian(length);
         return QByteArray("NBL1") + QByteArray(reinterpret_cast<const char *>(&big), 4);
     };
-    QTest::newRow("a message announcing 4 GB") << head(0xfffffff0u) + QByteArray(65536, 'x');
-    QTest::newRow("half a message, then silence") << head(100) + QByteArray(10, 'x');
-    QTest::newRow("no mark") << QByteArray("GET / HTTP/1.0\r\n\r\n");
-    QTest::newRow("a name with no end") << head(5) + QByteArray("/a.xm");
+    QTest::newRow("a message announcing 4 GB") << head(0xfffffff0u) + QByteArray(65536, 'x') << true;
+    QTest::newRow("a message one byte past the bound") << head(1024 * 1024 + 1) + QByteArray(4096, 'x') << true;
+    QTest::newRow("half a message, then silence") << head(100) + QByteArray(10, 'x') << false;
+    QTest::newRow("no mark") << QByteArray("GET / HTTP/1.0\r\n\r\n") << true;
+    QTest::newRow("a name with no end") << head(5) + QByteArray("/a.xm") << true;
 }
 
 void TestInstance::a_message_that_is_none_is_dropped() {
     QFETCH(QByteArray, sent);
+    QFETCH(bool, told_at_once);
     QTemporaryDir dir;
     const QString name = dir.filePath("socket");
     InstanceServer server;
-    server.set_patience_ms(200);
+    // What the bytes give away is dropped at once, never only when patience ends.
+    server.set_patience_ms(told_at_once ? 10 * patience_ms : 200);
     QVERIFY(server.listen(name));
     QSignalSpy arrived(&server, &InstanceServer::filesArrived);
     const int fd = connect_raw(name);
@@ -251,6 +257,36 @@ void TestInstance::names_are_opened_after_the_socket_one_at_a_time() {
     starts.waitForFinished();
     QCOMPARE(opened, names);
     QCOMPARE(deepest, 1);
+}
+
+void TestInstance::only_the_start_holding_the_claim_listens() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath("socket");
+    // Another start holds the claim and has not begun to listen yet.
+    QLockFile other(name + ".lock");
+    QVERIFY(other.tryLock(0));
+    {
+        const InstanceClaim claim = claim_instance({"/a.xml"}, name);
+        QVERIFY2(!claim.server, "a second start listened beside the one holding the claim");
+        QVERIFY(!claim.handed_over);
+        QVERIFY(!QFile::exists(name));
+    }
+    // Once that start listens, the names go to it.
+    auto server = std::make_unique<InstanceServer>();
+    QVERIFY(server->listen(name));
+    QSignalSpy arrived(server.get(), &InstanceServer::filesArrived);
+    QFuture<bool> claimed = QtConcurrent::run([&] {
+        const InstanceClaim claim = claim_instance({"/a.xml"}, name);
+        return claim.handed_over && !claim.server;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(arrived.count(), 1, patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(claimed.isFinished(), patience_ms);
+    QVERIFY(claimed.result());
+    // With the claim let go, the next start serves.
+    other.unlock();
+    server.reset();
+    const InstanceClaim claim = claim_instance({"/a.xml"}, name);
+    QVERIFY(claim.server && claim.lock);
 }
 
 void TestInstance::another_user_hears_no_name() {
