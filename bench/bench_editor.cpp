@@ -385,7 +385,11 @@ void BM_full_repaint_255(benchmark::State &state) {
 void BM_repaint_fit_255(benchmark::State &state) {
     editor_at(state);
     std::vector<Conflict> conflicts;
-    for (int k = 0; k < int(state.range(3)); ++k) conflicts.push_back({{(k * 37) % 255, (k * 101) % 255}, 'w', 'c', '.'});
+    // Spread over the level, each at a cell of its own (7919 is prime to 255 × 255).
+    for (int k = 0; k < int(state.range(3)); ++k) {
+        const int at = int((long(k) * 7919) % (255 * 255));
+        conflicts.push_back({{at / 255, at % 255}, 'w', 'c', '.'});
+    }
     sort_by_cell(conflicts);
     conflicts.erase(std::unique(conflicts.begin(), conflicts.end(),
                                 [](const Conflict &a, const Conflict &b) { return a.cell == b.cell; }),
