@@ -6,6 +6,7 @@
 #include "windows/recovery_dialog.h"
 #include "check/file_name.h"
 #include "document/level_document.h"
+#include "windows/tool_bar.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <csignal>
 #include <grp.h>
 #include <QListWidget>
+#include <QMenu>
 #include <sys/resource.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -342,7 +344,13 @@ void TestUnit1::resize_keeps_tool_bar_width() {
     QCOMPARE(FormMain->ToolBar1->width(), 25);
     QTRY_COMPARE_WITH_TIMEOUT(FormMain->height(), FormMain->minimumSizeHint().height(), patience_ms);
     for (QToolButton *button : FormMain->ToolBar1->findChildren<QToolButton *>())
-        QVERIFY(FormMain->rect().contains(button->mapTo(FormMain, button->rect().bottomRight())));
+        if (button->isVisible())
+            QVERIFY(FormMain->rect().contains(button->mapTo(FormMain, button->rect().bottomRight())));
+    // A tool whose button found no room is on the menu of the last one.
+    ToolColumn *tools = FormMain->tool_buttons();
+    for (QToolButton *button : tools->buttons())
+        QVERIFY2(button->isVisible() || tools->more()->menu()->actions().contains(button->defaultAction()),
+                 qPrintable(button->objectName()));
     // The level no longer fits: it scrolls, and the keys bring the far corner into view.
     QTRY_VERIFY_WITH_TIMEOUT(grid()->verticalScrollBar()->isVisible(), patience_ms);
     QTRY_VERIFY_WITH_TIMEOUT(grid()->horizontalScrollBar()->isVisible(), patience_ms);

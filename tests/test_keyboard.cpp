@@ -3,6 +3,7 @@
 // painting, the flood key, and a held arrow key as one stroke.
 #include "editor_fixture.h"
 #include "tools/tool_set.h"
+#include "windows/tool_bar.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -57,13 +58,16 @@ void TestKeyboard::tab_goes_round_the_tool_bar_and_the_grid() {
     QList<QWidget *> order{FormMain->ToolButton_new,     FormMain->ToolButton_open,  FormMain->ToolButton_save,
                                  FormMain->ToolButton_WALL,    FormMain->ToolButton_Nibblor,
                                  FormMain->ToolButton_bad_man, FormMain->ToolButton_coin,  FormMain->ToolButton_clear};
-    order += FormMain->tool_buttons()->findChildren<QWidget *>(); // the tools, in their order
+    for (QToolButton *button : FormMain->tool_buttons()->buttons()) // the tools that fit, in their order
+        if (button->isVisible()) order += button;
+    if (FormMain->tool_buttons()->more()->isVisible()) order += FormMain->tool_buttons()->more();
+    const int tool_stops = int(order.size()) - 8;
     order += grid();
     for (QWidget *next : order) {
         QTest::keyClick(focused(), Qt::Key_Tab);
         QCOMPARE(focused(), next);
     }
-    for (int i = 0; i < int(FormMain->tools()->tools().size()); ++i) QTest::keyClick(focused(), Qt::Key_Backtab);
+    for (int i = 0; i < tool_stops; ++i) QTest::keyClick(focused(), Qt::Key_Backtab);
     QTest::keyClick(focused(), Qt::Key_Backtab);
     QCOMPARE(focused(), FormMain->ToolButton_clear);
     // Space presses the button that has the focus.
@@ -73,7 +77,7 @@ void TestKeyboard::tab_goes_round_the_tool_bar_and_the_grid() {
     QCOMPARE(current_element, 'c');
     QVERIFY(FormMain->ToolButton_coin->isChecked());
     // Back on the grid, the arrows are the grid's: they move and paint.
-    for (int i = 0; i < 2 + int(FormMain->tools()->tools().size()); ++i) QTest::keyClick(focused(), Qt::Key_Tab);
+    for (int i = 0; i < 2 + tool_stops; ++i) QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), grid());
     QTest::keyClick(grid(), Qt::Key_Right);
     QCOMPARE(grid()->current_cell(), QPoint(1, 0));

@@ -3,8 +3,10 @@
 #include "editor_fixture.h"
 #include "tools/tool.h"
 #include "tools/tool_set.h"
+#include "windows/tool_bar.h"
 
 #include <QClipboard>
+#include <QMenu>
 #include <QAccessible>
 #include <QComboBox>
 #include <QScreen>
@@ -110,6 +112,7 @@ private slots:
     void paste_leaves_the_pasted_cells_as_the_range();
     void the_tool_is_remembered();
     void tool_buttons_are_radio_buttons_with_their_keys();
+    void tools_that_find_no_room_are_behind_more();
 };
 
 void TestTools::gestures_data() {
@@ -268,7 +271,7 @@ void TestTools::keys_choose_the_tool_everywhere_it_shows() {
         QCOMPARE(FormMain->StatusLine1->tool_text(), tool->name());
         // Exactly one tool button is down, and the element button stays.
         int down = 0;
-        for (QToolButton *button : FormMain->tool_buttons()->findChildren<QToolButton *>()) down += button->isChecked();
+        for (QToolButton *button : FormMain->tool_buttons()->buttons()) down += button->isChecked();
         QCOMPARE(down, 1);
         QVERIFY(FormMain->ToolButton_WALL->isChecked());
     }
@@ -403,7 +406,7 @@ void TestTools::the_tool_is_remembered() {
 }
 
 void TestTools::tool_buttons_are_radio_buttons_with_their_keys() {
-    const QList<QToolButton *> buttons = FormMain->tool_buttons()->findChildren<QToolButton *>();
+    const QList<QToolButton *> buttons = FormMain->tool_buttons()->buttons();
     QCOMPARE(buttons.size(), int(FormMain->tools()->tools().size()));
     for (QToolButton *button : buttons) {
         QAccessibleInterface *seen = QAccessible::queryAccessibleInterface(button);
@@ -417,6 +420,32 @@ void TestTools::tool_buttons_are_radio_buttons_with_their_keys() {
     QTest::mouseClick(buttons.at(2), Qt::LeftButton);
     QCOMPARE(FormMain->state()->tool(), QString("line"));
     QVERIFY(QAccessible::queryAccessibleInterface(buttons.at(2))->state().checked);
+}
+
+void TestTools::tools_that_find_no_room_are_behind_more() {
+    ToolColumn *column = FormMain->tool_buttons();
+    FormMain->resize(FormMain->width(), 120);
+    QTRY_VERIFY2_WITH_TIMEOUT(column->more()->isVisible(), "a short window offers no More tools button", patience_ms);
+    const QList<QAction *> held = column->more()->menu()->actions();
+    QVERIFY(!held.isEmpty());
+    for (QToolButton *button : column->buttons()) QCOMPARE(button->isVisible(), !held.contains(button->defaultAction()));
+    // Its menu chooses a tool, and then it stands for the chosen one.
+    QAction *last = held.last();
+    WhenModal<QMenu> menu([&](QMenu *shown) {
+        QCOMPARE(shown, column->more()->menu());
+        QTest::keyClick(shown, Qt::Key_Up); // up from the top wraps to the last item
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    QTest::keyClick(column->more(), Qt::Key_Down);
+    QVERIFY2(menu.ran(), "Down on More tools opened no menu");
+    QTRY_VERIFY_WITH_TIMEOUT(last->isChecked(), patience_ms);
+    QVERIFY(column->more()->isChecked());
+    QCOMPARE(FormMain->StatusLine1->tool_text(), FormMain->tools()->tools().back()->name());
+    // Tall again, every tool has its own button and More goes.
+    FormMain->resize(FormMain->width(), 600);
+    QTRY_VERIFY_WITH_TIMEOUT(!column->more()->isVisible(), patience_ms);
+    for (QToolButton *button : column->buttons()) QVERIFY(button->isVisible());
+    QVERIFY(column->buttons().back()->isChecked());
 }
 
 QTEST_MAIN(TestTools)

@@ -4,6 +4,7 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
+    'More tools': 'Ещё инструменты',
     'A click or a key paints the cell it reaches; a drag makes a range':
         'Щелчок или клавиша закрашивает клетку, до которой дошли; перетаскивание выделяет диапазон',
     'A click or a drag makes a range, painting nothing; a drag inside a range moves its cells':

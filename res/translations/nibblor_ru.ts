@@ -1076,6 +1076,10 @@
         <source>Key: %1</source>
         <translation>Клавиша: %1</translation>
     </message>
+    <message>
+        <source>More tools</source>
+        <translation>Ещё инструменты</translation>
+    </message>
 </context>
 <context>
     <name>Tw_h_new_level</name>

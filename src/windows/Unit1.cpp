@@ -232,7 +232,7 @@ void TFormMain::lay_out_tool_bar() {
     });
     for (QToolButton *button : ToolBar1->findChildren<QToolButton *>()) button->setStyle(look);
     // The tools' radio buttons, after the elements, one for each tool registered.
-    tool_column = button_column(ToolBar1, parts->palette.tool_group()->actions(), look);
+    tool_column = new ToolColumn(ToolBar1, parts->palette.tool_group()->actions(), look);
     tool_column->setObjectName(QStringLiteral("ToolGroup"));
     tool_column->setAccessibleName(tr("Tool"));
     auto *column = static_cast<QBoxLayout *>(ToolBar1->layout());
@@ -241,7 +241,9 @@ void TFormMain::lay_out_tool_bar() {
     tool_column->stackUnder(ToolButton_undo);
     // Tab reaches them where they stand: after the elements, before Undo.
     QWidget *before = ToolButton_clear;
-    for (QToolButton *button : tool_column->findChildren<QToolButton *>()) {
+    QList<QToolButton *> stops = tool_column->buttons();
+    stops << tool_column->more();
+    for (QToolButton *button : stops) {
         QWidget::setTabOrder(before, button);
         before = button;
     }

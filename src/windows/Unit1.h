@@ -21,6 +21,7 @@ class GamePanel;
 class LevelDocument;
 class LevelGrid;
 class OpenLevels;
+class ToolColumn;
 class ProblemsList;
 class QAction;
 class QToolButton;
@@ -85,7 +86,7 @@ public:
     ChangeBar *change_bar() const { return bar; }
     ProblemsList *problems_list() const { return problems; }
     GamePanel *game_panel() const;
-    QWidget *tool_buttons() const { return tool_column; }
+    ToolColumn *tool_buttons() const { return tool_column; }
 
     EditorSettings &settings; // every window's, read at start, kept up to date, written at a clean exit
 
@@ -125,7 +126,7 @@ private:
     ChangeBar *bar = nullptr;
     ProblemsList *problems = nullptr;
     QPointer<GamePanel> game;
-    QWidget *tool_column = nullptr;
+    ToolColumn *tool_column = nullptr;
     class QSplitter *view_splitter = nullptr;
 };
 

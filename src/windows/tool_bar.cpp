@@ -6,11 +6,12 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -78,23 +79,75 @@ void reach_by_keyboard(QToolButton *button, const QAction *action) {
 
 void open_menu_by_keys(QToolButton *button) { button->installEventFilter(new MenuKeys(button)); }
 
-QWidget *button_column(QWidget *bar, const QList<QAction *> &actions, QStyle *look) {
-    auto *column = new QWidget(bar);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+namespace {
+
+constexpr QSize button_size(25, 22);
+
+QToolButton *bar_button(QWidget *column, QStyle *look) {
+    auto *button = new QToolButton(column);
+    button->setFixedSize(button_size);
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setStyle(look);
+    return button;
+}
+
+} // namespace
+
+ToolColumn::ToolColumn(QWidget *bar, const QList<QAction *> &actions, QStyle *look) : QWidget(bar) {
     for (QAction *action : actions) {
-        auto *button = new QToolButton(column);
+        QToolButton *button = bar_button(this, look);
         hear_as(button, Heard::radio_button); // one of several, named by what it chooses
         button->setObjectName(QStringLiteral("ToolButton_") + action->objectName());
-        button->setFixedSize(25, 22);
-        button->setIconSize(QSize(16, 16));
-        button->setAutoRaise(true);
         button->setDefaultAction(action);
-        button->setStyle(look);
         button->setAccessibleName(action->text());
         reach_by_keyboard(button, action);
-        layout->addWidget(button);
+        tools << button;
     }
-    return column;
+    rest = bar_button(this, look);
+    rest->setObjectName(QStringLiteral("ToolButton_more"));
+    rest->setArrowType(Qt::RightArrow);
+    rest->setPopupMode(QToolButton::InstantPopup);
+    rest->setFocusPolicy(Qt::TabFocus);
+    rest->setAccessibleName(QCoreApplication::translate("ToolBar", "More tools"));
+    rest->setToolTip(rest->accessibleName());
+    rest_menu = new QMenu(rest);
+    rest->setMenu(rest_menu);
+    open_menu_by_keys(rest);
+    // Down while one of the tools it holds is chosen, as that tool's button would be.
+    rest->setCheckable(true);
+    for (QAction *action : actions)
+        connect(action, &QAction::toggled, rest, [this] {
+            bool held = false;
+            for (QAction *a : rest_menu->actions()) held = held || a->isChecked();
+            rest->setChecked(held);
+        });
+    lay_out();
+}
+
+QSize ToolColumn::sizeHint() const { return QSize(button_size.width(), button_size.height() * int(tools.size())); }
+
+// One button: the menu of them all.
+QSize ToolColumn::minimumSizeHint() const { return button_size; }
+
+void ToolColumn::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    lay_out();
+}
+
+void ToolColumn::lay_out() {
+    const int room = std::max(1, height() / button_size.height());
+    const int shown = int(tools.size()) <= room ? int(tools.size()) : room - 1;
+    rest_menu->clear();
+    for (int i = 0; i < int(tools.size()); ++i) {
+        QToolButton *button = tools[i];
+        button->move(0, i * button_size.height());
+        button->setVisible(i < shown);
+        if (i >= shown) rest_menu->addAction(button->defaultAction());
+    }
+    rest->move(0, shown * button_size.height());
+    rest->setVisible(shown < int(tools.size()));
+    bool held = false;
+    for (QAction *a : rest_menu->actions()) held = held || a->isChecked();
+    rest->setChecked(held);
 }
