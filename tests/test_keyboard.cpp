@@ -95,6 +95,9 @@ void TestKeyboard::menu_keys_open_at_the_current_cell_data() {
 void TestKeyboard::menu_keys_open_at_the_current_cell() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    // High on the screen, so the whole menu fits below the cell (else Qt lifts it).
+    FormMain->move(FormMain->screen()->availableGeometry().topLeft());
+    QTRY_COMPARE_WITH_TIMEOUT(FormMain->pos(), FormMain->screen()->availableGeometry().topLeft(), patience_ms);
     for (int i = 0; i < 4; ++i) QTest::keyClick(grid(), Qt::Key_Right, Qt::AltModifier);
     QTest::keyClick(grid(), Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(grid()->current_cell(), QPoint(4, 1));

@@ -324,10 +324,10 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
     QVERIFY2(menu, "no menu came up");
     QCOMPARE(entries, (QStringList{"Undo Paint Ctrl+Z", "Redo (off) " + FormMain->command("edit.redo")->shortcut().toString(),
                                    " ", "Tool ", "Fill Return", "Fill region Ctrl+Return", "Clear Del", "Cut Ctrl+X",
-                                   "Copy Ctrl+C", "Paste Ctrl+V", " ",
+                                   "Copy Ctrl+C", "Paste Ctrl+V", "Crop to range (off) ", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
-                                   "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R", " ",
-                                   "Pictures Ctrl+P", "Zoom ", "Problems Ctrl+Shift+P", "Changes ", " ",
+                                   "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R",
+                                   "Resize level… ", " ", "Pictures Ctrl+P", "Show reach Ctrl+R", "Zoom ", "Problems Ctrl+Shift+P", "Changes ", " ",
                                    "Export picture… Ctrl+E", "The game ", "Levels "}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
     QCOMPARE(grid()->current_cell(), QPoint(6, 6)); // but the menu acts on the cell clicked

@@ -113,6 +113,7 @@ private slots:
     void the_tool_is_remembered();
     void tool_buttons_are_radio_buttons_with_their_keys();
     void tools_that_find_no_room_are_behind_more();
+    void the_pencil_shows_its_footprint_and_its_stroke();
 };
 
 void TestTools::gestures_data() {
@@ -170,6 +171,27 @@ void TestTools::gestures_data() {
         << QByteArray("w.......|........|........|........|") << "Paint" << QRect(0, 0, 2, 2);
     QTest::newRow("Escape lets the range go")
         << "key S; drag 1 1 3 3; key Escape" << empty << "" << QRect(1, 1, 1, 1);
+    QTest::newRow("pencil: a fast drag paints every cell between the samples, one step")
+        << "key N; press 0 0; move 7 3; release 7 3" << QByteArray("ww......|..ww....|....ww..|......ww|") << "Stroke"
+        << QRect(0, 0, 1, 1);
+    QTest::newRow("pencil: ] makes the brush two cells across")
+        << "key N; key ]; click 1 1" << QByteArray("........|.ww.....|.ww.....|........|") << "Stroke" << QRect(0, 0, 1, 1);
+    QTest::newRow("pencil: [ ] keep the size within 1 to 9")
+        << "key N; key [; key ]; key [; key [; click 1 1" << QByteArray("........|.w......|........|........|") << "Stroke"
+        << QRect(0, 0, 1, 1);
+    QTest::newRow("pencil: Shift+click strokes straight on from the last cell painted")
+        << "key N; click 0 0; click 4 2 shift" << QByteArray("ww......|..ww....|....w...|........|") << "Stroke, Stroke"
+        << QRect(0, 0, 1, 1);
+    QTest::newRow("pencil from the keyboard: Space, the arrows, Space")
+        << "key N; key Space; key Right; key Down; key Right; key Space" << QByteArray("ww......|.ww.....|........|........|")
+        << "Stroke" << QRect(2, 1, 1, 1);
+    QTest::newRow("pencil from the keyboard: Enter ends it too")
+        << "key N; key Down; key Space; key Down; key Return" << QByteArray("........|w.......|w.......|........|")
+        << "Stroke" << QRect(0, 2, 1, 1);
+    QTest::newRow("pencil: Escape in the stroke cancels it")
+        << "key N; press 1 1; move 5 1; key Escape; release 5 1" << empty << "" << QRect(0, 0, 1, 1);
+    QTest::newRow("pencil: the right button in the stroke cancels it")
+        << "key N; press 1 1; move 5 1; right 5 1; release 5 1" << empty << "" << QRect(0, 0, 1, 1);
     QTest::newRow("paint is the tool at start: a click paints, Ctrl+click floods")
         << "click 1 1; click 0 0 ctrl" << QByteArray("wwwwwwww|wwwwwwww|wwwwwwww|wwwwwwww|") << "Paint, Flood fill"
         << QRect(0, 0, 1, 1);
@@ -190,7 +212,12 @@ void TestTools::gestures() {
     QCOMPARE(steps(), history);
     QCOMPARE(grid()->selection(), range);
     QVERIFY(!FormMain->tools()->active()->busy());
-    QVERIFY(!FormMain->tools()->active()->overlay()); // no preview is left behind
+    // No preview is left behind; only the Pencil's footprint stays under the pointer.
+    if (const Overlay *left = FormMain->tools()->active()->overlay()) {
+        QCOMPARE(FormMain->tools()->active()->info().id, "pencil");
+        QVERIFY(left->bound().width() <= FormMain->state()->brush().size);
+        QVERIFY(left->bound().height() <= FormMain->state()->brush().size);
+    }
     // A move that reaches past the edge says what it cut.
     QCOMPARE(FormMain->StatusLine1->currentMessage().contains("past the level's edge were cut"),
              QString(QTest::currentDataTag()).contains("past the edge"));
@@ -268,7 +295,7 @@ void TestTools::keys_choose_the_tool_everywhere_it_shows() {
         QTest::keySequence(grid(), action->shortcut());
         QCOMPARE(FormMain->state()->tool(), QString(tool->info().id));
         QVERIFY(action->isChecked());
-        QCOMPARE(FormMain->StatusLine1->tool_text(), tool->name());
+        QCOMPARE(FormMain->StatusLine1->tool_text(), tool->label());
         // Exactly one tool button is down, and the element button stays.
         int down = 0;
         for (QToolButton *button : FormMain->tool_buttons()->buttons()) down += button->isChecked();
@@ -417,9 +444,11 @@ void TestTools::tool_buttons_are_radio_buttons_with_their_keys() {
         QVERIFY(button->toolTip().contains(button->defaultAction()->shortcut().toString(QKeySequence::NativeText)));
         QVERIFY(!button->icon().isNull());
     }
-    QTest::mouseClick(buttons.at(2), Qt::LeftButton);
+    QToolButton *line = FormMain->tool_buttons()->findChild<QToolButton *>("ToolButton_tool.line");
+    QVERIFY(line && line->isVisible());
+    QTest::mouseClick(line, Qt::LeftButton);
     QCOMPARE(FormMain->state()->tool(), QString("line"));
-    QVERIFY(QAccessible::queryAccessibleInterface(buttons.at(2))->state().checked);
+    QVERIFY(QAccessible::queryAccessibleInterface(line)->state().checked);
 }
 
 void TestTools::tools_that_find_no_room_are_behind_more() {
@@ -440,12 +469,45 @@ void TestTools::tools_that_find_no_room_are_behind_more() {
     QVERIFY2(menu.ran(), "Down on More tools opened no menu");
     QTRY_VERIFY_WITH_TIMEOUT(last->isChecked(), patience_ms);
     QVERIFY(column->more()->isChecked());
-    QCOMPARE(FormMain->StatusLine1->tool_text(), FormMain->tools()->tools().back()->name());
+    QCOMPARE(FormMain->StatusLine1->tool_text(), FormMain->tools()->tools().back()->label());
     // Tall again, every tool has its own button and More goes.
     FormMain->resize(FormMain->width(), 600);
     QTRY_VERIFY_WITH_TIMEOUT(!column->more()->isVisible(), patience_ms);
     for (QToolButton *button : column->buttons()) QVERIFY(button->isVisible());
     QVERIFY(column->buttons().back()->isChecked());
+}
+
+void TestTools::the_pencil_shows_its_footprint_and_its_stroke() {
+    run("key N; key ]; key ]");
+    FormMain->command("brush.round")->trigger();
+    QCOMPARE(FormMain->StatusLine1->tool_text(), QString("Pencil, round brush 3"));
+    // Before the press: the round footprint under the pointer, the level as it was.
+    QWidget *viewport = grid()->viewport();
+    QTest::mouseMove(viewport, cell_centre(4, 4));
+    const Overlay *shown = FormMain->tools()->active()->overlay();
+    QVERIFY2(shown, "no footprint under the pointer");
+    QCOMPARE(shown->bound(), QRect(3, 3, 3, 3));
+    QVERIFY(Overlay::marked(shown->at(4, 3)) && Overlay::marked(shown->at(3, 4)));
+    QCOMPARE(shown->at(3, 3), uchar(0)); // a plus: its corners left out
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    // The stroke grows as the pointer goes, and changes nothing till the release.
+    run("press 1 1; move 6 1");
+    shown = FormMain->tools()->active()->overlay();
+    QVERIFY(shown && Overlay::marked(shown->at(4, 1)) && Overlay::marked(shown->at(6, 2)));
+    QCOMPARE(shown->at(4, 4), uchar(0)); // the footprint gave way
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    run("move 6 5; release 6 5");
+    QCOMPARE(steps(), QString("Stroke"));
+    QCOMPARE(grid_text().left(33), QByteArray(".wwwwww...|wwwwwwww..|.wwwwwww..|"));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    // One undo takes the whole stroke back.
+    FormMain->command("edit.undo")->trigger();
+    QCOMPARE(grid_text(), QByteArray("..........|").repeated(10));
+    // The pointer gone from the grid, its footprint goes too.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    QVERIFY(!FormMain->tools()->active()->overlay());
 }
 
 QTEST_MAIN(TestTools)

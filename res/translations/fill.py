@@ -5,6 +5,25 @@ import xml.etree.ElementTree as ET
 
 ru_of_en = {
     'More tools': 'Ещё инструменты',
+    'No symmetry': 'Без симметрии', 'Left and right': 'Слева и справа', 'Top and bottom': 'Сверху и снизу',
+    'Left, right, top and bottom': 'Слева, справа, сверху и снизу', 'Four-fold turn': 'Поворот на четверть',
+    'Smaller brush': 'Кисть меньше', 'Larger brush': 'Кисть больше', 'Round brush': 'Круглая кисть',
+    'Next symmetry': 'Следующая симметрия', 'Axes through the current cell': 'Оси через текущую клетку',
+    "Axes through the level's centre": 'Оси через центр уровня', 'Symmetry: %1': 'Симметрия: %1',
+    'Resize level…': 'Размер уровня…', 'Crop to range': 'Обрезать по выделению', 'Show reach': 'Показать досягаемость',
+    'Resize level': 'Размер уровня', '&Keep the proportions': '&Сохранять пропорции', '&Columns:': '&Столбцов:',
+    '&Rows:': 'С&трок:', 'Top left': 'Вверху слева', 'Top': 'Вверху', 'Top right': 'Вверху справа',
+    'Left': 'Слева', 'Centre': 'В центре', 'Right': 'Справа', 'Bottom left': 'Внизу слева', 'Bottom': 'Внизу',
+    'Bottom right': 'Внизу справа', 'Anchor': 'Привязка', 'New cells': 'Новые клетки',
+    'Empty &floor': '&Пустой пол', '&Wall': 'С&тена', 'Resize': 'Изменить', 'Brush': 'Кисть', 'Symmetry': 'Симметрия',
+    'Pencil': 'Карандаш', 'A stroke paints every cell the brush passes': 'Штрих закрашивает каждую клетку, по которой прошла кисть',
+    '%1, round brush %2': '%1, круглая кисть %2', '%1, brush %2': '%1, кисть %2',
+    'Stamp': 'Штамп',
+    'The cells last copied, stamped where clicked; a drag stamps them along; Z turns, X mirrors':
+        'Последние скопированные клетки ставятся там, где щёлкнули; перетаскивание ставит их вдоль пути; Z поворачивает, X отражает',
+    'Copy a range first: the stamp is the cells last copied.':
+        'Сначала скопируйте диапазон: штамп — это последние скопированные клетки.',
+    'reachable': 'досягаемая',
     'A click or a key paints the cell it reaches; a drag makes a range':
         'Щелчок или клавиша закрашивает клетку, до которой дошли; перетаскивание выделяет диапазон',
     'A click or a drag makes a range, painting nothing; a drag inside a range moves its cells':
@@ -244,7 +263,8 @@ ru_steps = {
     'Rotate clockwise': 'поворот по часовой стрелке',
     'Line': 'линию', 'Rectangle': 'прямоугольник', 'Filled rectangle': 'закрашенный прямоугольник',
     'Ellipse': 'эллипс', 'Filled ellipse': 'закрашенный эллипс', 'Move': 'перемещение', 'Copy': 'копирование',
-    'Replace': 'замену', 'Take theirs': 'выбор их варианта', 'Keep ours': 'выбор нашего варианта',
+    'Replace': 'замену', 'Stroke': 'штрих', 'Stamp': 'штамп', 'Resize level': 'изменение размера уровня',
+    'Crop to range': 'обрезку по выделению', 'Take theirs': 'выбор их варианта', 'Keep ours': 'выбор нашего варианта',
 }
 en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',

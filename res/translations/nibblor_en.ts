@@ -775,6 +775,69 @@
     </message>
 </context>
 <context>
+    <name>PaintingCommands</name>
+    <message>
+        <source>No symmetry</source>
+        <translation>No symmetry</translation>
+    </message>
+    <message>
+        <source>Left and right</source>
+        <translation>Left and right</translation>
+    </message>
+    <message>
+        <source>Top and bottom</source>
+        <translation>Top and bottom</translation>
+    </message>
+    <message>
+        <source>Left, right, top and bottom</source>
+        <translation>Left, right, top and bottom</translation>
+    </message>
+    <message>
+        <source>Four-fold turn</source>
+        <translation>Four-fold turn</translation>
+    </message>
+    <message>
+        <source>Smaller brush</source>
+        <translation>Smaller brush</translation>
+    </message>
+    <message>
+        <source>Larger brush</source>
+        <translation>Larger brush</translation>
+    </message>
+    <message>
+        <source>Round brush</source>
+        <translation>Round brush</translation>
+    </message>
+    <message>
+        <source>Next symmetry</source>
+        <translation>Next symmetry</translation>
+    </message>
+    <message>
+        <source>Axes through the current cell</source>
+        <translation>Axes through the current cell</translation>
+    </message>
+    <message>
+        <source>Axes through the level's centre</source>
+        <translation>Axes through the level's centre</translation>
+    </message>
+    <message>
+        <source>Symmetry: %1</source>
+        <translation>Symmetry: %1</translation>
+    </message>
+    <message>
+        <source>Resize level…</source>
+        <translation>Resize level…</translation>
+    </message>
+    <message>
+        <source>Crop to range</source>
+        <translation>Crop to range</translation>
+    </message>
+    <message>
+        <source>Show reach</source>
+        <translation>Show reach</translation>
+    </message>
+</context>
+<context>
     <name>ProblemsList</name>
     <message>
         <source>The level has no problems.</source>
@@ -860,6 +923,85 @@
     <message>
         <source>&amp;with</source>
         <translation>&amp;with</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeDialog</name>
+    <message>
+        <source>Resize level</source>
+        <translation>Resize level</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the proportions</source>
+        <translation>&amp;Keep the proportions</translation>
+    </message>
+    <message>
+        <source>&amp;Columns:</source>
+        <translation>&amp;Columns:</translation>
+    </message>
+    <message>
+        <source>&amp;Rows:</source>
+        <translation>&amp;Rows:</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Top left</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Top right</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Bottom left</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Bottom right</translation>
+    </message>
+    <message>
+        <source>Anchor</source>
+        <translation>Anchor</translation>
+    </message>
+    <message>
+        <source>New cells</source>
+        <translation>New cells</translation>
+    </message>
+    <message>
+        <source>Empty &amp;floor</source>
+        <translation>Empty &amp;floor</translation>
+    </message>
+    <message>
+        <source>&amp;Wall</source>
+        <translation>&amp;Wall</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Resize</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1010,6 +1152,14 @@
         <source>The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</source>
         <translation>The conflicts kept in “%1” belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</translation>
     </message>
+    <message>
+        <source>Brush</source>
+        <translation>Brush</translation>
+    </message>
+    <message>
+        <source>Symmetry</source>
+        <translation>Symmetry</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -1068,6 +1218,22 @@
     <message>
         <source>A filled ellipse in the box between the two cells</source>
         <translation>A filled ellipse in the box between the two cells</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Pencil</translation>
+    </message>
+    <message>
+        <source>A stroke paints every cell the brush passes</source>
+        <translation>A stroke paints every cell the brush passes</translation>
+    </message>
+    <message>
+        <source>%1, round brush %2</source>
+        <translation>%1, round brush %2</translation>
+    </message>
+    <message>
+        <source>%1, brush %2</source>
+        <translation>%1, brush %2</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1359,18 @@
     <message>
         <source>Keep ours</source>
         <translation>Keep ours</translation>
+    </message>
+    <message>
+        <source>Resize level</source>
+        <translation>Resize level</translation>
+    </message>
+    <message>
+        <source>Crop to range</source>
+        <translation>Crop to range</translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation>Stroke</translation>
     </message>
 </context>
 <context>

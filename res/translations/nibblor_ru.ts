@@ -775,6 +775,69 @@
     </message>
 </context>
 <context>
+    <name>PaintingCommands</name>
+    <message>
+        <source>No symmetry</source>
+        <translation>Без симметрии</translation>
+    </message>
+    <message>
+        <source>Left and right</source>
+        <translation>Слева и справа</translation>
+    </message>
+    <message>
+        <source>Top and bottom</source>
+        <translation>Сверху и снизу</translation>
+    </message>
+    <message>
+        <source>Left, right, top and bottom</source>
+        <translation>Слева, справа, сверху и снизу</translation>
+    </message>
+    <message>
+        <source>Four-fold turn</source>
+        <translation>Поворот на четверть</translation>
+    </message>
+    <message>
+        <source>Smaller brush</source>
+        <translation>Кисть меньше</translation>
+    </message>
+    <message>
+        <source>Larger brush</source>
+        <translation>Кисть больше</translation>
+    </message>
+    <message>
+        <source>Round brush</source>
+        <translation>Круглая кисть</translation>
+    </message>
+    <message>
+        <source>Next symmetry</source>
+        <translation>Следующая симметрия</translation>
+    </message>
+    <message>
+        <source>Axes through the current cell</source>
+        <translation>Оси через текущую клетку</translation>
+    </message>
+    <message>
+        <source>Axes through the level's centre</source>
+        <translation>Оси через центр уровня</translation>
+    </message>
+    <message>
+        <source>Symmetry: %1</source>
+        <translation>Симметрия: %1</translation>
+    </message>
+    <message>
+        <source>Resize level…</source>
+        <translation>Размер уровня…</translation>
+    </message>
+    <message>
+        <source>Crop to range</source>
+        <translation>Обрезать по выделению</translation>
+    </message>
+    <message>
+        <source>Show reach</source>
+        <translation>Показать досягаемость</translation>
+    </message>
+</context>
+<context>
     <name>ProblemsList</name>
     <message>
         <source>The level has no problems.</source>
@@ -860,6 +923,85 @@
     <message>
         <source>&amp;with</source>
         <translation>&amp;на</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ResizeDialog</name>
+    <message>
+        <source>Resize level</source>
+        <translation>Размер уровня</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the proportions</source>
+        <translation>&amp;Сохранять пропорции</translation>
+    </message>
+    <message>
+        <source>&amp;Columns:</source>
+        <translation>&amp;Столбцов:</translation>
+    </message>
+    <message>
+        <source>&amp;Rows:</source>
+        <translation>С&amp;трок:</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Вверху слева</translation>
+    </message>
+    <message>
+        <source>Top</source>
+        <translation>Вверху</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Вверху справа</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>В центре</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Внизу слева</translation>
+    </message>
+    <message>
+        <source>Bottom</source>
+        <translation>Внизу</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Внизу справа</translation>
+    </message>
+    <message>
+        <source>Anchor</source>
+        <translation>Привязка</translation>
+    </message>
+    <message>
+        <source>New cells</source>
+        <translation>Новые клетки</translation>
+    </message>
+    <message>
+        <source>Empty &amp;floor</source>
+        <translation>&amp;Пустой пол</translation>
+    </message>
+    <message>
+        <source>&amp;Wall</source>
+        <translation>С&amp;тена</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Изменить</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -1010,6 +1152,14 @@
         <source>The conflicts kept in «%1» belong to a merge the level no longer holds: they are not offered, and the file is left as it is.</source>
         <translation>Конфликты из «%1» относятся к слиянию, которого уже нет в уровне: они не предлагаются, а файл оставлен как есть.</translation>
     </message>
+    <message>
+        <source>Brush</source>
+        <translation>Кисть</translation>
+    </message>
+    <message>
+        <source>Symmetry</source>
+        <translation>Симметрия</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -1068,6 +1218,22 @@
     <message>
         <source>A filled ellipse in the box between the two cells</source>
         <translation>Закрашенный эллипс в прямоугольнике между двумя клетками</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Карандаш</translation>
+    </message>
+    <message>
+        <source>A stroke paints every cell the brush passes</source>
+        <translation>Штрих закрашивает каждую клетку, по которой прошла кисть</translation>
+    </message>
+    <message>
+        <source>%1, round brush %2</source>
+        <translation>%1, круглая кисть %2</translation>
+    </message>
+    <message>
+        <source>%1, brush %2</source>
+        <translation>%1, кисть %2</translation>
     </message>
 </context>
 <context>
@@ -1193,6 +1359,18 @@
     <message>
         <source>Keep ours</source>
         <translation>выбор нашего варианта</translation>
+    </message>
+    <message>
+        <source>Resize level</source>
+        <translation>изменение размера уровня</translation>
+    </message>
+    <message>
+        <source>Crop to range</source>
+        <translation>обрезку по выделению</translation>
+    </message>
+    <message>
+        <source>Stroke</source>
+        <translation>штрих</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,7 @@ QString step(const char *text) { return QCoreApplication::translate("UndoStep", 
 } // namespace
 
 EditCommands::EditCommands(const CommandContext &context, QObject *parent)
-    : QObject(parent), context(context), edits(context.document, context.selection) {
+    : QObject(parent), context(context), edits(context.document, context.selection, context.state) {
     CommandRegistry &commands = *context.registry;
     LevelDocument *document = context.document;
     // Undo and Redo name the step they would take back or do again.

@@ -3,6 +3,7 @@
 #include "check/file_name.h"
 
 #include "document/level_edit.h"
+#include "level/brush.h"
 #include "level/shapes.h"
 
 #include <QCoreApplication>
@@ -311,10 +312,17 @@ void LevelDocument::set_file_name(const QString &file) {
     emit fileNameChanged(name);
 }
 
-void LevelDocument::paint(QPoint cell, char code, bool continues) {
-    const char before = current.at(cell.x(), cell.y());
-    if (before == code) return; // no change, no undo step
-    push(new PaintCell(this, cell.x(), cell.y(), before, code, continues));
+void LevelDocument::paint(QPoint cell, char code, bool continues, const Mirror &mirror) {
+    CellPoint images[4];
+    const int n = images_of(mirror, to_cell(cell), current.area(), images);
+    // The cell and its images, joined into one step; an image joins only
+    // when a cell before it made one.
+    for (int i = 0; i < n; ++i) {
+        const char before = current.at(images[i].col, images[i].row);
+        if (before == code) continue; // no change, no undo step
+        push(new PaintCell(this, images[i].col, images[i].row, before, code, continues));
+        continues = true;
+    }
 }
 
 void LevelDocument::change_cells(CellArea area, const Level &after, const QString &step_text) {
@@ -324,7 +332,8 @@ void LevelDocument::change_cells(CellArea area, const Level &after, const QStrin
     push(new ChangeCells(this, to_rect(area), std::move(was), std::move(now), step_text));
 }
 
-void LevelDocument::fill(QRect area, char code, const QString &step_text) {
+void LevelDocument::fill(QRect area, char code, const QString &step_text, const Mirror &mirror) {
+    if (mirror.mode != Symmetry::off) return draw(area_runs(to_area(area)), code, step_text, mirror);
     const CellArea cells = to_area(area);
     std::string was = cells_in(current, cells);
     std::string now(was.size(), code);
@@ -332,10 +341,35 @@ void LevelDocument::fill(QRect area, char code, const QString &step_text) {
     push(new ChangeCells(this, area, std::move(was), std::move(now), step_text));
 }
 
-void LevelDocument::flood(QPoint start, char code) {
+void LevelDocument::flood(QPoint start, char code, const Mirror &mirror) {
     Level after = current;
     const CellArea area = flood_fill(after, to_cell(start), code);
-    change_cells(area, after, QCoreApplication::translate("UndoStep", "Flood fill"));
+    const QString text = QCoreApplication::translate("UndoStep", "Flood fill");
+    if (mirror.mode == Symmetry::off || area.empty()) return change_cells(area, after, text);
+    // The flooded cells are those that changed.
+    std::vector<ColumnRun> flooded;
+    for (int c = area.left; c <= area.right(); ++c)
+        for (int r = area.top; r <= area.bottom(); ++r) {
+            if (after.at(c, r) == current.at(c, r)) continue;
+            if (!flooded.empty() && flooded.back().col == c && flooded.back().bottom == r - 1) ++flooded.back().bottom;
+            else flooded.push_back({c, r, r});
+        }
+    change_mirrored(std::move(after), flooded, text, mirror);
+}
+
+void LevelDocument::draw(const std::vector<ColumnRun> &runs, char code, const QString &step_text, const Mirror &mirror) {
+    if (runs.empty()) return;
+    Level after = current;
+    for (const ColumnRun &run : runs)
+        std::fill_n(after.cells.begin() + std::ptrdiff_t(after.index(run.col, run.top)), run.bottom - run.top + 1, code);
+    change_mirrored(std::move(after), runs, step_text, mirror);
+}
+
+void LevelDocument::change_mirrored(Level after, const std::vector<ColumnRun> &written, const QString &step_text,
+                                    const Mirror &mirror) {
+    CellArea bound = bound_of(written);
+    if (mirror.mode != Symmetry::off) bound = united(bound, copy_to_images(mirror, after, written));
+    change_to(after, to_rect(bound), step_text);
 }
 
 bool LevelDocument::paste(QPoint at, const QString &text, QRect *pasted) {
@@ -395,6 +429,35 @@ void LevelDocument::transform_range(QRect area, Transform how) {
 }
 
 void LevelDocument::transform(Transform how) { push(new TransformLevel(this, how)); }
+
+void LevelDocument::replace_keeping(Level after, CellPoint offset, const QString &step_text) {
+    if (after.columns == current.columns && after.rows == current.rows && after.cells == current.cells) return;
+    // The conflicts follow their cells; the file's own warnings speak of the file as read, and go.
+    Findings found = findings();
+    found.file_issues.clear();
+    std::vector<Conflict> kept;
+    for (Conflict conflict : found.conflicts) {
+        conflict.cell.col += offset.col;
+        conflict.cell.row += offset.row;
+        if (conflict.cell.col >= 0 && conflict.cell.col < after.columns && conflict.cell.row >= 0 &&
+            conflict.cell.row < after.rows)
+            kept.push_back(conflict);
+    }
+    found.conflicts = std::move(kept);
+    push(new ReplaceLevel(this, std::move(after), name, step_text, std::move(found)));
+}
+
+void LevelDocument::resize_level(int columns, int rows, Anchor anchor, char fill) {
+    replace_keeping(resized(current, columns, rows, anchor, fill), resize_offset(current, columns, rows, anchor),
+                    QCoreApplication::translate("UndoStep", "Resize level"));
+}
+
+void LevelDocument::crop_to(QRect area) {
+    area &= QRect(0, 0, columns(), rows());
+    if (area.isEmpty()) return;
+    replace_keeping(cropped(current, to_area(area)), {-area.left(), -area.top()},
+                    QCoreApplication::translate("UndoStep", "Crop to range"));
+}
 
 void LevelDocument::new_level(int side) {
     // Nothing to lose in a blank level, until it is edited.

@@ -2,6 +2,7 @@
 // widget; views learn what changed from its signals.
 #pragma once
 
+#include "level/brush.h"
 #include "level/conflicts_file.h"
 #include "level/level.h"
 #include "check/level_check.h"
@@ -85,9 +86,16 @@ public:
     // The edits, each one undo step named for what it does; an edit that
     // changes no cell makes no step.
     // A paint that continues a stroke joins the step before it, when that is a paint too.
-    void paint(QPoint cell, char code, bool continues = false);
-    void fill(QRect area, char code, const QString &step_text);
-    void flood(QPoint start, char code);
+    // Under a mirror the edits write the images of their cells too, in the same step.
+    void paint(QPoint cell, char code, bool continues = false, const Mirror &mirror = {});
+    void fill(QRect area, char code, const QString &step_text, const Mirror &mirror = {});
+    void flood(QPoint start, char code, const Mirror &mirror = {});
+    // The runs' cells take code (a shape, a stroke).
+    void draw(const std::vector<ColumnRun> &runs, char code, const QString &step_text, const Mirror &mirror = {});
+    // The level becomes after, which differs from it only in the written
+    // cells, and the images of those cells take the codes they hold there.
+    void change_mirrored(Level after, const std::vector<ColumnRun> &written, const QString &step_text,
+                         const Mirror &mirror);
     // The level becomes after, which differs from it only within bound, as
     // one step that keeps just the cells that differ (a shape, a move, a replace).
     void change_to(const Level &after, QRect bound, const QString &step_text);
@@ -100,6 +108,11 @@ public:
     // pasted, when given, is where the pasted cells landed.
     bool paste(QPoint at, const QString &text, QRect *pasted = nullptr);
     void transform(Transform how);
+    // The level made columns by rows, its cells kept where the anchor puts
+    // them, the new ones fill; its conflicts follow their cells. One step.
+    void resize_level(int columns, int rows, Anchor anchor, char fill);
+    // The area's cells alone.
+    void crop_to(QRect area);
     // An empty square level, the file name cleared.
     void new_level(int side);
     // Read and checked in whole before the level changes: a bad file costs
@@ -187,6 +200,8 @@ signals:
 private:
     // Every step goes on the stack through here, so that the budget holds.
     void push(class LevelStep *step, bool blank = false);
+    // The level becomes after, of any size, as one step; offset is where the old top left cell went.
+    void replace_keeping(Level after, CellPoint offset, const QString &step_text);
     void trim_history();
     // Says modifiedChanged when is_modified() changed.
     void follow_modified();

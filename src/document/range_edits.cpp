@@ -1,15 +1,27 @@
 // The range commands.
 #include "document/range_edits.h"
 
+#include "document/editor_state.h"
 #include "document/level_document.h"
 #include "document/selection.h"
 #include "level/level.h"
 
-void RangeEdits::fill(char code, const QString &step_text) const { document->fill(selection->range(), code, step_text); }
+namespace {
 
-void RangeEdits::flood(char code) const { document->flood(selection->current(), code); }
+Mirror mirror_of(const EditorState *state, const LevelDocument *document) {
+    return state ? state->mirror(document->level().area()) : Mirror{};
+}
+
+} // namespace
+
+void RangeEdits::fill(char code, const QString &step_text) const {
+    document->fill(selection->range(), code, step_text, mirror_of(state, document));
+}
+
+void RangeEdits::flood(char code) const { document->flood(selection->current(), code, mirror_of(state, document)); }
 
 QString RangeEdits::copy() const {
+    if (state) state->set_stamp(cropped(document->level(), to_area(selection->range())));
     const std::string text = range_text(document->level(), to_area(selection->range()));
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }

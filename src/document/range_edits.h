@@ -9,13 +9,17 @@
 #include <QSize>
 #include <QString>
 
+class EditorState;
 class LevelDocument;
 class Selection;
 enum class Transform;
 
 class RangeEdits {
 public:
-    RangeEdits(LevelDocument *document, Selection *selection) : document(document), selection(selection) {}
+    // With a state, the fill and the region fill follow its symmetry, and a
+    // copy becomes its stamp.
+    RangeEdits(LevelDocument *document, Selection *selection, EditorState *state = nullptr)
+        : document(document), selection(selection), state(state) {}
 
     // The range filled with code, as one step named step_text.
     void fill(char code, const QString &step_text) const;
@@ -42,4 +46,5 @@ public:
 private:
     LevelDocument *document;
     Selection *selection;
+    EditorState *state;
 };

@@ -51,6 +51,10 @@ EditorSettings read_settings(QSettings &settings) {
     values.pictures = flag_of(settings.value("view/pictures"), defaults.pictures);
     values.cell_size = number_in(settings.value("view/cell_size"), 1, 48, defaults.cell_size);
     values.tool = settings.value("editor/tool").toString();
+    values.brush_size = number_in(settings.value("editor/brush_size"), 1, 9, defaults.brush_size);
+    values.brush_round = flag_of(settings.value("editor/brush_round"), defaults.brush_round);
+    values.symmetry = number_in(settings.value("editor/symmetry"), 0, 4, defaults.symmetry);
+    values.show_reach = flag_of(settings.value("view/reach"), defaults.show_reach);
     values.game_command = settings.value("game/command").toString();
     values.open_folder = folder_of(settings.value("dialogs/open_folder"));
     values.save_folder = folder_of(settings.value("dialogs/save_folder"));
@@ -75,6 +79,10 @@ void write_settings(QSettings &settings, const EditorSettings &values) {
     settings.setValue("view/pictures", values.pictures);
     settings.setValue("view/cell_size", values.cell_size);
     settings.setValue("editor/tool", values.tool);
+    settings.setValue("editor/brush_size", values.brush_size);
+    settings.setValue("editor/brush_round", values.brush_round);
+    settings.setValue("editor/symmetry", values.symmetry);
+    settings.setValue("view/reach", values.show_reach);
     settings.setValue("game/command", values.game_command);
     settings.setValue("dialogs/open_folder", values.open_folder);
     settings.setValue("dialogs/save_folder", values.save_folder);

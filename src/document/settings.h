@@ -21,6 +21,10 @@ struct EditorSettings {
     QSize dialog_size;        // the file dialogs'; empty: their own
     int new_side = 10;        // the new-level dialog's side
     QString tool;             // the active tool's key; empty or unknown: Paint
+    int brush_size = 1;       // the Pencil's, 1 to 9
+    bool brush_round = false;
+    int symmetry = 0;         // none, left-right, top-bottom, both, four-fold
+    bool show_reach = false;
     QStringList recent;       // newest first
     QString game_command;     // as typed; empty: not set
 

@@ -17,6 +17,8 @@ public:
     virtual void press(QPoint cell, Qt::KeyboardModifiers mods) = 0;
     virtual void drag(QPoint cell, Qt::KeyboardModifiers mods) = 0;
     virtual void release(QPoint cell, Qt::KeyboardModifiers mods) = 0;
+    // The pointer rests over a cell with no button held; (-1, -1) once it left the level.
+    virtual void hover(QPoint cell) = 0;
     // A navigation key lands on to; extend with Shift, repeat for a held key.
     virtual void navigate(QPoint from, QPoint to, bool extend, bool repeat) = 0;
     // Whether wheel notches are the tool's; otherwise they scroll the view.

@@ -1,6 +1,7 @@
 // What every tool shares: its overlay, shown by repainting what changed.
 #include "tools/tool.h"
 
+#include "document/editor_state.h"
 #include "document/level_document.h"
 #include "document/selection.h"
 
@@ -102,4 +103,31 @@ void Tool::show_runs(std::vector<ColumnRun> runs, char code) {
 void Tool::clear_overlay() {
     next_overlay();
     show_overlay();
+}
+
+void Tool::add_runs(const std::vector<ColumnRun> &runs, char code) {
+    const int columns = context.document->columns(), rows = context.document->rows();
+    if (!shown.sized(columns, rows)) shown.reset(columns, rows);
+    // show_runs() works from what it showed last: after this it draws afresh.
+    shown_runs.clear();
+    runs_code = 0;
+    ChangedCells changed(shown_cells());
+    for (const ColumnRun &run : runs) {
+        changed.column(run.col);
+        for (int r = run.top; r <= run.bottom; ++r) {
+            if (shown.at(run.col, r) == (uchar(code) | 0x80)) continue;
+            int end = r;
+            while (end < run.bottom && shown.at(run.col, end + 1) != (uchar(code) | 0x80)) ++end;
+            shown.set_run(run.col, r, end, code, true);
+            changed.add(r, end);
+            r = end;
+        }
+    }
+    emit overlayChanged(changed.region());
+}
+
+Mirror Tool::mirror() const { return context.state->mirror(context.document->level().area()); }
+
+std::vector<ColumnRun> Tool::mirrored(const std::vector<ColumnRun> &runs) const {
+    return with_images(mirror(), runs, context.document->level().area());
 }

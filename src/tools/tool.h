@@ -4,6 +4,7 @@
 // works on the document and the selection alone, so it runs without a window.
 #pragma once
 
+#include "level/brush.h"
 #include "level/shapes.h"
 #include "tools/gestures.h"
 #include "tools/overlay.h"
@@ -52,6 +53,7 @@ public:
 
     void drag(QPoint cell, Qt::KeyboardModifiers mods) override { static_cast<void>(cell), static_cast<void>(mods); }
     void release(QPoint cell, Qt::KeyboardModifiers mods) override { static_cast<void>(cell), static_cast<void>(mods); }
+    void hover(QPoint cell) override { static_cast<void>(cell); }
     // Unless the tool says otherwise, the current cell or the range's far corner moves there, unpainted.
     void navigate(QPoint from, QPoint to, bool extend, bool repeat) override;
     bool takes_wheel() const override { return false; }
@@ -62,6 +64,8 @@ public:
     void cancel() override {}
     QSize extent() const override { return {}; }
     const Overlay *overlay() const override { return shown.empty() ? nullptr : &shown; }
+    // What the status line names the tool by: its name, and what it is set to.
+    virtual QString label() const { return name(); }
 
 signals:
     // The gesture's extent changed, or it began or ended.
@@ -70,6 +74,7 @@ signals:
     void said(const QString &text);
     // The cells whose look the overlay changed: views repaint them.
     void overlayChanged(const QRegion &cells);
+    void labelChanged();
 
 protected:
     // Shows next as the overlay, repainting only the cells whose look changed.
@@ -81,6 +86,13 @@ protected:
     // the next only the cells that came or went are touched and repainted,
     // so a move costs the shape's columns, not its cells.
     void show_runs(std::vector<ColumnRun> runs, char code);
+    // Adds the runs' cells to what the overlay shows, repainting the new ones
+    // only: a stroke's move costs its brush, not the stroke.
+    void add_runs(const std::vector<ColumnRun> &runs, char code);
+
+    // The state's symmetry on this level, and the runs with their images under it.
+    Mirror mirror() const;
+    std::vector<ColumnRun> mirrored(const std::vector<ColumnRun> &runs) const;
 
     // The cells a preview is worked out in: those in view, or the whole level.
     QRect shown_cells() const;

@@ -3,6 +3,7 @@
 
 #include "document/editor_state.h"
 #include "tools/paint.h"
+#include "tools/pencil.h"
 #include "tools/select.h"
 #include "tools/shape.h"
 
@@ -14,6 +15,9 @@ template <class T, class... Arguments> T *ToolSet::add(Arguments &&...arguments)
     });
     connect(tool, &Tool::said, this, &ToolSet::said);
     connect(tool, &Tool::overlayChanged, this, &ToolSet::overlayChanged);
+    connect(tool, &Tool::labelChanged, this, [this, tool] {
+        if (tool == current) emit labelChanged(tool->label());
+    });
     return tool;
 }
 
@@ -21,6 +25,7 @@ ToolSet::ToolSet(const ToolContext &context, QObject *parent) : QObject(parent),
     // One line a tool, in the tool bar's order.
     painter = add<PaintTool>();
     add<SelectTool>();
+    add<PencilTool>();
     add<ShapeTool>(Shape::line);
     add<ShapeTool>(Shape::rectangle);
     add<ShapeTool>(Shape::filled_rectangle);

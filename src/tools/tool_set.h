@@ -31,6 +31,8 @@ signals:
     // The active tool's gesture began, moved or ended: its extent is what it would make.
     void progressed(QSize extent);
     void said(const QString &text);
+    // The active tool's label changed (its brush).
+    void labelChanged(const QString &label);
     void overlayChanged(const QRegion &cells);
 
 private:

@@ -377,7 +377,10 @@ void LevelGrid::mousePressEvent(QMouseEvent *event) {
 void LevelGrid::mouseMoveEvent(QMouseEvent *event) {
     event->accept();
     if (!doc) return;
-    if (const QPoint under = cell_at(event->position(), false); under != hover) emit hovered(hover = under);
+    if (const QPoint under = cell_at(event->position(), false); under != hover) {
+        emit hovered(hover = under);
+        if (!dragging && tool()) tool()->hover(under);
+    }
     if (!dragging || !(event->buttons() & Qt::LeftButton) || !tool()) return;
     dragged_to = cell_at(event->position(), true);
     tool()->drag(dragged_to, event->modifiers());
@@ -422,7 +425,10 @@ void LevelGrid::wheelEvent(QWheelEvent *event) {
 }
 
 bool LevelGrid::viewportEvent(QEvent *event) {
-    if (event->type() == QEvent::Leave && hover != QPoint(-1, -1)) emit hovered(hover = QPoint(-1, -1));
+    if (event->type() == QEvent::Leave && hover != QPoint(-1, -1)) {
+        emit hovered(hover = QPoint(-1, -1));
+        if (tool()) tool()->hover(hover);
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }
 

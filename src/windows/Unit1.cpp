@@ -8,6 +8,7 @@
 #include "commands/edit_commands.h"
 #include "commands/file_commands.h"
 #include "commands/game_commands.h"
+#include "commands/painting_commands.h"
 #include "commands/palette_commands.h"
 #include "commands/view_commands.h"
 #include "document/change_marks.h"
@@ -100,6 +101,7 @@ struct TFormMain::Parts {
     ChangeCommands change;
     GameCommands game;
     PaletteCommands palette;
+    PaintingCommands painting;
 };
 
 TFormMain::Parts::Parts(TFormMain *window, OpenLevels &levels)
@@ -113,7 +115,8 @@ TFormMain::Parts::Parts(TFormMain *window, OpenLevels &levels)
                                   [window](const QString &path) { return shown_elsewhere(window, path); },
                                   [window] { ask_new_level(window); }}),
       edits(context), view(context), change(context, &changes),
-      game(context, &files, [window] { return window->make_game_panel(); }), palette(context, &tools) {}
+      game(context, &files, [window] { return window->make_game_panel(); }), palette(context, &tools),
+      painting(context) {}
 
 TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     : QWidget(parent), settings((levels ? levels : &OpenLevels::program())->settings),
@@ -168,8 +171,9 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     lay_out_menu();
     StatusLine1->watch(StringGrid, level, command("view.pictures"), command("view.problems"));
     StatusLine1->follow(&parts->changes);
-    StatusLine1->show_tool(tools.active()->name());
-    connect(&tools, &ToolSet::activeChanged, StatusLine1, [this](Tool *tool) { StatusLine1->show_tool(tool->name()); });
+    StatusLine1->show_tool(tools.active()->label());
+    connect(&tools, &ToolSet::activeChanged, StatusLine1, [this](Tool *tool) { StatusLine1->show_tool(tool->label()); });
+    connect(&tools, &ToolSet::labelChanged, StatusLine1, &StatusLine::show_tool);
     connect(&tools, &ToolSet::progressed, StatusLine1, &StatusLine::show_extent);
     connect(&tools, &ToolSet::said, StatusLine1, &StatusLine::say);
     window_made(this);
@@ -315,9 +319,13 @@ void TFormMain::lay_out_menu() {
         }
         return menu->menuAction();
     };
+    // The tools, and what the drawing tools share: their brush and symmetry.
+    QAction *tool_menu = submenu(tr("Tool"), {"tools", "pick"});
+    tool_menu->menu()->addAction(line());
+    tool_menu->menu()->addActions({submenu(tr("Brush"), {"brush"}), submenu(tr("Symmetry"), {"symmetry"})});
     QList<QAction *> menu;
-    menu << registry.offered("history") << line() << submenu(tr("Tool"), {"tools", "pick"}) << registry.offered("range")
-         << line() << registry.offered("transform") << line() << registry.offered("view") << submenu(tr("Zoom"), {"zoom"})
+    menu << registry.offered("history") << line() << tool_menu << registry.offered("range")
+         << line() << registry.offered("transform") << registry.offered("level") << line() << registry.offered("view") << submenu(tr("Zoom"), {"zoom"})
          << registry.offered("panels") << submenu(tr("Changes"), {"changes"}) << registry.offered("conflicts") << line()
          << registry.offered("output") << submenu(tr("The game"), {"game"}) << files()->levels_menu()->menuAction();
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
@@ -400,6 +408,9 @@ void TFormMain::apply_settings() {
     // A tool this editor has none of (an older or newer editor's): Paint, as at the first start.
     if (QAction *tool = command(PaletteCommands::tool_id(settings.tool))) tool->trigger();
     else command(PaletteCommands::tool_id(QStringLiteral("paint")))->trigger();
+    state()->set_brush({settings.brush_size, settings.brush_round});
+    state()->set_symmetry(Symmetry(settings.symmetry));
+    state()->set_reach_shown(settings.show_reach);
 }
 
 void TFormMain::keep_settings() {
@@ -408,6 +419,10 @@ void TFormMain::keep_settings() {
     settings.pictures = command("view.pictures")->isChecked();
     settings.cell_size = StringGrid->cell_size();
     settings.tool = state()->tool();
+    settings.brush_size = state()->brush().size;
+    settings.brush_round = state()->brush().round;
+    settings.symmetry = int(state()->symmetry());
+    settings.show_reach = state()->reach_shown();
     settings.save_folder = files()->save_folder();
     if (w_h_new_level) settings.new_side = w_h_new_level->SpinEdit1->value();
     write_settings(settings);
