@@ -3,6 +3,7 @@
 // gestures leave in the level, the history and the range.
 #include "document/editor_state.h"
 #include "document/level_document.h"
+#include "document/range_edits.h"
 #include "document/selection.h"
 #include "level_rows.h"
 #include "tools/paint.h"
@@ -60,11 +61,21 @@ struct Workbench {
             else if (w[0] == "wheel") tool->wheel(n(1));
             else if (w[0] == "cancel") tool->cancel();
             else if (w[0] == "all") selection.set({0, 0}, {document.columns() - 1, document.rows() - 1});
+            else if (w[0] == "hover") tool->hover({n(1), n(2)});
+            else if (w[0] == "mark") marked = document.level();
+            else if (w[0] == "level") document.replace(empty_level(n(1), n(2))), document.undo_stack()->clear();
+            else if (w[0] == "put") document.set_cell(n(1), n(2), w.at(3).at(0).toLatin1());
+            else if (w[0] == "symmetry") state.set_symmetry(Symmetry(n(1)));
+            else if (w[0] == "axes") state.set_axes_cell(CellPoint{n(1), n(2)});
+            else if (w[0] == "range") selection.set({n(1), n(2)}, {n(3), n(4)});
+            else if (w[0] == "fill") RangeEdits(&document, &selection, &state).fill(state.element(), "Fill");
+            else if (w[0] == "flood") RangeEdits(&document, &selection, &state).flood(state.element());
             else QFAIL(qPrintable("unknown step " + step));
         }
     }
 
     LevelDocument document;
+    Level marked; // the level as a "mark" step found it
     Selection selection{&document};
     EditorState state;
     ToolSet tools{ToolContext{&document, &selection, &state}};
@@ -81,6 +92,9 @@ private slots:
     void gestures_data();
     void gestures();
     void a_preview_changes_nothing_until_the_release();
+    void symmetric_gestures_data();
+    void symmetric_gestures();
+    void a_symmetric_gesture_previews_its_images();
 };
 
 void TestToolSet::every_tool_says_what_it_is() {
@@ -225,6 +239,71 @@ void TestToolSet::a_preview_changes_nothing_until_the_release() {
     QCOMPARE(bench.document.cell(3, 4), 'w');
     bench.document.undo_stack()->undo();
     QCOMPARE(bench.document.cell(3, 4), '.');
+}
+
+void TestToolSet::symmetric_gestures_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("level"); // every row
+    QTest::addColumn<QString>("history");
+    // Modes: 1 left-right, 2 top-bottom, 3 both, 4 four-fold.
+    QTest::newRow("pencil, left-right") << "level 6 4; symmetry 1; mark; tool pencil; press 0 0; drag 1 1; release 1 1"
+                                        << QByteArray("w....w|.w..w.|......|......") << "Stroke";
+    QTest::newRow("paint's click, top-bottom") << "level 6 4; symmetry 2; mark; press 1 0; release 1 0"
+                                               << QByteArray(".w....|......|......|.w....") << "Paint";
+    QTest::newRow("paint's held key trail, one step") << "level 6 4; symmetry 1; mark; key 1 0 held; key 2 0 held"
+                                                      << QByteArray(".wwww.|......|......|......") << "Paint";
+    QTest::newRow("a paint whose cell is already painted still paints its image")
+        << "level 6 4; put 0 0 w; symmetry 1; mark; press 0 0; release 0 0" << QByteArray("w....w|......|......|......") << "Paint";
+    QTest::newRow("paint's Ctrl+click flood, left-right")
+        << "level 6 4; put 2 0 w; put 2 1 w; put 2 2 w; put 2 3 w; element c; symmetry 1; mark; press 0 0 ctrl; release 0 0"
+        << QByteArray("ccw.cc|ccw.cc|ccw.cc|ccw.cc") << "Flood fill";
+    QTest::newRow("filled rectangle, both") << "level 6 4; symmetry 3; mark; tool filled-rectangle; press 0 0; release 1 0"
+                                            << QByteArray("ww..ww|......|......|ww..ww") << "Filled rectangle";
+    QTest::newRow("line, four-fold turn") << "level 6 6; symmetry 4; mark; tool line; press 0 0; release 1 0"
+                                          << QByteArray("ww...w|.....w|......|......|w.....|w...ww") << "Line";
+    QTest::newRow("axes through a cell") << "level 6 4; axes 1 1; symmetry 1; mark; tool pencil; press 0 0; release 0 0"
+                                         << QByteArray("w.w...|......|......|......") << "Stroke";
+    QTest::newRow("the range fill, left-right") << "level 6 4; symmetry 1; mark; range 0 0 1 1; fill"
+                                                << QByteArray("ww..ww|ww..ww|......|......") << "Fill";
+    QTest::newRow("the region fill, top-bottom")
+        << "level 6 4; put 0 1 w; put 1 1 w; put 2 1 w; put 3 1 w; put 4 1 w; put 5 1 w; element c; symmetry 2; mark; range 0 0 0 0; flood"
+        << QByteArray("cccccc|wwwwww|......|cccccc") << "Flood fill";
+    QTest::newRow("off: as ever") << "level 6 4; symmetry 0; mark; tool pencil; press 0 0; release 0 0"
+                                  << QByteArray("w.....|......|......|......") << "Stroke";
+}
+
+void TestToolSet::symmetric_gestures() {
+    QFETCH(QString, script);
+    QFETCH(QByteArray, level);
+    QFETCH(QString, history);
+    Workbench bench;
+    bench.run(script);
+    QCOMPARE(rows_of(bench.document.level()), level);
+    QCOMPARE(bench.history(), history);
+    // The images go with their gesture: one undo takes all back.
+    bench.document.undo_stack()->undo();
+    QCOMPARE(bench.document.undo_stack()->index(), 0);
+    QCOMPARE(rows_of(bench.document.level()), rows_of(bench.marked));
+}
+
+void TestToolSet::a_symmetric_gesture_previews_its_images() {
+    Workbench bench;
+    bench.run("level 6 4; symmetry 3; tool rectangle; press 0 0; drag 1 1");
+    const Overlay *shown = bench.tools.active()->overlay();
+    QVERIFY(shown);
+    for (const QPoint cell : {QPoint(0, 0), QPoint(5, 0), QPoint(0, 3), QPoint(4, 2)}) QVERIFY(Overlay::marked(shown->at(cell.x(), cell.y())));
+    QCOMPARE(shown->at(2, 0), uchar(0));
+    QCOMPARE(rows_of(bench.document.level()), QByteArray("......|......|......|......"));
+    bench.run("cancel; tool pencil; press 1 1; drag 2 1");
+    shown = bench.tools.active()->overlay();
+    QVERIFY(shown && Overlay::marked(shown->at(4, 2)) && Overlay::marked(shown->at(3, 1)));
+    bench.run("release 2 1");
+    QCOMPARE(rows_of(bench.document.level()), QByteArray("......|.wwww.|.wwww.|......"));
+    // Only the footprint under the pointer stays, with its images, till the pointer leaves.
+    shown = bench.tools.active()->overlay();
+    QVERIFY(shown && Overlay::marked(shown->at(2, 1)) && Overlay::marked(shown->at(3, 2)) && shown->at(1, 1) == 0);
+    bench.run("hover -1 -1");
+    QVERIFY(!bench.tools.active()->overlay());
 }
 
 QTEST_GUILESS_MAIN(TestToolSet)

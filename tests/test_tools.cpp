@@ -114,6 +114,7 @@ private slots:
     void tool_buttons_are_radio_buttons_with_their_keys();
     void tools_that_find_no_room_are_behind_more();
     void the_pencil_shows_its_footprint_and_its_stroke();
+    void symmetry_by_key_and_menu_shown_and_remembered();
 };
 
 void TestTools::gestures_data() {
@@ -508,6 +509,50 @@ void TestTools::the_pencil_shows_its_footprint_and_its_stroke() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(viewport, &leave);
     QVERIFY(!FormMain->tools()->active()->overlay());
+}
+
+void TestTools::symmetry_by_key_and_menu_shown_and_remembered() {
+    const QImage without = grid_painted_afresh();
+    run("key Y");
+    QCOMPARE(FormMain->state()->symmetry(), Symmetry::left_right);
+    QVERIFY(FormMain->command("symmetry.left_right")->isChecked());
+    QVERIFY(FormMain->StatusLine1->currentMessage().contains("Left and right"));
+    // The axis is drawn down the middle of the level, between columns 4 and 5.
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    const QImage with = grid_on_screen();
+    const int axis = grid()->cell_rect(5, 0).left() - 1;
+    int differ = 0;
+    for (int y = grid()->cell_rect(0, 0).top(); y < grid()->cell_rect(0, 9).bottom(); ++y)
+        differ += with.pixel(axis, y) != without.pixel(axis, y);
+    QVERIFY2(differ > grid()->cell_rect(0, 9).bottom() / 3, "no axis line on the grid");
+    QCOMPARE(with.copy(grid()->cell_rect(2, 2)), without.copy(grid()->cell_rect(2, 2))); // the cells stay as they were
+    // Paint follows it; so does every tool in the Tool menu's Symmetry submenu.
+    run("click 1 1");
+    QCOMPARE(grid()->cell(8, 1), 'w');
+    QCOMPARE(steps(), QString("Paint"));
+    QMenu *symmetry_menu = nullptr;
+    for (QAction *entry : grid()->actions())
+        if (entry->menu())
+            for (QAction *inner : entry->menu()->actions())
+                if (inner->menu() && inner->menu()->actions().contains(FormMain->command("symmetry.four_fold")))
+                    symmetry_menu = inner->menu();
+    QVERIFY2(symmetry_menu, "no Symmetry submenu in the grid's Tool menu");
+    QVERIFY(symmetry_menu->actions().contains(FormMain->command("symmetry.axes_here")));
+    // The axes through the current cell, and back to the centre.
+    run("click 2 5");
+    FormMain->command("symmetry.axes_here")->trigger();
+    QCOMPARE(grid()->mirror(), Mirror::through(Symmetry::left_right, {2, 5}));
+    run("click 0 6");
+    QCOMPARE(grid()->cell(4, 6), 'w');
+    FormMain->command("symmetry.four_fold")->trigger();
+    FormMain->document()->undo_stack()->setClean(); // nothing to ask about at the close
+    FormMain->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!FormMain->isVisible(), patience_ms);
+    editor.reset();
+    editor = std::make_unique<Editor>(false);
+    QVERIFY(editor->shown);
+    QCOMPARE(FormMain->state()->symmetry(), Symmetry::four_fold);
+    QVERIFY(FormMain->command("symmetry.four_fold")->isChecked());
 }
 
 QTEST_MAIN(TestTools)

@@ -48,6 +48,6 @@ bool PaintTool::wheel(int step) {
 
 void PaintTool::select_cell(int col, int row) {
     const char code = context.state->element();
-    if (flooding) context.document->flood(QPoint(col, row), code);
-    else context.document->paint(QPoint(col, row), code, repeating);
+    if (flooding) context.document->flood(QPoint(col, row), code, mirror());
+    else context.document->paint(QPoint(col, row), code, repeating, mirror());
 }

@@ -100,7 +100,7 @@ void ShapeTool::reach(QPoint cell, bool constrained) {
     if (by_keys) context.selection->set(cell, cell);
     else context.selection->show(cell);
     if (!moved && overlay()) return;
-    show_runs(shape_runs(shape, to_cell(start), far_end()), context.state->element());
+    show_runs(mirrored(shape_runs(shape, to_cell(start), far_end())), context.state->element());
     emit progressed();
 }
 
@@ -120,14 +120,12 @@ void ShapeTool::finish() {
     drawing = false;
     const char code = context.state->element();
     LevelDocument *document = context.document;
-    if (shape == Shape::filled_rectangle) {
+    const Mirror axes = mirror();
+    if (shape == Shape::filled_rectangle && axes.mode == Symmetry::off) {
         // Every cell of the box: the range fill's own step.
         document->fill(to_rect(box_of(to_cell(start), far)), code, step_text());
     } else {
-        Level after = document->level();
-        for (const ColumnRun &run : shape_runs(shape, to_cell(start), far))
-            for (int r = run.top; r <= run.bottom; ++r) after.at(run.col, r) = code;
-        document->change_to(after, to_rect(box_of(to_cell(start), far)), step_text());
+        document->draw(shape_runs(shape, to_cell(start), far), code, step_text(), axes);
     }
     clear_overlay();
     emit progressed();

@@ -148,6 +148,7 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
     }
     if (several && !buffer) painter.setClipping(false);
     if (changes && changes->count()) draw_change_marks(painter, event->region());
+    if (axes.mode != Symmetry::off) draw_axes(painter, event->region());
 
     // The current cell's frame in whole device pixels, on the cells' own
     // pitch: at any scale it lies exactly on its cell.
@@ -180,6 +181,44 @@ QImage *LevelGrid::window_buffer(QPainter &painter) const {
 }
 
 int LevelGrid::device_pixels(int logical) const { return std::max(1, int(std::lround(logical * renderer.ratio()))); }
+
+void LevelGrid::set_mirror(const Mirror &mirror) {
+    if (mirror == axes) return;
+    axes = mirror;
+    repaint_later();
+}
+
+// Where a doubled axis position lies, in viewport pixels: on a cell's centre or on the line between two.
+qreal LevelGrid::axis_at(int twice, bool across) const {
+    const QRectF box = across ? cell_box(twice / 2, 0) : cell_box(0, twice / 2);
+    if (twice % 2) return across ? box.center().x() : box.center().y();
+    return (across ? box.left() : box.top()) - line_width() / 2.0;
+}
+
+void LevelGrid::draw_axes(QPainter &painter, const QRegion &region) {
+    // Dashed in the highlight colour on the window's, so they show on any cell.
+    const QRect view = viewport()->rect();
+    painter.save();
+    painter.setClipRegion(region);
+    QPen under(palette().color(QPalette::Base), 3);
+    QPen over(palette().color(QPalette::Highlight), 1, Qt::DashLine);
+    const auto draw = [&](QLineF line) {
+        painter.setPen(under);
+        painter.drawLine(line);
+        painter.setPen(over);
+        painter.drawLine(line);
+    };
+    const QRectF level = cell_box(0, 0).united(cell_box(col_count() - 1, row_count() - 1)) & QRectF(view);
+    if (axes.mode != Symmetry::top_bottom) {
+        const qreal x = axis_at(axes.x2, true);
+        draw(QLineF(x, level.top(), x, level.bottom()));
+    }
+    if (axes.mode != Symmetry::left_right) {
+        const qreal y = axis_at(axes.y2, false);
+        draw(QLineF(level.left(), y, level.right(), y));
+    }
+    painter.restore();
+}
 
 void LevelGrid::set_change_marks(const ChangeMarks *marks) {
     changes = marks;

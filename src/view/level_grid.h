@@ -4,6 +4,7 @@
 // repaints exactly the cells the document or the tool says changed.
 #pragma once
 
+#include "level/brush.h"
 #include "level/level.h"
 #include "tools/gestures.h"
 #include "view/level_render.h"
@@ -76,6 +77,9 @@ public:
     void zoom_by(int steps);
     bool pictures() const { return renderer.pictures(); }
     void set_pictures(bool on);
+    // The symmetry's axes, drawn over the cells; off: none.
+    void set_mirror(const Mirror &axes);
+    const Mirror &mirror() const { return axes; }
 
 signals:
     // The grid's select-cell event, as its selection raises it: before the
@@ -110,6 +114,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void draw_axes(QPainter &painter, const QRegion &region);
+    qreal axis_at(int twice, bool across) const;
     const Level &level() const;
     QPoint cell_at(QPointF pos, bool clamp) const;
     QPoint first_shown() const; // the cell at the view's top left
@@ -147,6 +153,7 @@ private:
     QPointer<LevelDocument> doc;
     QPointer<Selection> chosen;
     Gestures *taker = nullptr;
+    Mirror axes;
     QPointer<QObject> taker_lifetime;
     QPoint dragged_to{-1, -1}; // the cell a drag last reached
     LevelRenderer renderer;

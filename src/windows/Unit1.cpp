@@ -151,6 +151,11 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     connect(&tools, &ToolSet::activeChanged, StringGrid, [this](Tool *tool) { StringGrid->set_gestures(tool, tool); });
     connect(&tools, &ToolSet::overlayChanged, StringGrid, &LevelGrid::update_cells);
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
+    // The symmetry's axes on the grid, where the state puts them on this level.
+    const auto show_axes = [this] { StringGrid->set_mirror(state()->mirror(document()->level().area())); };
+    connect(&parts->state, &EditorState::symmetryChanged, StringGrid, show_axes);
+    connect(level, &LevelDocument::levelReplaced, StringGrid, show_axes);
+    connect(level, &LevelDocument::levelTransformed, StringGrid, show_axes);
     connect(StringGrid, &LevelGrid::pickRequested, &parts->edits, &EditCommands::pick_at);
     new GridAnnouncer(StringGrid);
 
