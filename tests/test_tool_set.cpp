@@ -62,6 +62,7 @@ struct Workbench {
             else if (w[0] == "cancel") tool->cancel();
             else if (w[0] == "all") selection.set({0, 0}, {document.columns() - 1, document.rows() - 1});
             else if (w[0] == "hover") tool->hover({n(1), n(2)});
+            else if (w[0] == "copy") selection.set({n(1), n(2)}, {n(3), n(4)}), RangeEdits(&document, &selection, &state).copy();
             else if (w[0] == "mark") marked = document.level();
             else if (w[0] == "level") document.replace(empty_level(n(1), n(2))), document.undo_stack()->clear();
             else if (w[0] == "put") document.set_cell(n(1), n(2), w.at(3).at(0).toLatin1());
@@ -268,6 +269,9 @@ void TestToolSet::symmetric_gestures_data() {
     QTest::newRow("the region fill, top-bottom")
         << "level 6 4; put 0 1 w; put 1 1 w; put 2 1 w; put 3 1 w; put 4 1 w; put 5 1 w; element c; symmetry 2; mark; range 0 0 0 0; flood"
         << QByteArray("cccccc|wwwwww|......|cccccc") << "Flood fill";
+    QTest::newRow("stamp, left-right")
+        << "level 6 4; put 0 0 w; put 1 0 c; copy 0 0 1 0; symmetry 1; mark; tool stamp; press 0 2; release 0 2"
+        << QByteArray("wc....|......|wc..cw|......") << "Stamp";
     QTest::newRow("off: as ever") << "level 6 4; symmetry 0; mark; tool pencil; press 0 0; release 0 0"
                                   << QByteArray("w.....|......|......|......") << "Stroke";
 }

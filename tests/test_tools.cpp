@@ -115,6 +115,7 @@ private slots:
     void tools_that_find_no_room_are_behind_more();
     void the_pencil_shows_its_footprint_and_its_stroke();
     void symmetry_by_key_and_menu_shown_and_remembered();
+    void the_stamp_follows_the_pointer();
 };
 
 void TestTools::gestures_data() {
@@ -193,6 +194,22 @@ void TestTools::gestures_data() {
         << "key N; press 1 1; move 5 1; key Escape; release 5 1" << empty << "" << QRect(0, 0, 1, 1);
     QTest::newRow("pencil: the right button in the stroke cancels it")
         << "key N; press 1 1; move 5 1; right 5 1; release 5 1" << empty << "" << QRect(0, 0, 1, 1);
+    QTest::newRow("stamp: a click stamps the cells last copied")
+        << "click 0 0; key S; drag 0 0 1 1; key ctrl+C; key T; click 3 2" << QByteArray("w.......|........|...w....|........|")
+        << "Paint, Stamp" << QRect(0, 0, 2, 2);
+    QTest::newRow("stamp: a drag stamps along without overlap, one step")
+        << "click 0 0; key S; drag 0 0 1 0; key ctrl+C; key T; press 2 1; move 3 1; move 4 1; move 5 1; release 6 1"
+        << QByteArray("w.......|..w.w.w.|........|........|") << "Paint, Stamp" << QRect(0, 0, 2, 1);
+    QTest::newRow("stamp: Z turns it clockwise") << "click 0 0; key S; drag 0 0 1 0; key ctrl+C; key T; key Z; click 3 0"
+                                                << QByteArray("w..w....|........|........|........|") << "Paint, Stamp"
+                                                << QRect(0, 0, 2, 1);
+    QTest::newRow("stamp: X mirrors it") << "click 0 0; key S; drag 0 0 1 0; key ctrl+C; key T; key X; click 3 0"
+                                         << QByteArray("w...w...|........|........|........|") << "Paint, Stamp"
+                                         << QRect(0, 0, 2, 1);
+    QTest::newRow("stamp from the keyboard: Space at the current cell")
+        << "click 0 0; key S; drag 0 0 1 0; key ctrl+C; key T; key Escape; key Right; key Right; key Down; key Space"
+        << QByteArray("w.......|..w.....|........|........|") << "Paint, Stamp" << QRect(2, 1, 1, 1);
+    QTest::newRow("stamp with nothing copied stamps nothing") << "key T; click 2 2" << empty << "" << QRect(0, 0, 1, 1);
     QTest::newRow("paint is the tool at start: a click paints, Ctrl+click floods")
         << "click 1 1; click 0 0 ctrl" << QByteArray("wwwwwwww|wwwwwwww|wwwwwwww|wwwwwwww|") << "Paint, Flood fill"
         << QRect(0, 0, 1, 1);
@@ -215,9 +232,11 @@ void TestTools::gestures() {
     QVERIFY(!FormMain->tools()->active()->busy());
     // No preview is left behind; only the Pencil's footprint stays under the pointer.
     if (const Overlay *left = FormMain->tools()->active()->overlay()) {
-        QCOMPARE(FormMain->tools()->active()->info().id, "pencil");
-        QVERIFY(left->bound().width() <= FormMain->state()->brush().size);
-        QVERIFY(left->bound().height() <= FormMain->state()->brush().size);
+        const QString id = FormMain->tools()->active()->info().id;
+        QVERIFY2(id == "pencil" || id == "stamp", qPrintable(id));
+        const QSize most = id == "pencil" ? QSize(FormMain->state()->brush().size, FormMain->state()->brush().size)
+                                          : QSize(FormMain->state()->stamp().columns, FormMain->state()->stamp().rows);
+        QVERIFY(left->bound().width() <= most.width() && left->bound().height() <= most.height());
     }
     // A move that reaches past the edge says what it cut.
     QCOMPARE(FormMain->StatusLine1->currentMessage().contains("past the level's edge were cut"),
@@ -553,6 +572,25 @@ void TestTools::symmetry_by_key_and_menu_shown_and_remembered() {
     QVERIFY(editor->shown);
     QCOMPARE(FormMain->state()->symmetry(), Symmetry::four_fold);
     QVERIFY(FormMain->command("symmetry.four_fold")->isChecked());
+}
+
+void TestTools::the_stamp_follows_the_pointer() {
+    run("click 0 0; key S; drag 0 0 2 1; key ctrl+C; key T");
+    QTest::mouseMove(grid()->viewport(), cell_centre(5, 5));
+    const Overlay *shown = FormMain->tools()->active()->overlay();
+    QVERIFY2(shown, "no stamp under the pointer");
+    QCOMPARE(shown->bound(), QRect(5, 5, 3, 2));
+    QCOMPARE(Overlay::code_of(shown->at(5, 5)), 'w');
+    QCOMPARE(Overlay::code_of(shown->at(6, 5)), '.');
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    // Turned, the preview turns with it, and at the edge it is cut.
+    run("key Z");
+    QCOMPARE(FormMain->tools()->active()->overlay()->bound(), QRect(5, 5, 2, 3));
+    QCOMPARE(Overlay::code_of(FormMain->tools()->active()->overlay()->at(6, 5)), 'w');
+    QTest::mouseMove(grid()->viewport(), cell_centre(9, 9));
+    QCOMPARE(FormMain->tools()->active()->overlay()->bound(), QRect(9, 9, 1, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    QCOMPARE(grid_text(), QByteArray("w.........|") + QByteArray("..........|").repeated(9)); // nothing stamped yet
 }
 
 QTEST_MAIN(TestTools)

@@ -1016,6 +1016,13 @@
     </message>
 </context>
 <context>
+    <name>StampTool</name>
+    <message>
+        <source>Copy a range first: the stamp is the cells last copied.</source>
+        <translation>Copy a range first: the stamp is the cells last copied.</translation>
+    </message>
+</context>
+<context>
     <name>StatusLine</name>
     <message>
         <source>other %1</source>
@@ -1235,6 +1242,14 @@
         <source>%1, brush %2</source>
         <translation>%1, brush %2</translation>
     </message>
+    <message>
+        <source>Stamp</source>
+        <translation>Stamp</translation>
+    </message>
+    <message>
+        <source>The cells last copied, stamped where clicked; a drag stamps them along; Z turns, X mirrors</source>
+        <translation>The cells last copied, stamped where clicked; a drag stamps them along; Z turns, X mirrors</translation>
+    </message>
 </context>
 <context>
     <name>ToolBar</name>
@@ -1371,6 +1386,10 @@
     <message>
         <source>Stroke</source>
         <translation>Stroke</translation>
+    </message>
+    <message>
+        <source>Stamp</source>
+        <translation>Stamp</translation>
     </message>
 </context>
 <context>

@@ -1016,6 +1016,13 @@
     </message>
 </context>
 <context>
+    <name>StampTool</name>
+    <message>
+        <source>Copy a range first: the stamp is the cells last copied.</source>
+        <translation>Сначала скопируйте диапазон: штамп — это последние скопированные клетки.</translation>
+    </message>
+</context>
+<context>
     <name>StatusLine</name>
     <message>
         <source>other %1</source>
@@ -1235,6 +1242,14 @@
         <source>%1, brush %2</source>
         <translation>%1, кисть %2</translation>
     </message>
+    <message>
+        <source>Stamp</source>
+        <translation>Штамп</translation>
+    </message>
+    <message>
+        <source>The cells last copied, stamped where clicked; a drag stamps them along; Z turns, X mirrors</source>
+        <translation>Последние скопированные клетки ставятся там, где щёлкнули; перетаскивание ставит их вдоль пути; Z поворачивает, X отражает</translation>
+    </message>
 </context>
 <context>
     <name>ToolBar</name>
@@ -1371,6 +1386,10 @@
     <message>
         <source>Stroke</source>
         <translation>штрих</translation>
+    </message>
+    <message>
+        <source>Stamp</source>
+        <translation>штамп</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "tools/pencil.h"
 #include "tools/select.h"
 #include "tools/shape.h"
+#include "tools/stamp.h"
 
 template <class T, class... Arguments> T *ToolSet::add(Arguments &&...arguments) {
     T *tool = new T(std::forward<Arguments>(arguments)..., context, this);
@@ -31,6 +32,7 @@ ToolSet::ToolSet(const ToolContext &context, QObject *parent) : QObject(parent),
     add<ShapeTool>(Shape::filled_rectangle);
     add<ShapeTool>(Shape::ellipse);
     add<ShapeTool>(Shape::filled_ellipse);
+    add<StampTool>();
 
     current = find(context.state->tool());
     if (!current) current = painter;
