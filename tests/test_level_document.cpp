@@ -97,6 +97,8 @@ private slots:
     void render();
     void fractional_scales_keep_every_cell_alike();
     void an_opens_step_takes_its_findings_back();
+    void resize_and_crop_data();
+    void resize_and_crop();
     void an_edit_resolves_the_conflicts_it_writes_data();
     void an_edit_resolves_the_conflicts_it_writes();
     void a_save_touches_only_a_conflicts_file_it_showed_data();
@@ -395,6 +397,56 @@ void TestLevelDocument::the_history_stays_under_its_budget() {
     QCOMPARE(document.is_modified(), saved_at != 29);
 }
 
+
+void TestLevelDocument::resize_and_crop_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("after"); // as state_of() gives it
+    QTest::addColumn<QList<QPoint>>("conflicts");
+    // The walled 6 by 4 level, its conflicts at (1, 1) and (3, 2).
+    QTest::newRow("grown about the centre, walls round")
+        << "resize 8 6 1 1 w"
+        << "8x6 0,0=w 1,0=w 2,0=w 3,0=w 4,0=w 5,0=w 6,0=w 7,0=w 0,1=w 1,1=w 2,1=w 3,1=w 4,1=w 5,1=w 6,1=w 7,1=w "
+           "0,2=w 2,2=c 7,2=w 0,3=w 4,3=b 7,3=w 0,4=w 1,4=w 2,4=w 3,4=w 4,4=w 5,4=w 6,4=w 7,4=w 0,5=w 1,5=w 2,5=w "
+           "3,5=w 4,5=w 5,5=w 6,5=w 7,5=w * in a.xml"
+        << QList<QPoint>{{2, 2}, {4, 3}};
+    QTest::newRow("shrunk to the top left: a conflict cut off goes")
+        << "resize 3 2 0 0 ." << "3x2 0,0=w 1,0=w 2,0=w 1,1=c * in a.xml" << QList<QPoint>{{1, 1}};
+    QTest::newRow("cropped to the range") << "crop 3 1 3 2" << "3x2 0,1=b * in a.xml" << QList<QPoint>{{0, 1}};
+    QTest::newRow("the same size and anchor: no step") << "resize 6 4 1 1 w" << "" << QList<QPoint>{{1, 1}, {3, 2}};
+}
+
+void TestLevelDocument::resize_and_crop() {
+    QFETCH(QString, how);
+    QFETCH(QString, after);
+    QFETCH(QList<QPoint>, conflicts);
+    Conflicted c;
+    QVERIFY(c.write(c.conflicts));
+    LevelDocument document;
+    document.open(c.path);
+    const QString before = state_of(document);
+    const int steps = document.undo_stack()->count();
+    QSignalSpy replaced(&document, &LevelDocument::levelReplaced);
+    const QStringList w = how.split(' ');
+    if (w[0] == "resize") document.resize_level(w[1].toInt(), w[2].toInt(), {w[3].toInt(), w[4].toInt()}, w[5].at(0).toLatin1());
+    else document.crop_to(QRect(w[1].toInt(), w[2].toInt(), w[3].toInt(), w[4].toInt()));
+    if (after.isEmpty()) {
+        QCOMPARE(document.undo_stack()->count(), steps);
+        QCOMPARE(state_of(document), before);
+        return;
+    }
+    QCOMPARE(state_of(document), after);
+    QCOMPARE(document.undo_stack()->count(), steps + 1);
+    QVERIFY(!replaced.isEmpty()); // the views, the problems and the status line follow
+    QList<QPoint> kept;
+    for (const Conflict &conflict : document.conflicts()) kept << QPoint(conflict.cell.col, conflict.cell.row);
+    QCOMPARE(kept, conflicts);
+    for (const QPoint cell : conflicts) QVERIFY(document.has_problem(cell.x(), cell.y()));
+    document.undo_stack()->undo();
+    QCOMPARE(state_of(document), before);
+    QCOMPARE(document.conflicts().size(), std::size_t(2));
+    document.undo_stack()->redo();
+    QCOMPARE(state_of(document), after);
+}
 
 void TestLevelDocument::an_opens_step_takes_its_findings_back() {
     // A file with a short line and a merge's conflicts: undo of the Open

@@ -4,11 +4,16 @@
 #include "tools/tool.h"
 #include "tools/tool_set.h"
 #include "windows/tool_bar.h"
+#include "commands/resize_dialog.h"
 
 #include <QClipboard>
 #include <QMenu>
 #include <QAccessible>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QScreen>
 #include <QToolButton>
 #include <QScrollBar>
@@ -116,6 +121,7 @@ private slots:
     void the_pencil_shows_its_footprint_and_its_stroke();
     void symmetry_by_key_and_menu_shown_and_remembered();
     void the_stamp_follows_the_pointer();
+    void resize_and_crop_from_the_grids_menu();
 };
 
 void TestTools::gestures_data() {
@@ -591,6 +597,48 @@ void TestTools::the_stamp_follows_the_pointer() {
     QCOMPARE(FormMain->tools()->active()->overlay()->bound(), QRect(9, 9, 1, 1));
     QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
     QCOMPARE(grid_text(), QByteArray("w.........|") + QByteArray("..........|").repeated(9)); // nothing stamped yet
+}
+
+void TestTools::resize_and_crop_from_the_grids_menu() {
+    run("click 0 0");
+    // Linked, so the square stays square; the anchor bottom right; walls in the new cells.
+    WhenModal<ResizeDialog> dialog([](ResizeDialog *d) {
+        QVERIFY(d->linked->isChecked());
+        QCOMPARE(d->columns_box->value(), 10);
+        d->columns_box->setFocus();
+        d->columns_box->selectAll();
+        QTest::keyClicks(d->columns_box, "12");
+        QCOMPARE(d->rows_box->value(), 12);
+        QTest::mouseClick(d->anchors->button(8), Qt::LeftButton);
+        QTest::keyClick(d->wall, Qt::Key_Space);
+        QVERIFY(d->wall->isChecked());
+        QTest::keyClick(d->columns_box, Qt::Key_Return);
+    });
+    QVERIFY(FormMain->command("level.resize")->isEnabled());
+    FormMain->command("level.resize")->trigger();
+    QVERIFY2(dialog.ran(), "Resize level… showed no dialog");
+    QCOMPARE(grid()->col_count(), 12);
+    QCOMPARE(grid()->row_count(), 12);
+    QCOMPARE(grid()->cell(0, 0), 'w'); // new, walls
+    QCOMPARE(grid()->cell(2, 2), 'w'); // the old top left, painted
+    QCOMPARE(grid()->cell(3, 2), '.');
+    QCOMPARE(steps(), QString("Paint, Resize level"));
+    QCOMPARE(FormMain->StatusLine1->size_text(), QString("12 × 12"));
+    // Crop keeps the range alone; it asks for a range.
+    QVERIFY(!FormMain->command("level.crop")->isEnabled());
+    run("key S; drag 2 2 4 3");
+    QVERIFY(FormMain->command("level.crop")->isEnabled());
+    FormMain->command("level.crop")->trigger();
+    QCOMPARE(grid()->col_count(), 3);
+    QCOMPARE(grid()->row_count(), 2);
+    QCOMPARE(grid_text(), QByteArray("w..|...|"));
+    FormMain->command("edit.undo")->trigger();
+    QCOMPARE(grid()->col_count(), 12);
+    // Cancel changes nothing.
+    WhenModal<ResizeDialog> cancelled([](ResizeDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    FormMain->command("level.resize")->trigger();
+    QVERIFY(cancelled.ran());
+    QCOMPARE(steps(), QString("Paint, Resize level"));
 }
 
 QTEST_MAIN(TestTools)
