@@ -148,6 +148,12 @@ void TestTools::gestures_data() {
     QTest::newRow("filled ellipse, in the chosen element") << "key 4; key shift+E; press 0 0; release 2 2"
                                     << QByteArray(".c......|ccc.....|.c......|........|") << "Filled ellipse"
                                     << QRect(0, 0, 1, 1);
+    QTest::newRow("rectangle with Ctrl: the pressed cell is the centre")
+        << "key R; press 2 1; move 3 2 ctrl; release 3 2 ctrl" << QByteArray(".www....|.w.w....|.www....|........|")
+        << "Rectangle" << QRect(2, 1, 1, 1);
+    QTest::newRow("filled ellipse with Ctrl and Shift: a circle round the pressed cell")
+        << "key shift+E; press 2 2; move 3 3 ctrl; move 3 2 shift+ctrl; release 3 2 shift+ctrl"
+        << QByteArray("........|..w.....|.www....|..w.....|") << "Filled ellipse" << QRect(2, 2, 1, 1);
     QTest::newRow("Escape in the drag cancels: nothing changes")
         << "key R; press 1 1; move 4 3; key Escape; release 4 3" << empty << "" << QRect(1, 1, 1, 1);
     QTest::newRow("the right button in the drag cancels, and opens no menu")

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -46,16 +47,16 @@ QString ShapeTool::step_text() const {
 void ShapeTool::press(QPoint cell, Qt::KeyboardModifiers mods) {
     by_keys = false;
     begin(cell);
-    reach(cell, mods & Qt::ShiftModifier);
+    reach(cell, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
 }
 
 void ShapeTool::drag(QPoint cell, Qt::KeyboardModifiers mods) {
-    if (drawing && !by_keys) reach(cell, mods & Qt::ShiftModifier);
+    if (drawing && !by_keys) reach(cell, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
 }
 
 void ShapeTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
     if (!drawing || by_keys) return;
-    reach(cell, mods & Qt::ShiftModifier);
+    reach(cell, mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
     finish();
 }
 
@@ -92,15 +93,17 @@ void ShapeTool::begin(QPoint cell) {
     context.selection->set(cell, cell); // the range gives way to the shape
 }
 
-void ShapeTool::reach(QPoint cell, bool constrained) {
+void ShapeTool::reach(QPoint cell, bool constrained, bool from_centre) {
     if (!drawing) return;
-    const bool moved = cell != end || constrained != square;
+    from_centre = from_centre && shape != Shape::line;
+    const bool moved = cell != end || constrained != square || from_centre != centred;
     end = cell;
     square = constrained;
+    centred = from_centre;
     if (by_keys) context.selection->set(cell, cell);
     else context.selection->show(cell);
     if (!moved && overlay()) return;
-    show_runs(mirrored(shape_runs(shape, to_cell(start), far_end())), context.state->element());
+    show_runs(mirrored(shape_runs(shape, near_end(), far_end())), context.state->element());
     emit progressed();
 }
 
@@ -108,24 +111,31 @@ CellPoint ShapeTool::far_end() const {
     return square ? constrained_end(shape, to_cell(start), to_cell(end), context.document->level().area()) : to_cell(end);
 }
 
+CellPoint ShapeTool::near_end() const {
+    if (!centred) return to_cell(start);
+    const CellPoint far = far_end();
+    const CellArea level = context.document->level().area();
+    return {std::clamp(2 * start.x() - far.col, 0, level.columns - 1), std::clamp(2 * start.y() - far.row, 0, level.rows - 1)};
+}
+
 QSize ShapeTool::extent() const {
     if (!drawing) return {};
-    const CellArea box = box_of(to_cell(start), far_end());
+    const CellArea box = box_of(near_end(), far_end());
     return QSize(box.columns, box.rows);
 }
 
 void ShapeTool::finish() {
     if (!drawing) return;
-    const CellPoint far = far_end();
+    const CellPoint far = far_end(), near = near_end();
     drawing = false;
     const char code = context.state->element();
     LevelDocument *document = context.document;
     const Mirror axes = mirror();
     if (shape == Shape::filled_rectangle && axes.mode == Symmetry::off) {
         // Every cell of the box: the range fill's own step.
-        document->fill(to_rect(box_of(to_cell(start), far)), code, step_text());
+        document->fill(to_rect(box_of(near, far)), code, step_text());
     } else {
-        document->draw(shape_runs(shape, to_cell(start), far), code, step_text(), axes);
+        document->draw(shape_runs(shape, near, far), code, step_text(), axes);
     }
     clear_overlay();
     emit progressed();

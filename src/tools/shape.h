@@ -1,7 +1,8 @@
 // The shape tools (line, rectangle, ellipse, outlined or filled): press on a
 // cell, drag, release; the shape from the pressed cell to the released one is
 // previewed as it goes and drawn with the chosen element as one undo step.
-// Shift makes a square, a circle, or a line at a multiple of 45°. From the
+// Shift makes a square, a circle, or a line at a multiple of 45°; Ctrl
+// draws a rectangle or an ellipse from the pressed cell as its centre. From the
 // keyboard: Space starts at the current cell, the keys move the other end,
 // Enter draws, Escape cancels.
 #pragma once
@@ -29,14 +30,18 @@ public:
 
 private:
     void begin(QPoint cell);
-    // The far end moved, or Shift came or went.
-    void reach(QPoint cell, bool constrained);
+    // The far end moved, or Shift or Ctrl came or went.
+    void reach(QPoint cell, bool constrained, bool from_centre = false);
     void finish();
     CellPoint far_end() const;
+    // The shape's first corner: the pressed cell, or with Ctrl its mirror
+    // through the far end, so the pressed cell is the centre.
+    CellPoint near_end() const;
 
     Shape shape;
     bool drawing = false;
     bool by_keys = false; // begun with Space, ended with Enter
     QPoint start, end;
     bool square = false; // Shift held
+    bool centred = false; // Ctrl held: the pressed cell is the centre
 };
