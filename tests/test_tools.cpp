@@ -122,6 +122,8 @@ private slots:
     void symmetry_by_key_and_menu_shown_and_remembered();
     void the_stamp_follows_the_pointer();
     void resize_and_crop_from_the_grids_menu();
+    void a_drag_past_the_edge_scrolls_and_the_gesture_follows_data();
+    void a_drag_past_the_edge_scrolls_and_the_gesture_follows();
 };
 
 void TestTools::gestures_data() {
@@ -645,6 +647,39 @@ void TestTools::resize_and_crop_from_the_grids_menu() {
     FormMain->command("level.resize")->trigger();
     QVERIFY(cancelled.ran());
     QCOMPARE(steps(), QString("Paint, Resize level"));
+}
+
+void TestTools::a_drag_past_the_edge_scrolls_and_the_gesture_follows_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("select") << "S";
+    QTest::newRow("rectangle") << "R";
+    QTest::newRow("pencil") << "N";
+}
+
+void TestTools::a_drag_past_the_edge_scrolls_and_the_gesture_follows() {
+    QFETCH(QString, tool);
+    FormMain->new_level(100);
+    run("key " + tool + "; press 1 1");
+    const int shown = grid()->shown_columns();
+    QWidget *viewport = grid()->viewport();
+    // Held past the bottom right corner, the pointer still: the view keeps scrolling.
+    const QPoint beyond(viewport->width() + 60, viewport->height() + 60);
+    QMouseEvent move(QEvent::MouseMove, beyond, viewport->mapToGlobal(beyond), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QTRY_VERIFY2_WITH_TIMEOUT(grid()->horizontalScrollBar()->value() >= shown, "the view did not scroll toward the pointer",
+                              patience_ms);
+    QVERIFY(grid()->verticalScrollBar()->value() > 0);
+    // Back inside, it stops; the gesture ends where the pointer is.
+    const QPoint inside(viewport->width() / 2, viewport->height() / 2);
+    QMouseEvent back(QEvent::MouseMove, inside, viewport->mapToGlobal(inside), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &back);
+    const int stopped = grid()->horizontalScrollBar()->value();
+    const QPoint end = grid()->cell_at_point(inside);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, inside);
+    QCOMPARE(grid()->horizontalScrollBar()->value(), stopped);
+    QVERIFY(end.x() >= shown);
+    if (tool == "S") QCOMPARE(grid()->selection(), QRect(QPoint(1, 1), end));
+    else QCOMPARE(grid()->cell(end.x(), end.y()), 'w');
 }
 
 QTEST_MAIN(TestTools)

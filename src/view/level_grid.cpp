@@ -13,6 +13,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -284,15 +285,21 @@ bool LevelGrid::event(QEvent *event) {
 }
 
 void LevelGrid::keyReleaseEvent(QKeyEvent *event) {
-    // Shift let go in a drag: the square becomes a box again.
-    if (event->key() == Qt::Key_Shift && dragging && tool()) tool()->drag(dragged_to, event->modifiers());
+    // Shift or Ctrl let go in a drag: the square becomes a box again, the centre a corner.
+    if ((event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control) && dragging && tool()) {
+        drag_mods = event->modifiers();
+        tool()->drag(dragged_to, event->modifiers());
+    }
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void LevelGrid::keyPressEvent(QKeyEvent *event) {
     if (!doc || !chosen) return QAbstractScrollArea::keyPressEvent(event);
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_Shift && dragging && tool()) return tool()->drag(dragged_to, event->modifiers());
+    if ((event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control) && dragging && tool()) {
+        drag_mods = event->modifiers();
+        return tool()->drag(dragged_to, event->modifiers());
+    }
     if (tool() && tool()->wants_key(event)) {
         event->accept();
         return tool()->key(event);
@@ -422,7 +429,20 @@ void LevelGrid::mouseMoveEvent(QMouseEvent *event) {
     }
     if (!dragging || !(event->buttons() & Qt::LeftButton) || !tool()) return;
     dragged_to = cell_at(event->position(), true);
+    drag_at = event->position();
+    drag_mods = event->modifiers();
     tool()->drag(dragged_to, event->modifiers());
+    // Past the edge of the view: it scrolls toward the pointer until the pointer comes back or lets go.
+    if (!viewport()->rect().contains(drag_at.toPoint())) {
+        if (!scroller) {
+            scroller = new QTimer(this);
+            scroller->setInterval(autoscroll_ms);
+            connect(scroller, &QTimer::timeout, this, &LevelGrid::scroll_toward_pointer);
+        }
+        if (!scroller->isActive()) scroller->start();
+    } else if (scroller) {
+        scroller->stop();
+    }
 }
 
 void LevelGrid::mouseReleaseEvent(QMouseEvent *event) {
@@ -430,6 +450,26 @@ void LevelGrid::mouseReleaseEvent(QMouseEvent *event) {
     if (!doc) return;
     if (event->button() != Qt::LeftButton || !std::exchange(dragging, false) || !tool()) return;
     tool()->release(cell_at(event->position(), true), event->modifiers());
+}
+
+void LevelGrid::scroll_toward_pointer() {
+    if (!dragging || !tool() || viewport()->rect().contains(drag_at.toPoint())) return scroller->stop();
+    // A cell a step at the edge, more the farther the pointer is: one more for every two cells' distance.
+    const qreal pitch = std::max<qreal>(1, renderer.device_pitch() / renderer.ratio());
+    const auto step = [pitch](qreal beyond) { return beyond <= 0 ? 0 : std::min(16, 1 + int(beyond / (2 * pitch))); };
+    const QRect view = viewport()->rect();
+    const int dx = step(drag_at.x() - view.right()) - step(view.left() - drag_at.x());
+    const int dy = step(drag_at.y() - view.bottom()) - step(view.top() - drag_at.y());
+    QScrollBar *h = horizontalScrollBar(), *v = verticalScrollBar();
+    const QPoint was(h->value(), v->value());
+    h->setValue(h->value() + dx);
+    v->setValue(v->value() + dy);
+    if (was == QPoint(h->value(), v->value())) return; // at the level's edge: nothing more to show
+    // The gesture follows: the cell under the pointer is a new one now.
+    const QPoint cell = cell_at(drag_at, true);
+    if (cell == dragged_to) return;
+    dragged_to = cell;
+    tool()->drag(cell, drag_mods);
 }
 
 void LevelGrid::mouseDoubleClickEvent(QMouseEvent *event) {

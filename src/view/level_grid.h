@@ -77,6 +77,10 @@ public:
     void zoom_by(int steps);
     bool pictures() const { return renderer.pictures(); }
     void set_pictures(bool on);
+    // The cell under a point of the viewport, held within the level.
+    QPoint cell_at_point(QPoint pos) const { return cell_at(pos, true); }
+    // Whole cells the viewport shows across.
+    int shown_columns() const { return visible_columns(); }
     // The symmetry's axes, drawn over the cells; off: none.
     void set_mirror(const Mirror &axes);
     const Mirror &mirror() const { return axes; }
@@ -115,6 +119,7 @@ protected:
 
 private:
     void draw_axes(QPainter &painter, const QRegion &region);
+    void scroll_toward_pointer();
     qreal axis_at(int twice, bool across) const;
     const Level &level() const;
     QPoint cell_at(QPointF pos, bool clamp) const;
@@ -160,6 +165,11 @@ private:
     QRegion asked; // what is to be drawn at the next paint, in the view's pixels
     QPoint hover{-1, -1};
     bool dragging = false;
+    // While a drag is past the view's edge: the view scrolls toward it.
+    static constexpr int autoscroll_ms = 30;
+    class QTimer *scroller = nullptr;
+    QPointF drag_at;
+    Qt::KeyboardModifiers drag_mods;
     bool menu_refused = false; // a right press that cancelled a gesture opens no menu
     int wheel_remainder = 0;
     int zoom_remainder = 0;
