@@ -5,6 +5,8 @@
 #include "tools/tool_set.h"
 #include "windows/tool_bar.h"
 #include "commands/resize_dialog.h"
+#include "document/level_document.h"
+#include "view/level_picture.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -122,6 +124,7 @@ private slots:
     void symmetry_by_key_and_menu_shown_and_remembered();
     void the_stamp_follows_the_pointer();
     void resize_and_crop_from_the_grids_menu();
+    void show_reach_tints_outlines_follows_and_is_told();
     void a_drag_past_the_edge_scrolls_and_the_gesture_follows_data();
     void a_drag_past_the_edge_scrolls_and_the_gesture_follows();
 };
@@ -680,6 +683,51 @@ void TestTools::a_drag_past_the_edge_scrolls_and_the_gesture_follows() {
     QVERIFY(end.x() >= shown);
     if (tool == "S") QCOMPARE(grid()->selection(), QRect(QPoint(1, 1), end));
     else QCOMPARE(grid()->cell(end.x(), end.y()), 'w');
+}
+
+void TestTools::show_reach_tints_outlines_follows_and_is_told() {
+    // A hero left of a wall, a coin right of it: the right side is the coin's pocket.
+    LevelDocument *level = FormMain->document();
+    level->set_cell(0, 0, 'p');
+    for (int r = 0; r < 10; ++r) level->set_cell(3, r, 'w');
+    level->set_cell(5, 5, 'c');
+    const QImage before = grid_painted_afresh();
+    run("key ctrl+R");
+    QVERIFY(FormMain->command("view.reach")->isChecked());
+    QVERIFY(grid()->reached(1, 1));
+    QVERIFY(!grid()->reached(5, 5) && !grid()->reached(3, 3));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    const QImage shown = grid_on_screen();
+    QVERIFY2(shown.copy(grid()->cell_rect(1, 1)) != before.copy(grid()->cell_rect(1, 1)), "a reached cell is not tinted");
+    QCOMPARE(shown.copy(grid()->cell_rect(3, 3)), before.copy(grid()->cell_rect(3, 3))); // a wall is no one's
+    // The pocket's edge runs down its left side, not between its own cells.
+    const QRect pocket = grid()->cell_rect(4, 5);
+    QCOMPARE(QColor(shown.pixel(pocket.left(), pocket.center().y())), QColor(0xa03000));
+    QVERIFY(QColor(shown.pixel(grid()->cell_rect(6, 5).left(), pocket.center().y())) != QColor(0xa03000));
+    // A screen reader hears it as the cell's state.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid());
+    QVERIFY(table->child(1 * 10 + 1)->text(QAccessible::Name).contains("reachable"));
+    QVERIFY(!table->child(5 * 10 + 5)->text(QAccessible::Name).contains("reachable"));
+    // A door in the wall: the reach follows the edit, the pocket goes, no stale pixel stays.
+    run("key 5; click 3 5");
+    QVERIFY(grid()->reached(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    QVERIFY(QColor(grid_on_screen().pixel(pocket.left(), pocket.center().y())) != QColor(0xa03000));
+    // Undone, the pocket comes back; the exported picture shows the reach too.
+    FormMain->command("edit.undo")->trigger();
+    QVERIFY(!grid()->reached(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
+    QVERIFY(level_picture(level->level(), 20, false, grid()->palette(), true) !=
+            level_picture(level->level(), 20, false, grid()->palette(), false));
+    // Remembered.
+    level->undo_stack()->setClean();
+    FormMain->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!FormMain->isVisible(), patience_ms);
+    editor.reset();
+    editor = std::make_unique<Editor>(false);
+    QVERIFY(editor->shown);
+    QVERIFY(FormMain->command("view.reach")->isChecked());
+    QVERIFY(grid()->reach_shown());
 }
 
 QTEST_MAIN(TestTools)

@@ -23,7 +23,7 @@ ru_of_en = {
         'Последние скопированные клетки ставятся там, где щёлкнули; перетаскивание ставит их вдоль пути; Z поворачивает, X отражает',
     'Copy a range first: the stamp is the cells last copied.':
         'Сначала скопируйте диапазон: штамп — это последние скопированные клетки.',
-    'reachable': 'досягаемая',
+    'reachable': 'досягаемая', '%1, reachable': '%1, досягаема',
     'A click or a key paints the cell it reaches; a drag makes a range':
         'Щелчок или клавиша закрашивает клетку, до которой дошли; перетаскивание выделяет диапазон',
     'A click or a drag makes a range, painting nothing; a drag inside a range moves its cells':

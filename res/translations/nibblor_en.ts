@@ -30,6 +30,10 @@
         <source>%1, new</source>
         <translation>%1, new</translation>
     </message>
+    <message>
+        <source>%1, reachable</source>
+        <translation>%1, reachable</translation>
+    </message>
 </context>
 <context>
     <name>ChangeBar</name>

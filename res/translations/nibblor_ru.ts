@@ -30,6 +30,10 @@
         <source>%1, new</source>
         <translation>%1, новая клетка</translation>
     </message>
+    <message>
+        <source>%1, reachable</source>
+        <translation>%1, досягаема</translation>
+    </message>
 </context>
 <context>
     <name>ChangeBar</name>

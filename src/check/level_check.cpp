@@ -548,3 +548,32 @@ const char *rule_id(Rule rule) {
     }
     return "";
 }
+
+std::vector<ColumnBits> coin_pockets(const Level &level, const std::vector<ColumnBits> &reached,
+                                     const std::vector<ColumnBits> &unreached_coins) {
+    std::vector<ColumnBits> pocket(std::size_t(level.columns));
+    std::vector<CellPoint> todo;
+    const auto joins = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < level.columns && r < level.rows && level.at(c, r) != 'w' &&
+               !reached[std::size_t(c)].test(r) && !pocket[std::size_t(c)].test(r);
+    };
+    for (int c = 0; c < level.columns && std::size_t(c) < unreached_coins.size(); ++c) {
+        if (!unreached_coins[std::size_t(c)].any()) continue;
+        for (int r = 0; r < level.rows; ++r) {
+            if (!unreached_coins[std::size_t(c)].test(r) || pocket[std::size_t(c)].test(r)) continue;
+            pocket[std::size_t(c)].set(r);
+            todo.assign(1, {c, r});
+            while (!todo.empty()) {
+                const CellPoint p = todo.back();
+                todo.pop_back();
+                for (const CellPoint n : {CellPoint{p.col - 1, p.row}, CellPoint{p.col + 1, p.row},
+                                          CellPoint{p.col, p.row - 1}, CellPoint{p.col, p.row + 1}})
+                    if (joins(n.col, n.row)) {
+                        pocket[std::size_t(n.col)].set(n.row);
+                        todo.push_back(n);
+                    }
+            }
+        }
+    }
+    return pocket;
+}

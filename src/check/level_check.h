@@ -71,6 +71,10 @@ public:
     std::size_t count() const;
     // In order: the hero, the coins in reading order, the bytes. Made when asked.
     const std::vector<Problem> &problems() const;
+    // The cells a hero reaches, a column of bits each (none without a hero),
+    // and the coins none reaches.
+    const std::vector<ColumnBits> &reached_cells() const { return reached; }
+    const std::vector<ColumnBits> &unreached_coins() const { return flags; }
     // How many whole checks ran: the quick ones should leave it alone.
     std::size_t whole_checks() const { return checks; }
 
@@ -100,6 +104,10 @@ private:
     mutable std::vector<Problem> list;
     mutable bool listed = false;
 };
+// The pockets that hold a coin no hero reaches: every cell that is no wall,
+// reached by no hero, and joined by its sides to such a coin.
+std::vector<ColumnBits> coin_pockets(const Level &level, const std::vector<ColumnBits> &reached,
+                                     const std::vector<ColumnBits> &unreached_coins);
 // The rules only a file has: short lines, no message line, the first line.
 std::vector<Problem> file_problems(const FileLayout &layout);
 // Where in the file each problem's cell stands, as read with layout.

@@ -241,7 +241,8 @@ void FileCommands::export_picture() {
         }
         // As the grid shows it, with no range and no current cell.
         LevelGrid *grid = context.grid;
-        const QImage picture = level_picture(context.document->level(), grid->cell_size(), grid->pictures(), grid->palette());
+        const QImage picture =
+            level_picture(context.document->level(), grid->cell_size(), grid->pictures(), grid->palette(), grid->reach_shown());
         run_guarded(context.window, [&] { write_picture(picture, name_to_bytes(*chosen)); });
         break;
     }

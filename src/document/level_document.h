@@ -52,6 +52,9 @@ public:
     }
     // In constant time, however many conflicts and file warnings the level has.
     bool has_problem(int col, int row) const;
+    // The cells a hero reaches, and the pockets holding a coin none reaches, a column of bits each.
+    const std::vector<ColumnBits> &reached() const { return tracker.reached_cells(); }
+    std::vector<ColumnBits> coin_pockets() const { return ::coin_pockets(current, tracker.reached_cells(), tracker.unreached_coins()); }
     // A merge's conflicts, kept beside the level's file until resolved; each is a problem too.
     const std::vector<Conflict> &conflicts() const { return conflict_list; }
     const Conflict *conflict_at(int col, int row) const;

@@ -23,6 +23,7 @@ QString element_words(char code) {
 // A cell as a reader hears it: its element, and a conflict it is part of.
 QString cell_words(LevelGrid *grid, int col, int row) {
     QString words = element_words(grid->cell(col, row));
+    if (grid->reached(col, row)) words = QCoreApplication::translate("Accessibility", "%1, reachable").arg(words);
     if (const ChangeMarks *changes = grid->change_marks(); changes && changes->marked(col, row)) {
         const char was = changes->was(col, row);
         words = was ? QCoreApplication::translate("Accessibility", "%1, changed from %2").arg(words, element_words(was))

@@ -41,6 +41,7 @@ void LevelGrid::show_level(LevelDocument *shown, Selection *followed) {
     connect(doc, &LevelDocument::stepShown, this, &LevelGrid::ensure_visible);
     connect(doc, &LevelDocument::problemsChanged, this, [this](const QRegion &cells) {
         if (!cells.isEmpty()) update_cells(cells);
+        if (reach_on) follow_reach();
     });
     connect(chosen, &Selection::selectCell, this, &LevelGrid::selectCell);
     // A new level may be another size: the scroll bars are set for it first.
@@ -127,6 +128,8 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         doc->problem_count() ? ProblemMarks([this](int c, int r) { return doc->has_problem(c, r); }) : ProblemMarks();
     QPainter painter(viewport());
     const bool several = event->region().rectCount() > 1;
+    const bool pockets = reach_on && std::any_of(shown_pockets.begin(), shown_pockets.end(), [](const ColumnBits &b) { return b.any(); });
+    renderer.set_reach(reach_on && !shown_reach.empty() ? &shown_reach : nullptr, pockets ? &shown_pockets : nullptr);
     const Overlay *overlay = tool() ? tool()->overlay() : nullptr;
     // Many parts (a line's preview moving) are written straight into the
     // window's buffer where it is an image the view lies on in whole pixels:
@@ -148,6 +151,14 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks, overlay);
     }
     if (several && !buffer) painter.setClipping(false);
+    if (pockets)
+        for (const QRect &dirty : event->region()) {
+            const QRect device = QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio)
+                                     .toAlignedRect() & device_view;
+            painter.setClipRect(dirty);
+            renderer.draw_pocket_edges(painter, QPoint(0, 0), first_shown(), device, col_count(), row_count());
+        }
+    painter.setClipping(false);
     if (changes && changes->count()) draw_change_marks(painter, event->region());
     if (axes.mode != Symmetry::off) draw_axes(painter, event->region());
 
@@ -592,8 +603,47 @@ void LevelGrid::update_cells(const QRegion &cells) {
     repaint_later(pixels);
 }
 
+void LevelGrid::set_reach_shown(bool on) {
+    if (on == reach_on) return;
+    reach_on = on;
+    shown_reach.clear();
+    shown_pockets.clear();
+    if (on && doc) follow_reach();
+    repaint_later();
+}
+
+bool LevelGrid::reached(int col, int row) const {
+    return reach_on && std::size_t(col) < shown_reach.size() && shown_reach[std::size_t(col)].test(row);
+}
+
+void LevelGrid::follow_reach() {
+    std::vector<ColumnBits> reach = doc->reached(), pockets = doc->coin_pockets();
+    if (reach.size() != shown_reach.size() || pockets.size() != shown_pockets.size()) {
+        shown_reach = std::move(reach);
+        shown_pockets = std::move(pockets);
+        return repaint_later();
+    }
+    // Only the cells whose tint came or went are painted again; a pocket's
+    // change redraws its neighbours too, whose edges it moves.
+    QRegion cells;
+    for (std::size_t c = 0; c < reach.size(); ++c) {
+        const bool reach_same = reach[c] == shown_reach[c], pocket_same = pockets[c] == shown_pockets[c];
+        if (reach_same && pocket_same) continue;
+        for (int r = 0; r < row_count(); ++r) {
+            const bool tint_moved = reach[c].test(r) != shown_reach[c].test(r);
+            const bool pocket_moved = pockets[c].test(r) != shown_pockets[c].test(r);
+            if (pocket_moved) cells += QRect(int(c) - 1, r - 1, 3, 3);
+            else if (tint_moved) cells += QRect(int(c), r, 1, 1);
+        }
+    }
+    shown_reach = std::move(reach);
+    shown_pockets = std::move(pockets);
+    if (!cells.isEmpty()) update_cells(cells & QRect(0, 0, col_count(), row_count()));
+}
+
 // A new level, perhaps of another size: all drawn anew.
 void LevelGrid::level_replaced() {
+    if (reach_on) follow_reach();
     update_scroll_bars();
     repaint_later();
 }

@@ -77,6 +77,11 @@ public:
     void zoom_by(int steps);
     bool pictures() const { return renderer.pictures(); }
     void set_pictures(bool on);
+    // The hero's reach tinted, the pockets of coins it cannot reach outlined.
+    void set_reach_shown(bool on);
+    bool reach_shown() const { return reach_on; }
+    // Whether the cell is tinted as reached.
+    bool reached(int col, int row) const;
     // The cell under a point of the viewport, held within the level.
     QPoint cell_at_point(QPoint pos) const { return cell_at(pos, true); }
     // Whole cells the viewport shows across.
@@ -120,6 +125,8 @@ protected:
 private:
     void draw_axes(QPainter &painter, const QRegion &region);
     void scroll_toward_pointer();
+    // The reach as the document has it now; repaints the cells whose look it changed.
+    void follow_reach();
     qreal axis_at(int twice, bool across) const;
     const Level &level() const;
     QPoint cell_at(QPointF pos, bool clamp) const;
@@ -159,6 +166,8 @@ private:
     QPointer<Selection> chosen;
     Gestures *taker = nullptr;
     Mirror axes;
+    bool reach_on = false;
+    std::vector<ColumnBits> shown_reach, shown_pockets; // as last drawn
     QPointer<QObject> taker_lifetime;
     QPoint dragged_to{-1, -1}; // the cell a drag last reached
     LevelRenderer renderer;

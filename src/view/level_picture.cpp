@@ -13,11 +13,19 @@
 #include <algorithm>
 #include <cerrno>
 
-QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette) {
+QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette, bool reach) {
     LevelRenderer renderer;
     renderer.set_palette(palette);
     renderer.set_cell_size(cell_size);
     renderer.set_pictures(pictures);
+    std::vector<ColumnBits> reached, pockets;
+    if (reach) {
+        ProblemTracker tracker;
+        tracker.check(level);
+        reached = tracker.reached_cells();
+        pockets = coin_pockets(level, reached, tracker.unreached_coins());
+        renderer.set_reach(&reached, &pockets);
+    }
     const QImage cells = renderer.render_level(level);
     // Each cell brings its lines right and below; a line left and above too
     // gives the picture a line on every edge.

@@ -10,8 +10,9 @@
 #include <QString>
 #include <string>
 
-// The whole level at a cell size (1 to 48 pixels), in letters or pictures.
-QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette);
+// The whole level at a cell size (1 to 48 pixels), in letters or pictures,
+// with the hero's reach tinted and its coins' pockets outlined when asked.
+QImage level_picture(const Level &level, int cell_size, bool pictures, const QPalette &palette, bool reach = false);
 // The level no larger than side pixels on its longer side, as large as fits
 // in whole pixels a cell.
 QImage level_thumbnail(const Level &level, int side, const QPalette &palette);

@@ -23,6 +23,15 @@ QColor mixed(const QColor &a, const QColor &b) {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
+// The reach's tints, a third of the way from the cell's own colour: light
+// enough that letters and pictures read on them. Green for reached, orange for a pocket.
+constexpr QRgb tint_colours[3] = {0, 0x30b040, 0xe07020};
+QColor tinted(const QColor &a, int tint) {
+    if (!tint) return a;
+    const QColor b = QColor::fromRgb(tint_colours[tint]);
+    return QColor((2 * a.red() + b.red()) / 3, (2 * a.green() + b.green()) / 3, (2 * a.blue() + b.blue()) / 3);
+}
+
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // The grid's letters: the designed face where it is installed, else a
@@ -174,8 +183,43 @@ int LevelRenderer::problem_width(int cell_size, qreal ratio) {
     return std::max(1, int(std::lround((cell_size >= 12 ? 2 : 1) * ratio)));
 }
 
-const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, bool preview) {
-    QImage &image = tiles[std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview)][uchar(code)];
+void LevelRenderer::set_reach(const std::vector<ColumnBits> *reached, const std::vector<ColumnBits> *pockets) {
+    reach_bits = reached;
+    pocket_bits = pockets;
+}
+
+void LevelRenderer::draw_pocket_edges(QPainter &painter, QPoint at, QPoint first, QRect area, int columns, int rows) const {
+    if (!pocket_bits) return;
+    const int step = cells.device_pitch(), size = cells.device_size();
+    const int width = problem_width(cells.cell_size(), cells.ratio());
+    const auto inside = [&](int c, int r) {
+        return c >= 0 && r >= 0 && c < columns && r < rows && (*pocket_bits)[std::size_t(c)].test(r);
+    };
+    const QColor edge = QColor::fromRgb(0xa03000);
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / cells.ratio(), 1 / cells.ratio()), true);
+    const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);
+    const int r0 = floor_div(area.top(), step), r1 = floor_div(area.bottom(), step);
+    for (int c = c0; c <= c1; ++c) {
+        const int col = first.x() + c;
+        if (col < 0 || col >= columns || !(*pocket_bits)[std::size_t(col)].any()) continue;
+        for (int r = r0; r <= r1; ++r) {
+            const int row = first.y() + r;
+            if (!inside(col, row)) continue;
+            // A side that borders no pocket cell is the pocket's edge.
+            const QRect box(at + QPoint(c * step, r * step), QSize(size, size));
+            if (!inside(col - 1, row)) painter.fillRect(QRect(box.left(), box.top(), width, size), edge);
+            if (!inside(col + 1, row)) painter.fillRect(QRect(box.right() - width + 1, box.top(), width, size), edge);
+            if (!inside(col, row - 1)) painter.fillRect(QRect(box.left(), box.top(), size, width), edge);
+            if (!inside(col, row + 1)) painter.fillRect(QRect(box.left(), box.bottom() - width + 1, size, width), edge);
+        }
+    }
+    painter.restore();
+}
+
+const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, bool preview, int tint) {
+    QImage &image =
+        tiles[std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview) + 8 * std::size_t(tint)][uchar(code)];
     if (!image.isNull()) return image;
     image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
     image.fill(palette.color(QPalette::Mid)); // the lines right and below
@@ -184,8 +228,8 @@ const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, boo
     const Element *element = element_of(code);
     // Below a readable size a flat square: only a problem's cell is drawn from its tile then.
     const bool flat = cells.cell_size() < smallest_letter;
-    painter.fillRect(box, flat ? QColor::fromRgb(flat_colour(code, highlighted))
-                               : palette.color(highlighted ? QPalette::Highlight : QPalette::Window));
+    painter.fillRect(box, flat ? tinted(QColor::fromRgb(flat_colour(code, highlighted)), tint)
+                               : tinted(palette.color(highlighted ? QPalette::Highlight : QPalette::Window), tint));
     if (!flat && show_pictures && element && code != '.') {
         auto &glyph = glyphs[std::size_t(element - elements.data())];
         if (!glyph) glyph = std::make_unique<QSvgRenderer>(QStringLiteral(":/glyphs/%1.svg").arg(element->glyph));
@@ -221,7 +265,10 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
     // Worked out once for the palette: a render of a few cells stays a few cells' work.
     if (flat && !flat_known) {
         for (int code = 0; code < 256; ++code)
-            for (int h = 0; h < 2; ++h) flat_colours[std::size_t(h)][std::size_t(code)] = flat_colour(char(code), h);
+            for (int h = 0; h < 2; ++h)
+                for (int t = 0; t < tints; ++t)
+                    flat_colours[std::size_t(h + 2 * t)][std::size_t(code)] =
+                        tinted(QColor::fromRgb(flat_colour(char(code), h)), t).rgb();
         flat_known = true;
     }
     const auto &colours = flat_colours;
@@ -260,7 +307,8 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                 std::fill(below.begin() + x0, below.begin() + x1, lines);
                 if (cell_end > x0)
                     std::fill(line.begin() + x0, line.begin() + cell_end,
-                              colours[lit(level_col, level_row)][uchar(level.at(level_col, level_row))]);
+                              colours[std::size_t(lit(level_col, level_row)) + 2 * std::size_t(tint_of(level_col, level_row))]
+                                     [uchar(level.at(level_col, level_row))]);
             }
             const int cell_bottom = r * step + cells.device_size();
             for (int y = y0; y < y1; ++y)
@@ -274,7 +322,9 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                 if (const uchar shown = covered(level_col, level_row))
                     copy_tile(c, r, y0, y1, tile(Overlay::code_of(shown), false, false, Overlay::marked(shown)));
                 else if (marks && marks(level_col, level_row))
-                    copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), true));
+                    copy_tile(c, r, y0, y1,
+                              tile(level.at(level_col, level_row), lit(level_col, level_row), true, false,
+                                   tint_of(level_col, level_row)));
             }
             continue;
         }
@@ -293,7 +343,7 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
             }
             copy_tile(c, r, y0, y1,
                       tile(level.at(level_col, level_row), lit(level_col, level_row),
-                           marks && marks(level_col, level_row)));
+                           marks && marks(level_col, level_row), false, tint_of(level_col, level_row)));
         }
     }
 }
@@ -321,5 +371,9 @@ void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoin
 QImage LevelRenderer::render_level(const Level &level) {
     QImage image(level.columns * cells.device_pitch(), level.rows * cells.device_pitch(), QImage::Format_RGB32);
     render(image, QPoint(0, 0), level, QPoint(0, 0), image.rect());
+    if (pocket_bits) {
+        QPainter painter(&image);
+        draw_pocket_edges(painter, QPoint(0, 0), QPoint(0, 0), image.rect(), level.columns, level.rows);
+    }
     return image;
 }

@@ -4,6 +4,7 @@
 // grid lines stay even at any scale factor.
 #pragma once
 
+#include "check/level_check.h"
 #include "level/level.h"
 #include "tools/overlay.h"
 #include "view/grid_geometry.h"
@@ -72,11 +73,23 @@ public:
     QImage render_level(const Level &level);
     // A cell's look as one flat square.
     QRgb flat_colour(char code, bool highlighted) const;
+    // The hero's reach shown in the draws to come: a column of bits each for
+    // the reached cells and the coins' pockets, or none (nullptr).
+    void set_reach(const std::vector<ColumnBits> *reached, const std::vector<ColumnBits> *pockets);
+    // The pockets' outlines over what render() drew of area, in device pixels from cell first.
+    void draw_pocket_edges(QPainter &painter, QPoint at, QPoint first, QRect area, int columns, int rows) const;
+    // How a cell is tinted: 0 not, 1 reached, 2 in a pocket.
+    static constexpr int tints = 3;
 
 private:
     void forget_tiles();
     // A preview's tile: the element's look under a dotted frame of the highlight colour.
-    const QImage &tile(char code, bool highlighted, bool problem = false, bool preview = false);
+    const QImage &tile(char code, bool highlighted, bool problem = false, bool preview = false, int tint = 0);
+    int tint_of(int col, int row) const {
+        if (!reach_bits) return 0;
+        if ((*reach_bits)[std::size_t(col)].test(row)) return 1;
+        return pocket_bits && (*pocket_bits)[std::size_t(col)].test(row) ? 2 : 0;
+    }
 
     GridGeometry cells;
     bool show_pictures = false;
@@ -87,9 +100,11 @@ private:
     // Each byte's tile, plain and highlighted, each with and without a
     // problem's frame: a screen of cells then costs a few short copies each,
     // with no text layout, no blending and no stroking, problems or not.
-    std::array<std::array<QImage, 256>, 8> tiles;
+    std::array<std::array<QImage, 256>, 8 * tints> tiles;
     std::vector<QRgb> band; // reused between draws
-    std::array<std::array<QRgb, 256>, 2> flat_colours{}; // each byte's flat square, plain and highlighted
+    // Each byte's flat square, plain and highlighted, in each tint.
+    std::array<std::array<QRgb, 256>, 2 * tints> flat_colours{};
+    const std::vector<ColumnBits> *reach_bits = nullptr, *pocket_bits = nullptr;
     bool flat_known = false;
 };
 

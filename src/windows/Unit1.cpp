@@ -156,6 +156,7 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     connect(&parts->state, &EditorState::symmetryChanged, StringGrid, show_axes);
     connect(level, &LevelDocument::levelReplaced, StringGrid, show_axes);
     connect(level, &LevelDocument::levelTransformed, StringGrid, show_axes);
+    connect(&parts->state, &EditorState::reachShownChanged, StringGrid, &LevelGrid::set_reach_shown);
     connect(StringGrid, &LevelGrid::pickRequested, &parts->edits, &EditCommands::pick_at);
     new GridAnnouncer(StringGrid);
 
