@@ -632,11 +632,70 @@ void BM_preview_move_255(benchmark::State &state) {
     flush_paints();
 }
 
+// A pointer move of the painter's tools, with the repaint it asks for;
+// beside BM_click_cell_255 at the same size and level. Arg 3, the gesture:
+// 0 a Pencil stroke with a brush of 1, 1 of 9, 2 a 16 by 16 stamp following
+// the pointer, 3 a Pencil stroke of 1 under the four-fold symmetry. Arg 4: 1
+// the whole level fitted into the view.
+void BM_painter_move_255(benchmark::State &state) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    FormMain->selection()->reset();
+    if (state.range(4)) grid->zoom_to(grid->fit_cell_size());
+    flush_paints();
+    const int gesture = int(state.range(3));
+    EditorState *editor = FormMain->state();
+    editor->set_brush({gesture == 1 ? 9 : 1, false});
+    editor->set_symmetry(gesture == 3 ? Symmetry::four_fold : Symmetry::off);
+    choose('w');
+    const QRect shown = grid->shown_cells();
+    // Along rows of the view, a cell a move, as a hand draws.
+    const int across = std::max(2, std::min(shown.width(), 255) - 10), down = std::max(2, std::min(shown.height(), 255) - 10);
+    const auto path = [&](int i) { return QPoint(5 + i % across, 5 + (i / across) % down); };
+    if (gesture == 2) {
+        editor->set_stamp(cropped(FormMain->document()->level(), {0, 0, 16, 16}));
+        FormMain->command("tool.stamp")->trigger();
+    } else {
+        FormMain->command("tool.pencil")->trigger();
+        send_mouse(QEvent::MouseButtonPress, path(0), Qt::LeftButton);
+    }
+    flush_paints();
+    int i = 1;
+    for (auto _ : state) {
+        // The stamp is moved with no button held, a cell a move, back and forth.
+        if (gesture == 2) send_mouse(QEvent::MouseMove, QPoint(20 + i++ % 2, 20), Qt::NoButton);
+        else send_mouse(QEvent::MouseMove, path(i++), Qt::LeftButton);
+        flush_paints();
+    }
+    FormMain->tools()->active()->cancel();
+    send_mouse(QEvent::MouseButtonRelease, path(i), {});
+    editor->set_brush({});
+    editor->set_symmetry(Symmetry::off);
+    FormMain->command("tool.paint")->trigger();
+    flush_paints();
+}
+
+// A click, and a full repaint, with the hero's reach shown (arg 3 1) or not.
+void BM_click_cell_255_reach(benchmark::State &state) {
+    FormMain->state()->set_reach_shown(state.range(3) != 0);
+    click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); });
+    FormMain->state()->set_reach_shown(false);
+}
+
+void BM_full_repaint_255_reach(benchmark::State &state) {
+    editor_at(state);
+    FormMain->state()->set_reach_shown(state.range(3) != 0);
+    flush_paints();
+    for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
+    FormMain->state()->set_reach_shown(false);
+}
+
 // The bulk commands over all 255 by 255 cells, all in view, each with its
 // repaint, on New's empty level (arg 2 0: fill, rectangle and replace then
 // make the same level) or the realistic one (1): arg 3 0 the range fill (the
 // baseline), 1 a filled rectangle drawn, 2 the whole level moved a column,
-// 3 a replace of empty floor over the whole level. The counter is the heap
+// 3 a replace of empty floor over the whole level, 4 the level resized to
+// 254 by 254 about its centre. The counter is the heap
 // its undo step keeps.
 void BM_whole_level_commands_255(benchmark::State &state) {
     choose('c');
@@ -659,6 +718,7 @@ void BM_whole_level_commands_255(benchmark::State &state) {
             tool->release({6, 5}, {});
             break;
         case 3: FormMain->document()->replace_code(QRect(0, 0, 255, 255), '.', 'c'); break;
+        case 4: FormMain->document()->resize_level(254, 254, {1, 1}, '.'); break;
         }
     };
     // The whole level in view, as it is while a user drags across it.
@@ -705,8 +765,20 @@ BENCHMARK(BM_preview_move_255)
     ->ArgsProduct({{1920}, {1080}, {1}, {0, 1, 2, 3, 4}, {0, 1}})
     ->ArgNames({"w", "h", "level", "gesture", "fitted"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_painter_move_255)
+    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"w", "h", "level", "gesture", "fitted"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_click_cell_255_reach)
+    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}})
+    ->ArgNames({"w", "h", "level", "reach"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_full_repaint_255_reach)
+    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}})
+    ->ArgNames({"w", "h", "level", "reach"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_whole_level_commands_255)
-    ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1, 2, 3, 4}})
     ->ArgNames({"w", "h", "level", "command"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_fill_range_255)->Args({479, 384, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);

@@ -104,7 +104,9 @@ void StampTool::show_preview() {
                     next.set_run(images[i].col, images[i].row, images[i].row, code, true);
             }
     }
-    show_overlay();
+    // Under a symmetry its images lie apart: only the cells that changed are painted then.
+    if (mirror().mode == Symmetry::off) show_overlay_boxed();
+    else show_overlay();
 }
 
 bool StampTool::wants_key(const QKeyEvent *event) const {

@@ -42,6 +42,13 @@ void Tool::show_overlay() {
     emit overlayChanged(changed);
 }
 
+void Tool::show_overlay_boxed() {
+    const QRegion changed((shown.bound() | next.bound()) & shown_cells());
+    std::swap(shown, next);
+    next.clear();
+    emit overlayChanged(changed);
+}
+
 namespace {
 
 using Span = std::pair<int, int>; // top and bottom row

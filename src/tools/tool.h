@@ -79,6 +79,9 @@ signals:
 protected:
     // Shows next as the overlay, repainting only the cells whose look changed.
     void show_overlay();
+    // The same, repainting the box round both: cheaper for a small, busy
+    // picture that moves (a stamp), whose cells nearly all change.
+    void show_overlay_boxed();
     void clear_overlay();
     // Readied for the level's size: drawn into, then shown with show_overlay().
     Overlay &next_overlay();

@@ -151,14 +151,7 @@ void LevelGrid::paintEvent(QPaintEvent *event) {
         renderer.draw(painter, QPoint(0, 0), level(), first_shown(), device, selection(), current, marks, overlay);
     }
     if (several && !buffer) painter.setClipping(false);
-    if (pockets)
-        for (const QRect &dirty : event->region()) {
-            const QRect device = QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio)
-                                     .toAlignedRect() & device_view;
-            painter.setClipRect(dirty);
-            renderer.draw_pocket_edges(painter, QPoint(0, 0), first_shown(), device, col_count(), row_count());
-        }
-    painter.setClipping(false);
+
     if (changes && changes->count()) draw_change_marks(painter, event->region());
     if (axes.mode != Symmetry::off) draw_axes(painter, event->region());
 

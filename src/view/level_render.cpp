@@ -26,6 +26,7 @@ QColor mixed(const QColor &a, const QColor &b) {
 // The reach's tints, a third of the way from the cell's own colour: light
 // enough that letters and pictures read on them. Green for reached, orange for a pocket.
 constexpr QRgb tint_colours[3] = {0, 0x30b040, 0xe07020};
+constexpr QRgb pocket_edge = 0xa03000;
 QColor tinted(const QColor &a, int tint) {
     if (!tint) return a;
     const QColor b = QColor::fromRgb(tint_colours[tint]);
@@ -143,6 +144,7 @@ LevelRenderer::~LevelRenderer() = default;
 
 void LevelRenderer::forget_tiles() {
     for (auto &set : tiles) set.fill(QImage());
+    pocket_tiles.clear();
     flat_known = false;
 }
 
@@ -188,38 +190,12 @@ void LevelRenderer::set_reach(const std::vector<ColumnBits> *reached, const std:
     pocket_bits = pockets;
 }
 
-void LevelRenderer::draw_pocket_edges(QPainter &painter, QPoint at, QPoint first, QRect area, int columns, int rows) const {
-    if (!pocket_bits) return;
-    const int step = cells.device_pitch(), size = cells.device_size();
-    const int width = problem_width(cells.cell_size(), cells.ratio());
-    const auto inside = [&](int c, int r) {
-        return c >= 0 && r >= 0 && c < columns && r < rows && (*pocket_bits)[std::size_t(c)].test(r);
-    };
-    const QColor edge = QColor::fromRgb(0xa03000);
-    painter.save();
-    painter.setWorldTransform(QTransform::fromScale(1 / cells.ratio(), 1 / cells.ratio()), true);
-    const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);
-    const int r0 = floor_div(area.top(), step), r1 = floor_div(area.bottom(), step);
-    for (int c = c0; c <= c1; ++c) {
-        const int col = first.x() + c;
-        if (col < 0 || col >= columns || !(*pocket_bits)[std::size_t(col)].any()) continue;
-        for (int r = r0; r <= r1; ++r) {
-            const int row = first.y() + r;
-            if (!inside(col, row)) continue;
-            // A side that borders no pocket cell is the pocket's edge.
-            const QRect box(at + QPoint(c * step, r * step), QSize(size, size));
-            if (!inside(col - 1, row)) painter.fillRect(QRect(box.left(), box.top(), width, size), edge);
-            if (!inside(col + 1, row)) painter.fillRect(QRect(box.right() - width + 1, box.top(), width, size), edge);
-            if (!inside(col, row - 1)) painter.fillRect(QRect(box.left(), box.top(), size, width), edge);
-            if (!inside(col, row + 1)) painter.fillRect(QRect(box.left(), box.bottom() - width + 1, size, width), edge);
-        }
-    }
-    painter.restore();
-}
-
 const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, bool preview, int tint) {
-    QImage &image =
-        tiles[std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview) + 8 * std::size_t(tint)][uchar(code)];
+    const std::size_t look = std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview);
+    const int edges = tint >= 2 ? (tint - 2) / 4 : 0;
+    QImage &image = tint >= 2 ? pocket_tiles[int(uchar(code)) | int(look) << 8 | edges << 11]
+                              : tiles[look + 8 * std::size_t(tint)][uchar(code)];
+    tint = std::min(tint, 2);
     if (!image.isNull()) return image;
     image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
     image.fill(palette.color(QPalette::Mid)); // the lines right and below
@@ -246,6 +222,13 @@ const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, boo
     if (preview)
         draw_preview_mark(painter, box, problem_width(cells.cell_size(), cells.ratio()), palette.color(QPalette::Highlight),
                           flat);
+    // A pocket's outline on the sides where it ends.
+    const int width = problem_width(cells.cell_size(), cells.ratio()), size = box.width();
+    const QColor edge = QColor::fromRgb(pocket_edge);
+    if (edges & 1) painter.fillRect(QRect(0, 0, width, size), edge);
+    if (edges & 2) painter.fillRect(QRect(size - width, 0, width, size), edge);
+    if (edges & 4) painter.fillRect(QRect(0, 0, size, width), edge);
+    if (edges & 8) painter.fillRect(QRect(0, size - width, size, width), edge);
     return image;
 }
 
@@ -307,15 +290,15 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                 std::fill(below.begin() + x0, below.begin() + x1, lines);
                 if (cell_end > x0)
                     std::fill(line.begin() + x0, line.begin() + cell_end,
-                              colours[std::size_t(lit(level_col, level_row)) + 2 * std::size_t(tint_of(level_col, level_row))]
+                              colours[std::size_t(lit(level_col, level_row)) + 2 * std::size_t(std::min(tint_of(level_col, level_row), 2))]
                                      [uchar(level.at(level_col, level_row))]);
             }
             const int cell_bottom = r * step + cells.device_size();
             for (int y = y0; y < y1; ++y)
                 std::memcpy(out_row(y), (y < cell_bottom ? line : below).data(),
                             line.size() * sizeof(QRgb));
-            if (!marks && !overlay) continue;
-            // The few cells with a problem or under an overlay over the row, from their tiles.
+            if (!marks && !overlay && !pocket_bits) continue;
+            // The few cells with a problem, under an overlay or on a pocket's edge, from their tiles.
             for (int c = c0; c <= c1; ++c) {
                 const int level_col = first.x() + c;
                 if (!in_level(level_col, level_row)) continue;
@@ -325,6 +308,8 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                     copy_tile(c, r, y0, y1,
                               tile(level.at(level_col, level_row), lit(level_col, level_row), true, false,
                                    tint_of(level_col, level_row)));
+                else if (const int tint = tint_of(level_col, level_row); tint > 2)
+                    copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), false, false, tint));
             }
             continue;
         }
@@ -371,9 +356,5 @@ void LevelRenderer::draw(QPainter &painter, QPoint at, const Level &level, QPoin
 QImage LevelRenderer::render_level(const Level &level) {
     QImage image(level.columns * cells.device_pitch(), level.rows * cells.device_pitch(), QImage::Format_RGB32);
     render(image, QPoint(0, 0), level, QPoint(0, 0), image.rect());
-    if (pocket_bits) {
-        QPainter painter(&image);
-        draw_pocket_edges(painter, QPoint(0, 0), QPoint(0, 0), image.rect(), level.columns, level.rows);
-    }
     return image;
 }

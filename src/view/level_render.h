@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -76,9 +77,9 @@ public:
     // The hero's reach shown in the draws to come: a column of bits each for
     // the reached cells and the coins' pockets, or none (nullptr).
     void set_reach(const std::vector<ColumnBits> *reached, const std::vector<ColumnBits> *pockets);
-    // The pockets' outlines over what render() drew of area, in device pixels from cell first.
-    void draw_pocket_edges(QPainter &painter, QPoint at, QPoint first, QRect area, int columns, int rows) const;
-    // How a cell is tinted: 0 not, 1 reached, 2 in a pocket.
+    // How a cell is tinted: 0 not, 1 reached, 2 in a pocket; a pocket's cell
+    // adds the sides where the pocket ends (1 left, 2 right, 4 top, 8 bottom)
+    // times 4, drawn as its outline.
     static constexpr int tints = 3;
 
 private:
@@ -88,7 +89,11 @@ private:
     int tint_of(int col, int row) const {
         if (!reach_bits) return 0;
         if ((*reach_bits)[std::size_t(col)].test(row)) return 1;
-        return pocket_bits && (*pocket_bits)[std::size_t(col)].test(row) ? 2 : 0;
+        if (!pocket_bits || !(*pocket_bits)[std::size_t(col)].test(row)) return 0;
+        const auto in = [this](int c, int r) {
+            return c >= 0 && r >= 0 && std::size_t(c) < pocket_bits->size() && r < 256 && (*pocket_bits)[std::size_t(c)].test(r);
+        };
+        return 2 + 4 * (!in(col - 1, row) + 2 * !in(col + 1, row) + 4 * !in(col, row - 1) + 8 * !in(col, row + 1));
     }
 
     GridGeometry cells;
@@ -101,6 +106,7 @@ private:
     // problem's frame: a screen of cells then costs a few short copies each,
     // with no text layout, no blending and no stroking, problems or not.
     std::array<std::array<QImage, 256>, 8 * tints> tiles;
+    std::unordered_map<int, QImage> pocket_tiles; // by code, look and outline: few are ever drawn
     std::vector<QRgb> band; // reused between draws
     // Each byte's flat square, plain and highlighted, in each tint.
     std::array<std::array<QRgb, 256>, 2 * tints> flat_colours{};
