@@ -12,6 +12,7 @@ Tool::Tool(const ToolInfo &info, const ToolContext &context, QObject *parent)
     // Another level, perhaps of another size: a gesture on the old one ends.
     connect(context.document, &LevelDocument::levelReplaced, this, [this] {
         if (busy()) cancel();
+        else if (overlay()) clear_overlay(); // a footprint or a stamp left over the old level
     });
 }
 
