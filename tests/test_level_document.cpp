@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Level)
@@ -97,6 +98,8 @@ private slots:
     void render();
     void fractional_scales_keep_every_cell_alike();
     void an_opens_step_takes_its_findings_back();
+    void any_mix_of_edits_undo_and_redo_restores_each_level_data();
+    void any_mix_of_edits_undo_and_redo_restores_each_level();
     void resize_and_crop_data();
     void resize_and_crop();
     void an_edit_resolves_the_conflicts_it_writes_data();
@@ -397,6 +400,78 @@ void TestLevelDocument::the_history_stays_under_its_budget() {
     QCOMPARE(document.is_modified(), saved_at != 29);
 }
 
+
+void TestLevelDocument::any_mix_of_edits_undo_and_redo_restores_each_level_data() {
+    QTest::addColumn<unsigned>("seed");
+    for (const unsigned seed : {1u, 2u, 3u, 17u, 2026u}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+}
+
+// Random paints (some joining a stroke), fills, floods, strokes under a
+// symmetry, resizes, undos and redos, checked against a plain record of the
+// level after each step: every undo and redo must give exactly that level.
+void TestLevelDocument::any_mix_of_edits_undo_and_redo_restores_each_level() {
+    QFETCH(unsigned, seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    LevelDocument document;
+    document.new_level(12);
+    document.undo_stack()->clear();
+    std::vector<Level> after_step{document.level()}; // by the stack's index
+    const char codes[] = {'w', 'p', 'b', 'c', '.'};
+    for (int i = 0; i < 3000; ++i) {
+        QUndoStack *stack = document.undo_stack();
+        const int op = pick(10);
+        const int columns = document.columns(), rows = document.rows();
+        const QPoint cell(pick(columns), pick(rows));
+        const char code = codes[pick(5)];
+        const bool undo = op == 0 && stack->canUndo(), redo = op == 1 && stack->canRedo();
+        if (undo) {
+            stack->undo();
+        } else if (redo) {
+            stack->redo();
+        } else if (op == 2) {
+            document.fill(QRect(cell, QSize(1 + pick(4), 1 + pick(4))) & QRect(0, 0, columns, rows), code, "Fill",
+                          Mirror::centred(Symmetry(pick(symmetry_count)), document.level().area()));
+        } else if (op == 3) {
+            document.flood(cell, code, Mirror::centred(Symmetry(pick(symmetry_count)), document.level().area()));
+        } else if (op == 4) {
+            const QPoint to(pick(columns), pick(rows));
+            document.draw(stroke_runs({1 + pick(3), pick(2) == 0}, to_cell(cell), to_cell(to), document.level().area()), code,
+                          "Stroke", Mirror::through(Symmetry(pick(symmetry_count)), to_cell(to)));
+        } else if (op == 5 && pick(8) == 0) {
+            document.resize_level(8 + pick(8), 8 + pick(8), {pick(3), pick(3)}, code);
+        } else {
+            // A held key's trail joins the paint before it.
+            document.paint(cell, code, pick(3) == 0, Mirror::centred(Symmetry(pick(symmetry_count)), document.level().area()));
+        }
+        const int at = stack->index();
+        if (undo || redo) {
+            QVERIFY2(document.level().cells == after_step[std::size_t(at)].cells &&
+                         document.level().columns == after_step[std::size_t(at)].columns,
+                     qPrintable(QStringLiteral("seed %1, step %2: %3 left the level other than it was")
+                                    .arg(seed).arg(i).arg(redo ? "a redo" : "an undo")));
+            continue;
+        }
+        // An edit that changed nothing made no step and left the redo steps be.
+        if (std::size_t(stack->count()) == after_step.size() - 1 && document.level().cells == after_step[std::size_t(at)].cells &&
+            document.level().columns == after_step[std::size_t(at)].columns)
+            continue;
+        // Else a new step, or one joined to the step before; the steps after it are gone.
+        after_step.resize(std::size_t(at) + 1);
+        after_step[std::size_t(at)] = document.level();
+        QCOMPARE(std::size_t(stack->count()), after_step.size() - 1);
+    }
+    // All the way back, and forward again.
+    QUndoStack *stack = document.undo_stack();
+    while (stack->canUndo()) {
+        stack->undo();
+        QVERIFY(document.level().cells == after_step[std::size_t(stack->index())].cells);
+    }
+    while (stack->canRedo()) {
+        stack->redo();
+        QVERIFY(document.level().cells == after_step[std::size_t(stack->index())].cells);
+    }
+}
 
 void TestLevelDocument::resize_and_crop_data() {
     QTest::addColumn<QString>("how");
