@@ -7,6 +7,7 @@
 #include "commands/resize_dialog.h"
 #include "document/level_document.h"
 #include "view/level_picture.h"
+#include "view/level_render.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -717,8 +718,13 @@ void TestTools::show_reach_tints_outlines_follows_and_is_told() {
     FormMain->command("edit.undo")->trigger();
     QVERIFY(!grid()->reached(5, 5));
     QTRY_VERIFY_WITH_TIMEOUT(grid_on_screen() == grid_painted_afresh(), patience_ms);
-    QVERIFY(level_picture(level->level(), 20, false, grid()->palette(), true) !=
-            level_picture(level->level(), 20, false, grid()->palette(), false));
+    for (const int size : {4, 20}) { // flat squares and letters alike
+        const QImage with = level_picture(level->level(), size, false, grid()->palette(), true);
+        QVERIFY(with != level_picture(level->level(), size, false, grid()->palette(), false));
+        // The pocket's left edge, on the cell right of the wall.
+        const int pitch = LevelRenderer::pitch_of(size), line = pitch - size;
+        QCOMPARE(QColor(with.pixel(line + 4 * pitch, line + 5 * pitch + size / 2)), QColor(0xa03000));
+    }
     // Remembered.
     level->undo_stack()->setClean();
     FormMain->close();
