@@ -7,6 +7,10 @@
 #include "commands/resize_dialog.h"
 #include "document/level_document.h"
 #include "view/level_picture.h"
+#include "check/language.h"
+#include "level/conflicts_file.h"
+#include "level/level_file.h"
+#include "level_files.h"
 #include "view/level_render.h"
 
 #include <QClipboard>
@@ -21,6 +25,8 @@
 #include <QToolButton>
 #include <QScrollBar>
 #include <QUndoStack>
+#include <QUndoView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -126,6 +132,9 @@ private slots:
     void the_stamp_follows_the_pointer();
     void resize_and_crop_from_the_grids_menu();
     void show_reach_tints_outlines_follows_and_is_told();
+    void conflict_commands_by_key_and_by_menu_data();
+    void conflict_commands_by_key_and_by_menu();
+    void the_history_panel_takes_the_level_to_a_step();
     void a_drag_past_the_edge_scrolls_and_the_gesture_follows_data();
     void a_drag_past_the_edge_scrolls_and_the_gesture_follows();
 };
@@ -734,6 +743,94 @@ void TestTools::show_reach_tints_outlines_follows_and_is_told() {
     QVERIFY(editor->shown);
     QVERIFY(FormMain->command("view.reach")->isChecked());
     QVERIFY(grid()->reach_shown());
+}
+
+void TestTools::conflict_commands_by_key_and_by_menu_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("by_menu");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("left");
+    // Conflicts at (1, 1), (3, 2) and (4, 0), ours c, b, p and theirs b, p, w, in the file's order.
+    for (const bool menu : {false, true}) {
+        const QString way = menu ? " by the menu" : " by key";
+        QTest::newRow(qPrintable("next" + way)) << "conflicts.next" << "F7" << menu << QPoint(0, 0) << QPoint(1, 1)
+                                                << "Conflict 1 of 3." << 3;
+        QTest::newRow(qPrintable("next from the last goes round" + way))
+            << "conflicts.next" << "F7" << menu << QPoint(4, 0) << QPoint(1, 1) << "Conflict 1 of 3." << 3;
+        QTest::newRow(qPrintable("previous goes round" + way)) << "conflicts.previous" << "Shift+F7" << menu << QPoint(0, 0)
+                                                               << QPoint(4, 0) << "Conflict 3 of 3." << 3;
+        QTest::newRow(qPrintable("take theirs" + way)) << "conflicts.take_theirs" << "Ctrl+Shift+G" << menu << QPoint(3, 2)
+                                                       << QPoint(3, 2) << "1 conflict resolved. 2 conflicts left." << 2;
+        QTest::newRow(qPrintable("keep ours" + way)) << "conflicts.keep_ours" << "Ctrl+Shift+K" << menu << QPoint(1, 1)
+                                                     << QPoint(1, 1) << "1 conflict resolved. 2 conflicts left." << 2;
+    }
+}
+
+void TestTools::conflict_commands_by_key_and_by_menu() {
+    QFETCH(QString, id);
+    QFETCH(QString, keys);
+    QFETCH(bool, by_menu);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, current);
+    QFETCH(QString, said);
+    QFETCH(int, left);
+    // The counts in English as a user reads them, its plural forms and all.
+    install_language("en");
+    const auto plain = qScopeGuard([] { remove_language(); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath("merged.xml");
+    Level merged = empty_level(6, 4);
+    merged.at(1, 1) = 'c';
+    merged.at(3, 2) = 'b';
+    merged.at(4, 0) = 'p';
+    const std::string conflicts = write_conflicts({{{1, 1}, 'c', 'b', '.'}, {{3, 2}, 'b', 'p', '.'}, {{4, 0}, 'p', 'w', '.'}}, merged);
+    QVERIFY(put(path, QByteArray::fromStdString(write_level(merged))));
+    QVERIFY(put(path + ".conflicts", QByteArray::fromStdString(conflicts)));
+    FormMain->open_level(path);
+    QCOMPARE(FormMain->document()->conflicts().size(), std::size_t(3));
+    FormMain->selection()->set(from, from);
+    QAction *command = FormMain->command(id);
+    QVERIFY(command->isVisible());
+    QCOMPARE(command->shortcut(), QKeySequence(keys));
+    if (by_menu) {
+        // The grid's menu, from the menu key, its entry chosen and Enter.
+        WhenModal<QMenu> menu([&](QMenu *shown) {
+            QVERIFY2(shown->actions().contains(command), "the command is not in the grid's menu");
+            shown->setActiveAction(command);
+            QTest::keyClick(shown, Qt::Key_Return);
+        });
+        QTest::keyClick(grid(), Qt::Key_Menu);
+        QVERIFY2(menu.ran(), "no menu came up");
+    } else {
+        QTest::keySequence(grid(), QKeySequence(keys));
+    }
+    QCOMPARE(grid()->current_cell(), current);
+    QCOMPARE(FormMain->StatusLine1->currentMessage(), said);
+    QCOMPARE(int(FormMain->document()->conflicts().size()), left);
+    if (id == "conflicts.take_theirs") QCOMPARE(grid()->cell(3, 2), 'p');
+    if (id == "conflicts.keep_ours") QCOMPARE(grid()->cell(1, 1), 'c');
+}
+
+void TestTools::the_history_panel_takes_the_level_to_a_step() {
+    run("click 0 0; key 4; click 1 0; key L; press 0 2; release 3 2");
+    QCOMPARE(steps(), QString("Paint, Paint, Line"));
+    run("key ctrl+shift+Y");
+    QVERIFY(FormMain->command("view.history")->isChecked());
+    QUndoView *view = FormMain->history_view();
+    QTRY_VERIFY_WITH_TIMEOUT(view->isVisible(), patience_ms);
+    QCOMPARE(view->model()->rowCount(), 4); // the start, then each step by name
+    QCOMPARE(view->model()->index(3, 0).data().toString(), QString("Line"));
+    QCOMPARE(view->model()->index(0, 0).data().toString(), QString("The level as it began"));
+    // A click on the first paint takes the level back to it.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    QCOMPARE(FormMain->document()->undo_stack()->index(), 1);
+    QCOMPARE(grid_text().left(11), QByteArray("w.........|"));
+    QCOMPARE(grid()->cell(0, 2), '.');
+    run("key ctrl+shift+Y");
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), patience_ms);
 }
 
 QTEST_MAIN(TestTools)

@@ -5,6 +5,9 @@ import xml.etree.ElementTree as ET
 
 ru_of_en = {
     'More tools': 'Ещё инструменты',
+    'Next conflict': 'Следующий конфликт', 'Previous conflict': 'Предыдущий конфликт',
+    'No conflict is left.': 'Конфликтов не осталось.', 'Conflict %1 of %2.': 'Конфликт %1 из %2.',
+    'History': 'История', 'Undo history': 'История изменений', 'The level as it began': 'Уровень в начале',
     'No symmetry': 'Без симметрии', 'Left and right': 'Слева и справа', 'Top and bottom': 'Сверху и снизу',
     'Left, right, top and bottom': 'Слева, справа, сверху и снизу', 'Four-fold turn': 'Поворот на четверть',
     'Smaller brush': 'Кисть меньше', 'Larger brush': 'Кисть больше', 'Round brush': 'Круглая кисть',
@@ -289,6 +292,8 @@ numerus = {
                        'en': ['%n cell added', '%n cells added']},
     '%n cells removed': {'ru': ['удалена %n клетка', 'удалены %n клетки', 'удалено %n клеток'],
                          'en': ['%n cell removed', '%n cells removed']},
+    '%n conflict(s) left.': {'ru': ['Остался %n конфликт.', 'Осталось %n конфликта.', 'Осталось %n конфликтов.'],
+                             'en': ['%n conflict left.', '%n conflicts left.']},
     '%n conflicts resolved.': {'ru': ['Разрешён %n конфликт.', 'Разрешены %n конфликта.', 'Разрешено %n конфликтов.'],
                                'en': ['%n conflict resolved.', '%n conflicts resolved.']},
     '%n conflicts, kept in %1': {'ru': ['%n конфликт, сохранён в %1', '%n конфликта, сохранены в %1',

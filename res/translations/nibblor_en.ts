@@ -96,6 +96,26 @@
         <source>No cell differs from the file.</source>
         <translation>No cell differs from the file.</translation>
     </message>
+    <message>
+        <source>Next conflict</source>
+        <translation>Next conflict</translation>
+    </message>
+    <message>
+        <source>Previous conflict</source>
+        <translation>Previous conflict</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflict(s) left.</source>
+        <translation><numerusform>%n conflict left.</numerusform><numerusform>%n conflicts left.</numerusform></translation>
+    </message>
+    <message>
+        <source>No conflict is left.</source>
+        <translation>No conflict is left.</translation>
+    </message>
+    <message>
+        <source>Conflict %1 of %2.</source>
+        <translation>Conflict %1 of %2.</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -1171,6 +1191,14 @@
         <source>Symmetry</source>
         <translation>Symmetry</translation>
     </message>
+    <message>
+        <source>Undo history</source>
+        <translation>Undo history</translation>
+    </message>
+    <message>
+        <source>The level as it began</source>
+        <translation>The level as it began</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -1421,6 +1449,10 @@
     <message>
         <source>Problems</source>
         <translation>Problems</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,26 @@
         <source>No cell differs from the file.</source>
         <translation>Ни одна клетка не отличается от файла.</translation>
     </message>
+    <message>
+        <source>Next conflict</source>
+        <translation>Следующий конфликт</translation>
+    </message>
+    <message>
+        <source>Previous conflict</source>
+        <translation>Предыдущий конфликт</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n conflict(s) left.</source>
+        <translation><numerusform>Остался %n конфликт.</numerusform><numerusform>Осталось %n конфликта.</numerusform><numerusform>Осталось %n конфликтов.</numerusform></translation>
+    </message>
+    <message>
+        <source>No conflict is left.</source>
+        <translation>Конфликтов не осталось.</translation>
+    </message>
+    <message>
+        <source>Conflict %1 of %2.</source>
+        <translation>Конфликт %1 из %2.</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -1171,6 +1191,14 @@
         <source>Symmetry</source>
         <translation>Симметрия</translation>
     </message>
+    <message>
+        <source>Undo history</source>
+        <translation>История изменений</translation>
+    </message>
+    <message>
+        <source>The level as it began</source>
+        <translation>Уровень в начале</translation>
+    </message>
 </context>
 <context>
     <name>Tool</name>
@@ -1421,6 +1449,10 @@
     <message>
         <source>Problems</source>
         <translation>Проблемы</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
     </message>
 </context>
 <context>

@@ -25,20 +25,23 @@ ChangeCommands::ChangeCommands(const CommandContext &context, ChangeMarks *chang
     connect(commands.add("changes.previous", tr("Previous change"), {Qt::SHIFT | Qt::Key_F8}), &QAction::triggered, this,
             [this] { go_to_change(false); });
 
-    QAction *theirs = commands.add("conflicts.take_theirs", tr("Take theirs"));
-    QAction *ours = commands.add("conflicts.keep_ours", tr("Keep ours"));
+    QAction *theirs = commands.add("conflicts.take_theirs", tr("Take theirs"), {Qt::CTRL | Qt::SHIFT | Qt::Key_G});
+    QAction *ours = commands.add("conflicts.keep_ours", tr("Keep ours"), {Qt::CTRL | Qt::SHIFT | Qt::Key_K});
+    QAction *next = commands.add("conflicts.next", tr("Next conflict"), {Qt::Key_F7});
+    QAction *previous = commands.add("conflicts.previous", tr("Previous conflict"), {Qt::SHIFT | Qt::Key_F7});
+    connect(next, &QAction::triggered, this, [this] { go_to_conflict(true); });
+    connect(previous, &QAction::triggered, this, [this] { go_to_conflict(false); });
     connect(theirs, &QAction::triggered, this, [this] { resolve_conflicts(true); });
     connect(ours, &QAction::triggered, this, [this] { resolve_conflicts(false); });
     // Offered while the level has conflicts.
-    const auto offer = [theirs, ours, document = context.document] {
+    const auto offer = [theirs, ours, next, previous, document = context.document] {
         const bool any = !document->conflicts().empty();
-        theirs->setVisible(any);
-        ours->setVisible(any);
+        for (QAction *action : {next, previous, theirs, ours}) action->setVisible(any);
     };
     offer();
     connect(context.document, &LevelDocument::problemsChanged, this, offer);
     commands.offer("changes", {"changes.show", "changes.compare", "changes.next", "changes.previous"});
-    commands.offer("conflicts", {"conflicts.take_theirs", "conflicts.keep_ours"});
+    commands.offer("conflicts", {"conflicts.next", "conflicts.previous", "conflicts.take_theirs", "conflicts.keep_ours"});
 }
 
 void ChangeCommands::resolve_conflicts(bool theirs) {
@@ -46,8 +49,34 @@ void ChangeCommands::resolve_conflicts(bool theirs) {
     if (!run_guarded(context.window,
                      [&] { resolved = context.document->resolve_conflicts(context.selection->range(), theirs); }))
         return;
-    context.status->say(resolved ? tr("%n conflicts resolved.", nullptr, resolved)
-                                 : tr("No conflict here: the range holds none."));
+    context.status->say((resolved ? tr("%n conflicts resolved.", nullptr, resolved)
+                                  : tr("No conflict here: the range holds none.")) +
+                        conflicts_left());
+}
+
+QString ChangeCommands::conflicts_left() const {
+    const int left = int(context.document->conflicts().size());
+    return left ? QStringLiteral(" ") + tr("%n conflict(s) left.", nullptr, left) : QString();
+}
+
+void ChangeCommands::go_to_conflict(bool forward) {
+    const std::vector<Conflict> &all = context.document->conflicts();
+    if (all.empty()) return context.status->say(tr("No conflict is left."));
+    // In the file's order, column after column, round from the end to the start.
+    const QPoint at = context.selection->current();
+    const auto after = [at](const Conflict &c) { return c.cell.col > at.x() || (c.cell.col == at.x() && c.cell.row > at.y()); };
+    const auto before = [at](const Conflict &c) { return c.cell.col < at.x() || (c.cell.col == at.x() && c.cell.row < at.y()); };
+    std::size_t k = forward ? 0 : all.size() - 1;
+    if (forward) {
+        while (k < all.size() && !after(all[k])) ++k;
+        if (k == all.size()) k = 0;
+    } else {
+        while (k > 0 && !before(all[k])) --k;
+        if (!before(all[k])) k = all.size() - 1;
+    }
+    const QPoint cell(all[k].cell.col, all[k].cell.row);
+    context.selection->set(cell, cell); // looked at, not painted
+    context.status->say(tr("Conflict %1 of %2.").arg(k + 1).arg(all.size()));
 }
 
 void ChangeCommands::compare_with() {

@@ -19,6 +19,9 @@ private:
     void resolve_conflicts(bool theirs);
     void compare_with();
     void go_to_change(bool forward);
+    void go_to_conflict(bool forward);
+    // "3 conflicts left." on the status line, or nothing when none is.
+    QString conflicts_left() const;
 
     CommandContext context;
     ChangeMarks *changes;

@@ -25,7 +25,9 @@ ViewCommands::ViewCommands(const CommandContext &context, QObject *parent) : QOb
             [grid] { grid->zoom_to(grid->fit_cell_size()); });
     // The problems list under the grid: the window shows and hides it as this is checked.
     commands.add("view.problems", tr("Problems"), {Qt::CTRL | Qt::SHIFT | Qt::Key_P})->setCheckable(true);
+    // The undo steps by name, beside the grid: the window makes it when first shown.
+    commands.add("view.history", tr("History"), {Qt::CTRL | Qt::SHIFT | Qt::Key_Y})->setCheckable(true);
     commands.offer("view", {"view.pictures"});
     commands.offer("zoom", {"view.zoom_in", "view.zoom_out", "view.actual_size", "view.fit"});
-    commands.offer("panels", {"view.problems"});
+    commands.offer("panels", {"view.problems", "view.history"});
 }

@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
+#include <QUndoView>
 #include <QVBoxLayout>
 #include <array>
 
@@ -291,11 +292,34 @@ void TFormMain::lay_out_panels() {
     view_splitter->setStretchFactor(0, 1);
     view_splitter->setStretchFactor(1, 0);
     connect(command("view.problems"), &QAction::toggled, problems_panel, &QWidget::setVisible);
+    connect(command("view.history"), &QAction::toggled, this, [this](bool on) {
+        if (on || history) history_view()->parentWidget()->setVisible(on);
+    });
     connect(problems, &ProblemsList::chosen, this, [this](QPoint cell) {
         // Looked at, not painted: no select-cell event. The keys go on at the cell.
         if (cell.x() >= 0) selection()->set(cell, cell);
         StringGrid->setFocus();
     });
+}
+
+QUndoView *TFormMain::history_view() {
+    if (!history) { // made when first asked for: most windows never show it
+        auto *panel = new QWidget(this);
+        auto *layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(2, 2, 2, 0);
+        layout->setSpacing(1);
+        auto *heading = new QLabel(tr("Undo history"), panel);
+        history = new QUndoView(document()->undo_stack(), panel);
+        history->setObjectName(QStringLiteral("HistoryView"));
+        history->setEmptyLabel(tr("The level as it began"));
+        history->setAccessibleName(command("view.history")->text());
+        heading->setBuddy(history);
+        layout->addWidget(heading);
+        layout->addWidget(history);
+        view_splitter->addWidget(panel);
+        view_splitter->setStretchFactor(view_splitter->indexOf(panel), 0);
+    }
+    return history;
 }
 
 GamePanel *TFormMain::make_game_panel() {

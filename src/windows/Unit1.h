@@ -86,6 +86,8 @@ public:
     ChangeBar *change_bar() const { return bar; }
     ProblemsList *problems_list() const { return problems; }
     GamePanel *game_panel() const;
+    // The list of undo steps under the grid, made when first asked for.
+    class QUndoView *history_view();
     ToolColumn *tool_buttons() const { return tool_column; }
 
     EditorSettings &settings; // every window's, read at start, kept up to date, written at a clean exit
@@ -126,6 +128,7 @@ private:
     ChangeBar *bar = nullptr;
     ProblemsList *problems = nullptr;
     QPointer<GamePanel> game;
+    class QUndoView *history = nullptr;
     ToolColumn *tool_column = nullptr;
     class QSplitter *view_splitter = nullptr;
 };
