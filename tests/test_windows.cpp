@@ -55,6 +55,7 @@ private slots:
     void an_open_level_comes_forward_data();
     void an_open_level_comes_forward();
     void a_window_closed_with_changes_asks_and_the_others_stay();
+    void windows_are_numbered_set_apart_closed_by_ctrl_w_and_quit_by_ctrl_q();
     void cells_copied_in_one_window_paste_into_another();
     void a_second_start_hands_its_files_over_data();
     void a_second_start_hands_its_files_over();
@@ -162,6 +163,49 @@ void TestWindows::a_window_closed_with_changes_asks_and_the_others_stay() {
     QCOMPARE(first->levels()->levels().size(), std::size_t(1));
     QCOMPARE(first->document()->cell(1, 1), 'w'); // the other window's work stays
     QVERIFY(first->isVisible());
+}
+
+void TestWindows::windows_are_numbered_set_apart_closed_by_ctrl_w_and_quit_by_ctrl_q() {
+    TFormMain *first = FormMain;
+    QVERIFY(!title(first).contains("untitled")); // the designed title stands for the first
+    QTest::keyClick(first->StringGrid, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QPointer<TFormMain> second = new_window({first});
+    QVERIFY2(second, "Ctrl+Shift+N opened no window");
+    QVERIFY(title(second).endsWith("untitled 2"));
+    // Asked again from the first, the third steps past the second instead of covering it.
+    first->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(first, patience_ms));
+    QPointer<TFormMain> third = open_in_window({});
+    QVERIFY(third);
+    QVERIFY(title(third).endsWith("untitled 3"));
+    QVERIFY(second->pos() != first->pos());
+    QVERIFY(third->pos() != second->pos() && third->pos() != first->pos());
+    // Ctrl+W closes the window it is pressed in; its number is free again.
+    second->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(second, patience_ms));
+    QTest::keyClick(second->StringGrid, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!second, patience_ms);
+    QPointer<TFormMain> fourth = open_in_window({});
+    QVERIFY(fourth && title(fourth).endsWith("untitled 2"));
+    // Ctrl+Q: a window with changes asks; Cancel there leaves every window open.
+    click(third, 1, 1);
+    third->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(third, patience_ms));
+    {
+        WhenAskedToSave cancelled(QMessageBox::Cancel);
+        QTest::keyClick(third->StringGrid, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY2(cancelled.asked(), "Ctrl+Q quit past a window with changes without asking");
+    }
+    QVERIFY(third && third->isVisible() && first->isVisible());
+    third->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(third, patience_ms));
+    {
+        WhenAskedToSave discarded(QMessageBox::Discard);
+        QTest::keyClick(third->StringGrid, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(discarded.asked());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!third && !fourth, patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(!first->isVisible(), patience_ms);
 }
 
 void TestWindows::cells_copied_in_one_window_paste_into_another() {

@@ -316,6 +316,14 @@
         <source>PNG picture (*.png)</source>
         <translation>PNG picture (*.png)</translation>
     </message>
+    <message>
+        <source>Close window</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 <context>
     <name>GameCommand</name>
@@ -1198,6 +1206,10 @@
     <message>
         <source>The level as it began</source>
         <translation>The level as it began</translation>
+    </message>
+    <message>
+        <source>untitled %1</source>
+        <translation>untitled %1</translation>
     </message>
 </context>
 <context>

@@ -316,6 +316,14 @@
         <source>PNG picture (*.png)</source>
         <translation>Картинка PNG (*.png)</translation>
     </message>
+    <message>
+        <source>Close window</source>
+        <translation>Закрыть окно</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выйти</translation>
+    </message>
 </context>
 <context>
     <name>GameCommand</name>
@@ -1198,6 +1206,10 @@
     <message>
         <source>The level as it began</source>
         <translation>Уровень в начале</translation>
+    </message>
+    <message>
+        <source>untitled %1</source>
+        <translation>без имени %1</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,11 @@ FileCommands::FileCommands(const CommandContext &context, RecoveryCopy *recovery
             &QAction::triggered, this, &FileCommands::save);
     connect(commands.add("file.new_window", tr("New window"), {Qt::CTRL | Qt::SHIFT | Qt::Key_N}), &QAction::triggered,
             this, [this] { this->windows.open_in_window({}); });
+    // Ctrl+W and Ctrl+Q as on every Linux desktop, whatever the platform's own table holds.
+    connect(commands.add("file.close", tr("Close window"), {Qt::CTRL | Qt::Key_W}), &QAction::triggered, this,
+            [this] { this->context.window->close(); });
+    connect(commands.add("file.quit", tr("Quit"), {Qt::CTRL | Qt::Key_Q}), &QAction::triggered, this,
+            [this] { this->windows.quit(); });
     connect(commands.add("file.open_window", tr("Open in new window…")), &QAction::triggered, this,
             &FileCommands::open_in_new_window);
     connect(commands.add("file.open_folder", tr("Open folder…"), {Qt::CTRL | Qt::SHIFT | Qt::Key_O}), &QAction::triggered,

@@ -26,6 +26,7 @@ public:
         // Whether path is open in another window, which comes to the front instead.
         std::function<bool(const QString &path)> shown_elsewhere;
         std::function<void()> ask_new_level; // the new-level dialog, over this window
+        std::function<void()> quit;          // every window closed, each asking as closing does
     };
 
     FileCommands(const CommandContext &context, RecoveryCopy *recovery, Windows windows, QObject *parent = nullptr);

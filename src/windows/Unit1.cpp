@@ -114,7 +114,7 @@ TFormMain::Parts::Parts(TFormMain *window, OpenLevels &levels)
       files(context, level.recovery(),
             FileCommands::Windows{[](const QString &path) { open_in_window(path); }, &show_level_set,
                                   [window](const QString &path) { return shown_elsewhere(window, path); },
-                                  [window] { ask_new_level(window); }}),
+                                  [window] { ask_new_level(window); }, &quit_all}),
       edits(context), view(context), change(context, &changes),
       game(context, &files, [window] { return window->make_game_panel(); }), palette(context, &tools),
       painting(context) {}
@@ -423,7 +423,15 @@ void TFormMain::fit_on_screen() {
 }
 
 void TFormMain::place_beside(const TFormMain *from) {
-    move(from->pos() + QPoint(24, 24));
+    // A step down and right of it, and further while another window stands exactly there.
+    QPoint at = from->pos() + QPoint(24, 24);
+    for (int tries = 0; tries < 32; ++tries) {
+        const QList<TFormMain *> all = editor_windows();
+        if (std::none_of(all.begin(), all.end(), [&](TFormMain *w) { return w != this && w->isVisible() && w->pos() == at; }))
+            break;
+        at += QPoint(24, 24);
+    }
+    move(at);
     fit_on_screen();
     setWindowIcon(from->windowIcon());
 }
@@ -509,7 +517,13 @@ void TFormMain::take_focus_back() {
 void TFormMain::show_title() {
     const QString &name = document()->file_name();
     const QString title = window_caption();
-    setWindowTitle(name.isEmpty() ? title + "[*]" : title + " — " + QFileInfo(name).fileName() + "[*]");
+    if (!name.isEmpty()) {
+        untitled = 0;
+        return setWindowTitle(title + " — " + QFileInfo(name).fileName() + "[*]");
+    }
+    // The first untitled window keeps the designed title; the others are told apart by number.
+    if (!untitled) untitled = free_untitled_number(this);
+    setWindowTitle(untitled > 1 ? title + " — " + tr("untitled %1").arg(untitled) + "[*]" : title + "[*]");
 }
 
 void TFormMain::dragEnterEvent(QDragEnterEvent *event) { answer_drag(event); }

@@ -86,6 +86,8 @@ public:
     ChangeBar *change_bar() const { return bar; }
     ProblemsList *problems_list() const { return problems; }
     GamePanel *game_panel() const;
+    // While untitled, the number its title shows from the second such window on; else 0.
+    int untitled_number() const { return untitled; }
     // The list of undo steps under the grid, made when first asked for.
     class QUndoView *history_view();
     ToolColumn *tool_buttons() const { return tool_column; }
@@ -129,6 +131,7 @@ private:
     ProblemsList *problems = nullptr;
     QPointer<GamePanel> game;
     class QUndoView *history = nullptr;
+    int untitled = 0;
     ToolColumn *tool_column = nullptr;
     class QSplitter *view_splitter = nullptr;
 };

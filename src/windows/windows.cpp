@@ -61,6 +61,27 @@ void window_gone(TFormMain *window) {
         if (other != window) FormMain = other;
 }
 
+void quit_all() {
+    // The active window first, so its question comes where the user looks.
+    QList<TFormMain *> windows = editor_windows();
+    if (FormMain && windows.removeOne(FormMain)) windows.prepend(FormMain);
+    for (TFormMain *window : windows) {
+        if (!window->isVisible()) continue;
+        if (!window->close()) return; // cancelled: the rest stay as they are
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<LevelSetWindow *>(widget)) widget->close();
+}
+
+int free_untitled_number(const TFormMain *asking) {
+    QList<int> taken;
+    for (TFormMain *window : editor_windows())
+        if (window != asking && window->untitled_number()) taken << window->untitled_number();
+    int n = 1;
+    while (taken.contains(n)) ++n;
+    return n;
+}
+
 void ask_new_level(TFormMain *window) {
     if (!w_h_new_level) { // made when first needed, kept after
         w_h_new_level = new Tw_h_new_level;

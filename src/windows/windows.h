@@ -38,6 +38,11 @@ void window_made(TFormMain *window);
 void window_activated(TFormMain *window);
 // The window is going: the globals speak of another, or of none.
 void window_gone(TFormMain *window);
+// Closes every window, each with changes asking as closing does; a Cancel
+// stops there and leaves the rest open.
+void quit_all();
+// The number an untitled window goes by: the lowest no other untitled one holds.
+int free_untitled_number(const TFormMain *asking);
 // The new-level dialog over window, its OK acting on it.
 void ask_new_level(TFormMain *window);
 
