@@ -60,6 +60,7 @@ private slots:
     void a_second_f5_asks_before_stopping_the_game();
     void the_games_programs_end_with_it_data();
     void the_games_programs_end_with_it();
+    void shift_f5_runs_a_copy_with_the_hero_at_the_current_cell();
     void output_is_joined_decoded_and_bounded_data();
     void output_is_joined_decoded_and_bounded();
 };
@@ -83,6 +84,36 @@ void TestGame::with_no_command_f5_asks_for_one_then_saves_and_runs() {
     QVERIFY(FormMain->game_panel()->isVisible());
     QCOMPARE(read_settings().game_command, command); // kept for the next start
     QVERIFY(!FormMain->document()->is_modified());
+}
+
+void TestGame::shift_f5_runs_a_copy_with_the_hero_at_the_current_cell() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("my level.xml");
+    const QByteArray saved = level_file("p.", "..");
+    QVERIFY(put(path, saved));
+    FormMain->open_named(path);
+    click_cell(1, 0); // a change left unsaved: the copy has it, the file does not
+    click_cell(0, 1, {}, Qt::LeftButton);
+    FormMain->selection()->set({1, 1}, {1, 1});
+    // The game prints the copy and where it is, and the copy is gone once it ended.
+    const QString where = dir.filePath("where");
+    set_command(QString("/bin/sh -c 'cat \"$1\"; echo \"$1\" > \"$0\"' %1 %f").arg(where));
+    QTest::keyClick(FormMain->windowHandle(), Qt::Key_F5, Qt::ShiftModifier);
+    QVERIFY(ended("exit status 0"));
+    // Two columns: the first "p" moved off, the painted wall kept, the hero at (1, 1).
+    QVERIFY2(shown_output().contains("<message>.w</message>") && shown_output().contains("<message>wp</message>"),
+             qPrintable(shown_output()));
+    QFile told(where);
+    QVERIFY(told.open(QIODevice::ReadOnly));
+    const QString copy = QString::fromUtf8(told.readAll()).trimmed();
+    QVERIFY(copy.endsWith("my level.xml") && !copy.startsWith(dir.path()));
+    QTRY_VERIFY2_WITH_TIMEOUT(!QFile::exists(copy), "the copy stayed after the game", patience_ms);
+    // The level and its file stay as they were.
+    QVERIFY(FormMain->document()->is_modified());
+    QCOMPARE(FormMain->document()->cell(0, 0), 'p');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
 }
 
 void TestGame::the_game_reads_the_level_as_it_stands_data() {

@@ -4,7 +4,7 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
-    'More tools': 'Ещё инструменты',
+    'More tools': 'Ещё инструменты', 'Run the game from here': 'Запустить игру отсюда',
     'Close window': 'Закрыть окно', 'Quit': 'Выйти', 'untitled %1': 'без имени %1',
     'Next conflict': 'Следующий конфликт', 'Previous conflict': 'Предыдущий конфликт',
     'No conflict is left.': 'Конфликтов не осталось.', 'Conflict %1 of %2.': 'Конфликт %1 из %2.',

@@ -385,6 +385,10 @@
         <source>&amp;Let it run</source>
         <translation>&amp;Let it run</translation>
     </message>
+    <message>
+        <source>Run the game from here</source>
+        <translation>Run the game from here</translation>
+    </message>
 </context>
 <context>
     <name>GamePanel</name>

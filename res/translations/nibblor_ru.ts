@@ -385,6 +385,10 @@
         <source>&amp;Let it run</source>
         <translation>&amp;Пусть идёт</translation>
     </message>
+    <message>
+        <source>Run the game from here</source>
+        <translation>Запустить игру отсюда</translation>
+    </message>
 </context>
 <context>
     <name>GamePanel</name>

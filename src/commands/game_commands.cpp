@@ -6,13 +6,18 @@
 #include "commands/dialogs.h"
 #include "commands/file_commands.h"
 #include "document/game_command.h"
+#include "check/file_name.h"
 #include "document/level_document.h"
+#include "document/selection.h"
+#include "level/level_file.h"
 #include "document/settings.h"
 #include "view/game_panel.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,12 +30,16 @@ GameCommands::GameCommands(const CommandContext &context, FileCommands *files, s
     : QObject(parent), context(context), files(files), panel(std::move(panel)) {
     CommandRegistry &commands = *context.registry;
     connect(commands.add("game.run", tr("Run the game"), {Qt::Key_F5}), &QAction::triggered, this, &GameCommands::run_game);
+    connect(commands.add("game.run_here", tr("Run the game from here"), {Qt::SHIFT | Qt::Key_F5}), &QAction::triggered,
+            this, &GameCommands::run_here);
     connect(commands.add("game.command", tr("Game command…")), &QAction::triggered, this, [this] {
         set_game_command();
         this->context.take_focus_back();
     });
-    commands.offer("game", {"game.run", "game.command"});
+    commands.offer("game", {"game.run", "game.run_here", "game.command"});
 }
+
+GameCommands::~GameCommands() = default;
 
 bool GameCommands::set_game_command() {
     EditorSettings &settings = *context.settings;
@@ -54,19 +63,50 @@ void GameCommands::run_game() {
     const EditorSettings &settings = *context.settings;
     if (settings.game_command.isEmpty() && !set_game_command()) return;
     GamePanel *game = panel();
-    if (game->running()) {
-        QMessageBox box(QMessageBox::Question, window_caption(), tr("The game is still running. Stop it and start it again?"),
-                        QMessageBox::Yes | QMessageBox::No, context.window);
-        box.button(QMessageBox::Yes)->setText(tr("&Stop and start again"));
-        box.button(QMessageBox::No)->setText(tr("&Let it run"));
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes) return;
-        game->stop();
-    }
-    if (!save_for_game()) return;
+    if (!may_restart(game) || !save_for_game()) return;
     const QString path = context.document->file_name();
     game->start(game_launch(settings.game_command, path), QFileInfo(path).absolutePath());
+}
+
+bool GameCommands::may_restart(GamePanel *game) {
+    if (!game->running()) return true;
+    QMessageBox box(QMessageBox::Question, window_caption(), tr("The game is still running. Stop it and start it again?"),
+                    QMessageBox::Yes | QMessageBox::No, context.window);
+    box.button(QMessageBox::Yes)->setText(tr("&Stop and start again"));
+    box.button(QMessageBox::No)->setText(tr("&Let it run"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() != QMessageBox::Yes) return false;
+    game->stop();
+    return true;
+}
+
+void GameCommands::forget_copy() {
+    // The ending of a game stopped for another leaves the other's copy be.
+    if (!panel()->running()) copy_folder.reset();
+}
+
+void GameCommands::run_here() {
+    const auto done = qScopeGuard([this] { context.take_focus_back(); });
+    if (context.settings->game_command.isEmpty() && !set_game_command()) return;
+    GamePanel *game = panel();
+    if (!may_restart(game)) return;
+    // One hero, at the current cell; the others are taken away.
+    Level copy = context.document->level();
+    for (char &cell : copy.cells)
+        if (cell == 'p') cell = '.';
+    const QPoint at = context.selection->current();
+    copy.at(at.x(), at.y()) = 'p';
+    // In a folder of the editor's own, readable by this user alone, gone with the game.
+    auto folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("nibblor-game-XXXXXX")));
+    const QString name = context.document->file_name().isEmpty() ? QStringLiteral("level.xml")
+                                                                 : QFileInfo(context.document->file_name()).fileName();
+    const QString path = folder->filePath(name);
+    if (!folder->isValid() || !run_guarded(context.window, [&] { write_level_file(name_to_bytes(path), write_level(copy)); }))
+        return;
+    copy_folder = std::move(folder);
+    connect(game, &GamePanel::ended, this, &GameCommands::forget_copy, Qt::UniqueConnection);
+    game->start(game_launch(context.settings->game_command, path), copy_folder->path());
 }
 
 GameCommandDialog::GameCommandDialog(const QString &command, QWidget *parent) : QDialog(parent) {

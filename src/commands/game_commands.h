@@ -7,9 +7,11 @@
 #include <QDialog>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 class FileCommands;
 class GamePanel;
+class QTemporaryDir;
 class QLabel;
 class QLineEdit;
 
@@ -20,9 +22,16 @@ public:
     // panel: the window's game panel, laid out when first asked for.
     GameCommands(const CommandContext &context, FileCommands *files, std::function<GamePanel *()> panel,
                  QObject *parent = nullptr);
+    ~GameCommands() override;
 
 private:
     void run_game();
+    // The game on a copy of the level as it is now, saved or not, its hero at
+    // the current cell; the level and its file stay as they are.
+    void run_here();
+    // Asks before a running game is stopped for another; whether to go on.
+    bool may_restart(GamePanel *game);
+    void forget_copy();
     // The game command's dialog; whether a command was set.
     bool set_game_command();
     // Saves a level with changes, or an untitled one, before the game reads
@@ -32,6 +41,7 @@ private:
     CommandContext context;
     FileCommands *files;
     std::function<GamePanel *()> panel;
+    std::unique_ptr<QTemporaryDir> copy_folder; // the copy's, while its game runs
 };
 
 class GameCommandDialog : public QDialog {
