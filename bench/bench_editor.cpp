@@ -15,12 +15,15 @@
 #include "document/recovery.h"
 #include "document/selection.h"
 #include "tools/tool.h"
+#include "windows/command_finder.h"
 #include "tools/tool_set.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -690,6 +693,25 @@ void BM_full_repaint_255_reach(benchmark::State &state) {
     FormMain->state()->set_reach_shown(false);
 }
 
+// The command finder made over every command, shown, and three letters
+// typed, each filtering the list; beside BM_click_cell_255.
+void BM_find_command(benchmark::State &state) {
+    editor_at(state);
+    QList<QAction *> all;
+    for (QAction *action : FormMain->findChildren<QAction *>())
+        if (!action->objectName().isEmpty()) all << action;
+    const QHash<QAction *, QString> places = FormMain->command_places();
+    QStringList recent;
+    for (auto _ : state) {
+        CommandFinder finder(all, places, &recent, FormMain);
+        finder.show();
+        for (const char *typed : {"b", "br", "bru"}) finder.filter->setText(typed);
+        flush_paints();
+        benchmark::DoNotOptimize(finder.list->count());
+    }
+    state.counters["commands"] = double(all.size());
+}
+
 // The bulk commands over all 255 by 255 cells, all in view, each with its
 // repaint, on New's empty level (arg 2 0: fill, rectangle and replace then
 // make the same level) or the realistic one (1): arg 3 0 the range fill (the
@@ -777,6 +799,7 @@ BENCHMARK(BM_full_repaint_255_reach)
     ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}})
     ->ArgNames({"w", "h", "level", "reach"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_find_command)->Args({1920, 1080, 1})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_whole_level_commands_255)
     ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1, 2, 3, 4}})
     ->ArgNames({"w", "h", "level", "command"})

@@ -3,6 +3,7 @@
 #include "editor_fixture.h"
 #include "tools/tool.h"
 #include "tools/tool_set.h"
+#include "windows/command_finder.h"
 #include "windows/tool_bar.h"
 #include "commands/resize_dialog.h"
 #include "document/level_document.h"
@@ -26,6 +27,8 @@
 #include <QScrollBar>
 #include <QUndoStack>
 #include <QUndoView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -135,6 +138,7 @@ private slots:
     void conflict_commands_by_key_and_by_menu_data();
     void conflict_commands_by_key_and_by_menu();
     void the_history_panel_takes_the_level_to_a_step();
+    void every_command_is_found_by_its_words();
     void a_drag_past_the_edge_scrolls_and_the_gesture_follows_data();
     void a_drag_past_the_edge_scrolls_and_the_gesture_follows();
 };
@@ -831,6 +835,43 @@ void TestTools::the_history_panel_takes_the_level_to_a_step() {
     QCOMPARE(grid()->cell(0, 2), '.');
     run("key ctrl+shift+Y");
     QTRY_VERIFY_WITH_TIMEOUT(!view->isVisible(), patience_ms);
+}
+
+void TestTools::every_command_is_found_by_its_words() {
+    QStringList first_seen;
+    WhenModal<CommandFinder> listed([&](CommandFinder *finder) {
+        first_seen = finder->shown();
+        QVERIFY2(QTest::qWaitForWindowActive(finder, patience_ms), "the finder never became active");
+        QTRY_VERIFY_WITH_TIMEOUT(finder->filter->hasFocus(), patience_ms); // typing goes to the filter
+        // Every command of the registry but the finder's own, each where it lives.
+        QVERIFY(first_seen.size() >= 60);
+        QVERIFY(first_seen.contains("Pencil    N    — tool bar, grid's menu › Tool"));
+        QVERIFY(first_seen.contains("Next symmetry    Y    — grid's menu › Tool › Symmetry"));
+        // Words in any order, any case; the count told to a screen reader.
+        QTest::keyClicks(finder->filter, "LARG brush");
+        QCOMPARE(finder->shown(), QStringList{"Larger brush    ]    — grid's menu › Tool › Brush"});
+        QCOMPARE(finder->list->accessibleDescription(), QString("1 command(s)"));
+        QTest::keyClick(finder->filter, Qt::Key_Return);
+    });
+    run("key ctrl+shift+A");
+    QVERIFY2(listed.ran(), "Ctrl+Shift+A showed no finder");
+    QCOMPARE(FormMain->state()->brush().size, 2); // it ran once the finder had gone
+    QVERIFY(QTest::qWaitForWindowActive(FormMain, patience_ms));
+    // The last used comes first; a command that cannot run now is greyed and does not run.
+    WhenModal<CommandFinder> again([&](CommandFinder *finder) {
+        QVERIFY(finder->shown().first().startsWith("Larger brush"));
+        QTest::keyClicks(finder->filter, "crop");
+        QCOMPARE(finder->list->count(), 1);
+        QVERIFY(!(finder->list->item(0)->flags() & Qt::ItemIsEnabled));
+        QTest::keyClick(finder->filter, Qt::Key_Return);
+        QVERIFY(finder->isVisible());
+        QTest::keyClick(finder->filter, Qt::Key_Escape);
+    });
+    run("key ctrl+shift+A");
+    QVERIFY(again.ran());
+    QCOMPARE(grid()->col_count(), 10);
+    QVERIFY(command_matches("Fill &region", "REG fi"));
+    QVERIFY(!command_matches("Fill region", "flood"));
 }
 
 QTEST_MAIN(TestTools)

@@ -4,7 +4,9 @@
 import xml.etree.ElementTree as ET
 
 ru_of_en = {
-    'More tools': 'Ещё инструменты', 'Run the game from here': 'Запустить игру отсюда',
+    'More tools': 'Ещё инструменты',
+    'Find a command…': 'Найти команду…', 'Find a command': 'Найти команду', "Type a command's name": 'Введите название команды',
+    'Commands': 'Команды', 'tool bar': 'панель инструментов', "grid's menu": 'меню сетки', 'Run the game from here': 'Запустить игру отсюда',
     'Close window': 'Закрыть окно', 'Quit': 'Выйти', 'untitled %1': 'без имени %1',
     'Next conflict': 'Следующий конфликт', 'Previous conflict': 'Предыдущий конфликт',
     'No conflict is left.': 'Конфликтов не осталось.', 'Conflict %1 of %2.': 'Конфликт %1 из %2.',
@@ -293,6 +295,7 @@ numerus = {
                        'en': ['%n cell added', '%n cells added']},
     '%n cells removed': {'ru': ['удалена %n клетка', 'удалены %n клетки', 'удалено %n клеток'],
                          'en': ['%n cell removed', '%n cells removed']},
+    '%n command(s)': {'ru': ['%n команда', '%n команды', '%n команд'], 'en': ['%n command', '%n commands']},
     '%n conflict(s) left.': {'ru': ['Остался %n конфликт.', 'Осталось %n конфликта.', 'Осталось %n конфликтов.'],
                              'en': ['%n conflict left.', '%n conflicts left.']},
     '%n conflicts resolved.': {'ru': ['Разрешён %n конфликт.', 'Разрешены %n конфликта.', 'Разрешено %n конфликтов.'],

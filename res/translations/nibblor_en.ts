@@ -118,6 +118,25 @@
     </message>
 </context>
 <context>
+    <name>CommandFinder</name>
+    <message>
+        <source>Find a command</source>
+        <translation>Find a command</translation>
+    </message>
+    <message>
+        <source>Type a command's name</source>
+        <translation>Type a command's name</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Commands</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n command(s)</source>
+        <translation><numerusform>%n command</numerusform><numerusform>%n commands</numerusform></translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Out of memory</source>
@@ -1214,6 +1233,18 @@
     <message>
         <source>untitled %1</source>
         <translation>untitled %1</translation>
+    </message>
+    <message>
+        <source>Find a command…</source>
+        <translation>Find a command…</translation>
+    </message>
+    <message>
+        <source>tool bar</source>
+        <translation>tool bar</translation>
+    </message>
+    <message>
+        <source>grid's menu</source>
+        <translation>grid's menu</translation>
     </message>
 </context>
 <context>

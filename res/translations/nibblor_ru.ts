@@ -118,6 +118,25 @@
     </message>
 </context>
 <context>
+    <name>CommandFinder</name>
+    <message>
+        <source>Find a command</source>
+        <translation>Найти команду</translation>
+    </message>
+    <message>
+        <source>Type a command's name</source>
+        <translation>Введите название команды</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Команды</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n command(s)</source>
+        <translation><numerusform>%n команда</numerusform><numerusform>%n команды</numerusform><numerusform>%n команд</numerusform></translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Out of memory</source>
@@ -1214,6 +1233,18 @@
     <message>
         <source>untitled %1</source>
         <translation>без имени %1</translation>
+    </message>
+    <message>
+        <source>Find a command…</source>
+        <translation>Найти команду…</translation>
+    </message>
+    <message>
+        <source>tool bar</source>
+        <translation>панель инструментов</translation>
+    </message>
+    <message>
+        <source>grid's menu</source>
+        <translation>меню сетки</translation>
     </message>
 </context>
 <context>

@@ -28,6 +28,7 @@
 #include "view/status_line.h"
 #include "windows/change_bar.h"
 #include "windows/new_level.h"
+#include "windows/command_finder.h"
 #include "windows/tool_bar.h"
 #include "windows/windows.h"
 #include "ui_Unit1.h"
@@ -359,6 +360,41 @@ void TFormMain::lay_out_menu() {
          << registry.offered("panels") << submenu(tr("Changes"), {"changes"}) << registry.offered("conflicts") << line()
          << registry.offered("output") << submenu(tr("The game"), {"game"}) << files()->levels_menu()->menuAction();
     StringGrid->addActions(menu); // the grid opens them where the click or the current cell is
+    connect(parts->registry.add("window.find_command", tr("Find a command…"), {Qt::CTRL | Qt::SHIFT | Qt::Key_A}),
+            &QAction::triggered, this, &TFormMain::find_command);
+}
+
+QHash<QAction *, QString> TFormMain::command_places() const {
+    QHash<QAction *, QString> places;
+    const auto add = [&places](QAction *action, const QString &place) {
+        QString &at = places[action];
+        if (!at.contains(place)) at += (at.isEmpty() ? QString() : QStringLiteral(", ")) + place;
+    };
+    for (QToolButton *button : ToolBar1->findChildren<QToolButton *>()) {
+        if (button->defaultAction()) add(button->defaultAction(), tr("tool bar"));
+        if (button->menu() && button == tool_column->more())
+            for (QAction *held : button->menu()->actions()) add(held, tr("tool bar"));
+    }
+    const std::function<void(const QList<QAction *> &, const QString &)> walk = [&](const QList<QAction *> &entries,
+                                                                                   const QString &path) {
+        for (QAction *entry : entries) {
+            if (entry->isSeparator()) continue;
+            if (entry->menu()) walk(entry->menu()->actions(), path + QStringLiteral(" › ") + entry->menu()->title().remove('&'));
+            else add(entry, path);
+        }
+    };
+    walk(StringGrid->actions(), tr("grid's menu"));
+    return places;
+}
+
+void TFormMain::find_command() {
+    QList<QAction *> all;
+    for (const QString &id : parts->registry.ids())
+        if (id != QLatin1String("window.find_command")) all << command(id);
+    CommandFinder finder(all, command_places(), &used_commands, this);
+    finder.exec();
+    take_focus_back();
+    if (QAction *chosen = finder.chosen()) chosen->trigger();
 }
 
 void TFormMain::watch_file() {

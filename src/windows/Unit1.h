@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 
@@ -88,6 +90,10 @@ public:
     GamePanel *game_panel() const;
     // While untitled, the number its title shows from the second such window on; else 0.
     int untitled_number() const { return untitled; }
+    // Where each command lives, as the command finder names it: the tool bar, the grid's menu › its submenu.
+    QHash<QAction *, QString> command_places() const;
+    // The command finder over the window; the command chosen runs once it has gone.
+    void find_command();
     // The list of undo steps under the grid, made when first asked for.
     class QUndoView *history_view();
     ToolColumn *tool_buttons() const { return tool_column; }
@@ -132,6 +138,7 @@ private:
     QPointer<GamePanel> game;
     class QUndoView *history = nullptr;
     int untitled = 0;
+    QStringList used_commands; // by the finder, newest first
     ToolColumn *tool_column = nullptr;
     class QSplitter *view_splitter = nullptr;
 };
