@@ -693,7 +693,7 @@ void BM_full_repaint_255_reach(benchmark::State &state) {
     FormMain->state()->set_reach_shown(false);
 }
 
-// The command finder made over every command, shown, and three letters
+// The command finder opened again over every command, and three letters
 // typed, each filtering the list; beside BM_click_cell_255.
 void BM_find_command(benchmark::State &state) {
     editor_at(state);
@@ -701,13 +701,19 @@ void BM_find_command(benchmark::State &state) {
     for (QAction *action : FormMain->findChildren<QAction *>())
         if (!action->objectName().isEmpty()) all << action;
     const QHash<QAction *, QString> places = FormMain->command_places();
-    QStringList recent;
+    QStringList recent{"brush.larger"};
+    // As the window keeps it: made at the first opening, opened again after.
+    CommandFinder finder(all, places, &recent, FormMain);
     for (auto _ : state) {
-        CommandFinder finder(all, places, &recent, FormMain);
+        finder.reopen();
         finder.show();
         for (const char *typed : {"b", "br", "bru"}) finder.filter->setText(typed);
         flush_paints();
         benchmark::DoNotOptimize(finder.list->count());
+        state.PauseTiming();
+        finder.hide();
+        flush_paints();
+        state.ResumeTiming();
     }
     state.counters["commands"] = double(all.size());
 }

@@ -861,8 +861,9 @@ void TestTools::every_command_is_found_by_its_words() {
     WhenModal<CommandFinder> again([&](CommandFinder *finder) {
         QVERIFY(finder->shown().first().startsWith("Larger brush"));
         QTest::keyClicks(finder->filter, "crop");
-        QCOMPARE(finder->list->count(), 1);
-        QVERIFY(!(finder->list->item(0)->flags() & Qt::ItemIsEnabled));
+        QCOMPARE(finder->shown().size(), 1);
+        const QList<QListWidgetItem *> crop = finder->list->findItems("Crop to range", Qt::MatchStartsWith);
+        QVERIFY(crop.size() == 1 && !crop[0]->isHidden() && !(crop[0]->flags() & Qt::ItemIsEnabled));
         QTest::keyClick(finder->filter, Qt::Key_Return);
         QVERIFY(finder->isVisible());
         QTest::keyClick(finder->filter, Qt::Key_Escape);

@@ -391,10 +391,12 @@ void TFormMain::find_command() {
     QList<QAction *> all;
     for (const QString &id : parts->registry.ids())
         if (id != QLatin1String("window.find_command")) all << command(id);
-    CommandFinder finder(all, command_places(), &used_commands, this);
-    finder.exec();
+    // Made when first asked for, kept: the next opening only orders and filters its items.
+    if (!finder) finder = new CommandFinder(all, command_places(), &used_commands, this);
+    else finder->reopen();
+    finder->exec();
     take_focus_back();
-    if (QAction *chosen = finder.chosen()) chosen->trigger();
+    if (QAction *chosen = finder->chosen()) chosen->trigger();
 }
 
 void TFormMain::watch_file() {

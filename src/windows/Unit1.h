@@ -139,6 +139,7 @@ private:
     class QUndoView *history = nullptr;
     int untitled = 0;
     QStringList used_commands; // by the finder, newest first
+    class CommandFinder *finder = nullptr;
     ToolColumn *tool_column = nullptr;
     class QSplitter *view_splitter = nullptr;
 };

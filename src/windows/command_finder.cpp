@@ -28,12 +28,8 @@ CommandFinder::CommandFinder(const QList<QAction *> &all, const QHash<QAction *,
                              QWidget *parent)
     : QDialog(parent), places(where), recent(used) {
     setWindowTitle(tr("Find a command"));
-    // The last used first, then the others in the order the window made them.
-    for (const QString &id : std::as_const(*recent))
-        for (QAction *action : all)
-            if (action->objectName() == id) commands << action;
     for (QAction *action : all)
-        if (!commands.contains(action) && !action->text().isEmpty()) commands << action;
+        if (!action->text().isEmpty()) commands << action;
     filter = new QLineEdit(this);
     filter->setPlaceholderText(tr("Type a command's name"));
     filter->setAccessibleName(tr("Find a command"));
@@ -46,39 +42,59 @@ CommandFinder::CommandFinder(const QList<QAction *> &all, const QHash<QAction *,
     layout->addWidget(list);
     layout->addWidget(count);
     filter->installEventFilter(this);
-    connect(filter, &QLineEdit::textChanged, this, &CommandFinder::refilter);
-    connect(list, &QListWidget::itemActivated, this, &CommandFinder::run_chosen);
-    refilter();
-    resize(460, 360);
-    filter->setFocus();
-}
-
-void CommandFinder::refilter() {
-    list->clear();
-    const QString typed = filter->text();
-    int shown = 0;
+    // One item a command, made once; each keeps what the filter looks in.
     for (QAction *action : std::as_const(commands)) {
         const QString key = action->shortcut().toString(QKeySequence::NativeText);
         const QString place = places.value(action);
-        const QString name = plain(action->text());
-        if (!command_matches(name + ' ' + key + ' ' + place, typed)) continue;
-        QString line = name;
+        QString line = plain(action->text());
         if (!key.isEmpty()) line += QStringLiteral("    ") + key;
         if (!place.isEmpty()) line += QStringLiteral("    — ") + place;
         auto *item = new QListWidgetItem(action->icon(), line, list);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(action)));
-        // Greyed while it cannot run here; its hint says why where it has one.
-        if (!action->isEnabled() || !action->isVisible()) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
         item->setToolTip(action->statusTip());
+    }
+    connect(filter, &QLineEdit::textChanged, this, &CommandFinder::refilter);
+    connect(list, &QListWidget::itemActivated, this, &CommandFinder::run_chosen);
+    resize(460, 360);
+    reopen();
+}
+
+void CommandFinder::reopen() {
+    picked = nullptr;
+    // The last used first, newest on top, then the others in the order the window made them.
+    for (auto id = recent->crbegin(); id != recent->crend(); ++id)
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).value<QObject *>()->objectName() == *id) {
+                list->insertItem(0, list->takeItem(i));
+                break;
+            }
+    // Greyed while it cannot run here; its hint says why where it has one.
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        const auto *action = qobject_cast<QAction *>(item->data(Qt::UserRole).value<QObject *>());
+        const bool runs = action->isEnabled() && action->isVisible();
+        item->setFlags(runs ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+    }
+    if (filter->text().isEmpty()) refilter();
+    else filter->clear();
+    filter->setFocus();
+}
+
+void CommandFinder::refilter() {
+    const QString typed = filter->text();
+    int shown = 0, first = -1;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        const bool match = command_matches(item->text(), typed);
+        item->setHidden(!match);
+        if (!match) continue;
         ++shown;
+        if (first < 0 && (item->flags() & Qt::ItemIsEnabled)) first = i;
     }
     count->setText(tr("%n command(s)", nullptr, shown));
     list->setAccessibleDescription(count->text());
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->flags() & Qt::ItemIsEnabled) {
-            list->setCurrentRow(i);
-            break;
-        }
+    // None that can run: none is chosen, and Enter does nothing.
+    list->setCurrentRow(first);
 }
 
 bool CommandFinder::eventFilter(QObject *watched, QEvent *event) {
@@ -104,7 +120,7 @@ bool CommandFinder::eventFilter(QObject *watched, QEvent *event) {
 
 void CommandFinder::run_chosen() {
     QListWidgetItem *item = list->currentItem();
-    if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
+    if (!item || item->isHidden() || !(item->flags() & Qt::ItemIsEnabled)) return;
     auto *action = qobject_cast<QAction *>(item->data(Qt::UserRole).value<QObject *>());
     if (!action) return;
     recent->removeAll(action->objectName());
@@ -116,6 +132,7 @@ void CommandFinder::run_chosen() {
 
 QStringList CommandFinder::shown() const {
     QStringList lines;
-    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden()) lines << list->item(i)->text();
     return lines;
 }

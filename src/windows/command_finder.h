@@ -19,9 +19,13 @@ class CommandFinder : public QDialog {
 
 public:
     // commands in the registry's order; places says where each lives; recent
-    // (ids, newest first) is read and kept up to date.
+    // (ids, newest first) is read and kept up to date. Made once, it is
+    // opened again with reopen(): its items are kept, only their order, state
+    // and what the filter hides change.
     CommandFinder(const QList<QAction *> &commands, const QHash<QAction *, QString> &places, QStringList *recent,
                   QWidget *parent);
+    // The filter emptied, the last used first, each command's state as it is now.
+    void reopen();
     // The commands shown, top down, as their items read.
     QStringList shown() const;
     // The command Enter or a double click chose, to be run once the finder has gone; none else.
