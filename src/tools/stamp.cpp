@@ -95,17 +95,24 @@ void StampTool::show_preview() {
     } else if (has_stamp() && hovering.x() >= 0 && hovering.x() < level.columns && hovering.y() < level.rows) {
         const Level &stamp = context.state->stamp();
         const QRect placed = QRect(hovering, QSize(stamp.columns, stamp.rows)) & QRect(0, 0, level.columns, level.rows);
-        CellPoint images[4];
         const Mirror axes = mirror();
+        // A stamp's column is a run of its codes, copied whole.
         for (int c = placed.left(); c <= placed.right(); ++c)
-            for (int r = placed.top(); r <= placed.bottom(); ++r) {
-                const char code = stamp.at(c - hovering.x(), r - hovering.y());
-                for (int i = 0, n = images_of(axes, {c, r}, level.area(), images); i < n; ++i)
-                    next.set_run(images[i].col, images[i].row, images[i].row, code, true);
-            }
+            next.set_column(c, placed.top(), stamp.cells.data() + stamp.index(c - hovering.x(), placed.top() - hovering.y()),
+                            placed.height(), true);
+        if (axes.mode != Symmetry::off) {
+            CellPoint images[4];
+            for (int c = placed.left(); c <= placed.right(); ++c)
+                for (int r = placed.top(); r <= placed.bottom(); ++r) {
+                    const char code = stamp.at(c - hovering.x(), r - hovering.y());
+                    for (int i = 1, n = images_of(axes, {c, r}, level.area(), images); i < n; ++i)
+                        next.set_run(images[i].col, images[i].row, images[i].row, code, true);
+                }
+        }
     }
-    // Under a symmetry its images lie apart: only the cells that changed are painted then.
-    if (mirror().mode == Symmetry::off) show_overlay_boxed();
+    // Under a symmetry its images lie apart, and stamps laid along a drag grow: only
+    // the cells that changed are painted then.
+    if (mirror().mode == Symmetry::off && !stamping) show_overlay_boxed();
     else show_overlay();
 }
 
