@@ -218,6 +218,7 @@ void click(QWidget *viewport, QPoint at) {
 // or (arg 2) 1 the realistic level, 2 the level full of problems.
 void editor_at(benchmark::State &state) {
     FormMain->resize(int(state.range(0)), int(state.range(1)));
+    FormMain->StringGrid->zoom_to(LevelGrid::designed_cell_size); // whatever ran before zoomed to
     FormMain->document()->undo_stack()->clear();
     new_level(255);
     if (state.range(2) == 1) FormMain->document()->replace(realistic_level());
@@ -678,16 +679,31 @@ void BM_painter_move_255(benchmark::State &state) {
     flush_paints();
 }
 
-// A click, and a full repaint, with the hero's reach shown (arg 3 1) or not.
+// A click, and a full repaint, with the hero's reach shown (arg 3 1) or not;
+// arg 4 1: the whole level fitted into the view.
 void BM_click_cell_255_reach(benchmark::State &state) {
     FormMain->state()->set_reach_shown(state.range(3) != 0);
-    click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); });
+    if (state.range(4)) {
+        editor_at(state);
+        FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
+        flush_paints();
+        LevelGrid *grid = FormMain->StringGrid;
+        int i = 0;
+        for (auto _ : state) {
+            choose(i % 2 ? 'w' : 'c');
+            click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
+            keep_history_short(state, ++i);
+        }
+    } else {
+        click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); });
+    }
     FormMain->state()->set_reach_shown(false);
 }
 
 void BM_full_repaint_255_reach(benchmark::State &state) {
     editor_at(state);
     FormMain->state()->set_reach_shown(state.range(3) != 0);
+    if (state.range(4)) FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
     flush_paints();
     for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
     FormMain->state()->set_reach_shown(false);
@@ -798,12 +814,12 @@ BENCHMARK(BM_painter_move_255)
     ->ArgNames({"w", "h", "level", "gesture", "fitted"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_click_cell_255_reach)
-    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}})
-    ->ArgNames({"w", "h", "level", "reach"})
+    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}, {0, 1}})
+    ->ArgNames({"w", "h", "level", "reach", "fitted"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_full_repaint_255_reach)
-    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}})
-    ->ArgNames({"w", "h", "level", "reach"})
+    ->ArgsProduct({{1920}, {1080}, {1}, {0, 1}, {0, 1}})
+    ->ArgNames({"w", "h", "level", "reach", "fitted"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_find_command)->Args({1920, 1080, 1})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_whole_level_commands_255)

@@ -290,7 +290,7 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                 std::fill(below.begin() + x0, below.begin() + x1, lines);
                 if (cell_end > x0)
                     std::fill(line.begin() + x0, line.begin() + cell_end,
-                              colours[std::size_t(lit(level_col, level_row)) + 2 * std::size_t(std::min(tint_of(level_col, level_row), 2))]
+                              colours[std::size_t(lit(level_col, level_row)) + 2 * std::size_t(plain_tint(level_col, level_row))]
                                      [uchar(level.at(level_col, level_row))]);
             }
             const int cell_bottom = r * step + cells.device_size();
@@ -308,7 +308,7 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                     copy_tile(c, r, y0, y1,
                               tile(level.at(level_col, level_row), lit(level_col, level_row), true, false,
                                    tint_of(level_col, level_row)));
-                else if (const int tint = tint_of(level_col, level_row); tint > 2)
+                else if (const int tint = plain_tint(level_col, level_row) == 2 ? tint_of(level_col, level_row) : 0; tint > 2)
                     copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), false, false, tint));
             }
             continue;

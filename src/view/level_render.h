@@ -86,10 +86,14 @@ private:
     void forget_tiles();
     // A preview's tile: the element's look under a dotted frame of the highlight colour.
     const QImage &tile(char code, bool highlighted, bool problem = false, bool preview = false, int tint = 0);
-    int tint_of(int col, int row) const {
+    // The tint alone, without a pocket's edges: what a flat square shows.
+    int plain_tint(int col, int row) const {
         if (!reach_bits) return 0;
         if ((*reach_bits)[std::size_t(col)].test(row)) return 1;
-        if (!pocket_bits || !(*pocket_bits)[std::size_t(col)].test(row)) return 0;
+        return pocket_bits && (*pocket_bits)[std::size_t(col)].test(row) ? 2 : 0;
+    }
+    int tint_of(int col, int row) const {
+        if (plain_tint(col, row) != 2) return plain_tint(col, row);
         const auto in = [this](int c, int r) {
             return c >= 0 && r >= 0 && std::size_t(c) < pocket_bits->size() && r < 256 && (*pocket_bits)[std::size_t(c)].test(r);
         };
