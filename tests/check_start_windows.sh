@@ -2,9 +2,10 @@
 # The windows a start shows, as the X server has them: a folder named alone
 # shows its level set and no empty level beside it, whether the editor starts
 # apart or a running one is handed the folder. Run inside an X server:
-#   check_start_windows.sh EDITOR
+#   check_start_windows.sh EDITOR DESKTOP_ENTRY
 set -eu
 editor=$1
+desktop=$2
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
@@ -39,5 +40,11 @@ wait_for_window "Level editor for Nibblor"
 wait_for_window "Levels in"
 sleep 0.5
 [ "$(editor_windows)" -eq 1 ] || { echo "FAIL: a folder handed over opened an empty level too"; exit 1; }
+# The desktop entry's actions, as the launcher runs them, answered by the running editor.
+action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=nibblor-editor //p" "$desktop"; }
+"$editor" $(action new-window)
+wait_for_window "untitled 2"
+"$editor" $(action open-folder)
+wait_for_window "Open folder"
 kill $running
-echo "a folder named alone shows its level set and nothing else"
+echo "a folder named alone shows its level set and nothing else; the desktop's actions open what they say"

@@ -5,6 +5,10 @@ import xml.etree.ElementTree as ET
 
 ru_of_en = {
     'More tools': 'Ещё инструменты',
+    'Open a new window with an untitled level, in the running editor where one runs.':
+        'Открыть новое окно с безымянным уровнем — в работающем редакторе, если он есть.',
+    'Ask for a folder to show as a level set, in the running editor where one runs.':
+        'Спросить папку, чтобы показать её набор уровней, — в работающем редакторе, если он есть.',
     'Find a command…': 'Найти команду…', 'Find a command': 'Найти команду', "Type a command's name": 'Введите название команды',
     'Commands': 'Команды', 'tool bar': 'панель инструментов', "grid's menu": 'меню сетки', 'Run the game from here': 'Запустить игру отсюда',
     'Close window': 'Закрыть окно', 'Quit': 'Выйти', 'untitled %1': 'без имени %1',

@@ -1707,5 +1707,13 @@
         <source>cannot write to standard output: %1</source>
         <translation>cannot write to standard output: %1</translation>
     </message>
+    <message>
+        <source>Open a new window with an untitled level, in the running editor where one runs.</source>
+        <translation>Open a new window with an untitled level, in the running editor where one runs.</translation>
+    </message>
+    <message>
+        <source>Ask for a folder to show as a level set, in the running editor where one runs.</source>
+        <translation>Ask for a folder to show as a level set, in the running editor where one runs.</translation>
+    </message>
 </context>
 </TS>

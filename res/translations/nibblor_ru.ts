@@ -1707,5 +1707,13 @@
         <source>cannot write to standard output: %1</source>
         <translation>нельзя писать в стандартный вывод: %1</translation>
     </message>
+    <message>
+        <source>Open a new window with an untitled level, in the running editor where one runs.</source>
+        <translation>Открыть новое окно с безымянным уровнем — в работающем редакторе, если он есть.</translation>
+    </message>
+    <message>
+        <source>Ask for a folder to show as a level set, in the running editor where one runs.</source>
+        <translation>Спросить папку, чтобы показать её набор уровней, — в работающем редакторе, если он есть.</translation>
+    </message>
 </context>
 </TS>

@@ -103,15 +103,24 @@ int main(int argc, char *argv[]) {
     const QStringList files = parser.positionalArguments();
     for (const std::string &name : name_bytes(files, argc, argv))
         at_start << QFileInfo(name_from_bytes(name)).absoluteFilePath();
+    // The desktop's actions: a new window is what an empty hand-over asks for already.
+    const bool ask_folder = parser.isSet(options.open_folder);
+    if (ask_folder) at_start << QString::fromLatin1(open_folder_request);
     // An editor that runs on this display takes them, and this start ends;
     // or this one becomes it, listening before its window is up.
     InstanceClaim claim;
     if (!parser.isSet(options.new_instance)) claim = claim_instance(at_start);
     if (claim.handed_over) return 0;
     OpenQueue handed([](const QString &path) {
-        if (path.isEmpty()) open_in_window({});
-        else open_in_window_or_set(path);
+        if (path == QLatin1String(open_folder_request)) {
+            if (FormMain) FormMain->command(QStringLiteral("file.open_folder"))->trigger();
+        } else if (path.isEmpty()) {
+            open_in_window({});
+        } else {
+            open_in_window_or_set(path);
+        }
     });
+    at_start.removeAll(QString::fromLatin1(open_folder_request));
     if (claim.server) QObject::connect(claim.server.get(), &InstanceServer::filesArrived, &handed, &OpenQueue::add);
     FormMain = new TFormMain;
     FormMain->setAttribute(Qt::WA_DeleteOnClose); // as every window: the last one closed ends the program
@@ -126,9 +135,10 @@ int main(int argc, char *argv[]) {
     // takes a moment to look through, and the window is up meanwhile.
     // The window manager's icon too: drawn at four sizes from its picture, it
     // would hold the first paint back by a millisecond no one sees it for.
-    const auto after_start = [first, at_start] {
+    const auto after_start = [first, at_start, ask_folder] {
         first->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
         start_with(first, at_start);
+        if (ask_folder) first->command(QStringLiteral("file.open_folder"))->trigger();
     };
     if (only_sets) {
         QTimer::singleShot(0, first, after_start);

@@ -59,6 +59,12 @@ struct Options {
     QCommandLineOption new_instance{
         "new-instance", QCoreApplication::translate("main", "Start an editor of its own, even where one runs already: "
                                                             "the files open here, not in the running editor.")};
+    QCommandLineOption new_window{
+        "new-window", QCoreApplication::translate("main", "Open a new window with an untitled level, in the running "
+                                                          "editor where one runs.")};
+    QCommandLineOption open_folder{
+        "open-folder", QCoreApplication::translate("main", "Ask for a folder to show as a level set, in the running "
+                                                           "editor where one runs.")};
     QCommandLineOption help, version;
 
     explicit Options(QCommandLineParser &parser)
@@ -79,6 +85,8 @@ struct Options {
         parser.addOption(output);
         parser.addOption(name);
         parser.addOption(new_instance);
+        parser.addOption(new_window);
+        parser.addOption(open_folder);
         parser.addPositionalArgument(
             QCoreApplication::translate("main", "file"),
             QCoreApplication::translate("main", "The level files to open, each in a window, and folders, each as its "

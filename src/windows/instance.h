@@ -57,6 +57,10 @@ private:
 // The names other starts handed over, opened one after another once the
 // socket is done with them: an open that asks something (an error box)
 // holds the next back until it is answered, so boxes never pile up.
+// What a start hands over in place of a name when it asks the running editor
+// for its Open folder dialog: a word, where every name handed over is absolute.
+inline constexpr char open_folder_request[] = "open-folder";
+
 class OpenQueue : public QObject {
 public:
     explicit OpenQueue(std::function<void(const QString &path)> open, QObject *parent = nullptr)
