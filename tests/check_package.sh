@@ -9,6 +9,7 @@ cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >/dev/null
 deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/nibblor-editor \
+            ./usr/share/man/man1/nibblor-editor.1 \
             ./usr/share/applications/org.nibblor.LevelEditor.desktop \
             ./usr/share/metainfo/org.nibblor.LevelEditor.metainfo.xml \
             ./usr/share/thumbnailers/org.nibblor.LevelEditor.thumbnailer \
