@@ -10,6 +10,9 @@ deb=$(ls "$out"/*.deb)
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 for file in ./usr/bin/nibblor-editor \
             ./usr/share/man/man1/nibblor-editor.1 \
+            ./usr/share/bash-completion/completions/nibblor-editor \
+            ./usr/share/zsh/vendor-completions/_nibblor-editor \
+            ./usr/share/fish/vendor_completions.d/nibblor-editor.fish \
             ./usr/share/applications/org.nibblor.LevelEditor.desktop \
             ./usr/share/metainfo/org.nibblor.LevelEditor.metainfo.xml \
             ./usr/share/thumbnailers/org.nibblor.LevelEditor.thumbnailer \
