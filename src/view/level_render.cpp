@@ -255,6 +255,14 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
         flat_known = true;
     }
     const auto &colours = flat_colours;
+    // Read into locals once: the image's writes would make the compiler load them for every cell.
+    const ColumnBits *const reached = reach_bits ? reach_bits->data() : nullptr;
+    const ColumnBits *const pockets = pocket_bits ? pocket_bits->data() : nullptr;
+    const auto flat_tint = [reached, pockets](int c, int r) -> std::size_t {
+        if (!reached) return 0;
+        if (reached[c].test(r)) return 1;
+        return pockets && pockets[c].test(r) ? 2 : 0;
+    };
     std::vector<QRgb> line, below;
     // Rows by pointer: scanLine() checks for sharing on every call.
     uchar *const bits = image.bits();
@@ -290,7 +298,7 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                 std::fill(below.begin() + x0, below.begin() + x1, lines);
                 if (cell_end > x0)
                     std::fill(line.begin() + x0, line.begin() + cell_end,
-                              colours[std::size_t(lit(level_col, level_row)) + 2 * std::size_t(plain_tint(level_col, level_row))]
+                              colours[std::size_t(lit(level_col, level_row)) + 2 * flat_tint(level_col, level_row)]
                                      [uchar(level.at(level_col, level_row))]);
             }
             const int cell_bottom = r * step + cells.device_size();
@@ -308,7 +316,8 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
                     copy_tile(c, r, y0, y1,
                               tile(level.at(level_col, level_row), lit(level_col, level_row), true, false,
                                    tint_of(level_col, level_row)));
-                else if (const int tint = plain_tint(level_col, level_row) == 2 ? tint_of(level_col, level_row) : 0; tint > 2)
+                else if (const int tint = pockets && pockets[level_col].test(level_row) ? tint_of(level_col, level_row) : 0;
+                         tint > 2)
                     copy_tile(c, r, y0, y1, tile(level.at(level_col, level_row), lit(level_col, level_row), false, false, tint));
             }
             continue;
