@@ -264,8 +264,13 @@ void keep_history_short(benchmark::State &state, int clicks) {
 }
 
 // Clicks that paint two elements by turns, each at the cell named for it.
-void click_by_turns(benchmark::State &state, char first, char second, const std::function<QPoint(int)> &cell) {
+void click_by_turns(benchmark::State &state, char first, char second, const std::function<QPoint(int)> &cell,
+                    bool fitted = false) {
     editor_at(state);
+    if (fitted) {
+        FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
+        flush_paints();
+    }
     LevelGrid *grid = FormMain->StringGrid;
     int i = 0;
     for (auto _ : state) {
@@ -683,20 +688,7 @@ void BM_painter_move_255(benchmark::State &state) {
 // arg 4 1: the whole level fitted into the view.
 void BM_click_cell_255_reach(benchmark::State &state) {
     FormMain->state()->set_reach_shown(state.range(3) != 0);
-    if (state.range(4)) {
-        editor_at(state);
-        FormMain->StringGrid->zoom_to(FormMain->StringGrid->fit_cell_size());
-        flush_paints();
-        LevelGrid *grid = FormMain->StringGrid;
-        int i = 0;
-        for (auto _ : state) {
-            choose(i % 2 ? 'w' : 'c');
-            click(grid->viewport(), grid->cell_rect(2 + i % 2, 3).center());
-            keep_history_short(state, ++i);
-        }
-    } else {
-        click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); });
-    }
+    click_by_turns(state, 'c', 'w', [](int i) { return QPoint(2 + i % 2, 3); }, state.range(4) != 0);
     FormMain->state()->set_reach_shown(false);
 }
 

@@ -3,28 +3,12 @@
 #include "level/brush.h"
 #include "level_rows.h"
 
+#include "cell_sets.h"
+
 #include <QtTest>
 #include <set>
 
 namespace {
-
-using Cells = std::set<std::pair<int, int>>;
-
-Cells cells_of(const std::vector<ColumnRun> &runs) {
-    Cells cells;
-    for (const ColumnRun &run : runs)
-        for (int r = run.top; r <= run.bottom; ++r) cells.insert({run.col, r});
-    return cells;
-}
-
-QByteArray picture(const Cells &cells, CellArea box) {
-    QByteArray text;
-    for (int r = box.top; r <= box.bottom(); ++r) {
-        for (int c = box.left; c <= box.right(); ++c) text += cells.count({c, r}) ? '#' : '.';
-        text += '|';
-    }
-    return text;
-}
 
 bool well_formed(const std::vector<ColumnRun> &runs) {
     for (std::size_t i = 0; i < runs.size(); ++i) {

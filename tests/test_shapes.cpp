@@ -2,20 +2,13 @@
 // constraint, moves, replaces and range transforms.
 #include "level/shapes.h"
 
+#include "cell_sets.h"
+
 #include <QtTest>
 #include <algorithm>
 #include <set>
 
-using Cells = std::set<std::pair<int, int>>;
-
 namespace {
-
-Cells cells_of(const std::vector<ColumnRun> &runs) {
-    Cells cells;
-    for (const ColumnRun &run : runs)
-        for (int r = run.top; r <= run.bottom; ++r) cells.insert({run.col, r});
-    return cells;
-}
 
 // Whether every cell reaches every other through 8-neighbours.
 bool eight_connected(const Cells &cells) {
@@ -30,15 +23,6 @@ bool eight_connected(const Cells &cells) {
                 if (cells.count({c + dc, r + dr}) && seen.insert({c + dc, r + dr}).second) todo.push_back({c + dc, r + dr});
     }
     return seen.size() == cells.size();
-}
-
-QByteArray picture(const Cells &cells, CellArea box) {
-    QByteArray text;
-    for (int r = box.top; r <= box.bottom(); ++r) {
-        for (int c = box.left; c <= box.right(); ++c) text += cells.count({c, r}) ? '#' : '.';
-        text += '|';
-    }
-    return text;
 }
 
 Level level_of(const char *rows_text, int columns) {
