@@ -5,9 +5,11 @@
 set -eu
 src=$1
 editor=$2
-id=org.nibblor.LevelEditor
+id=org.nibblor.leveleditor
 desktop-file-validate "$src/res/$id.desktop"
-appstreamcli validate --no-net "$src/res/$id.metainfo.xml"
+# Pedantic, and not even a hint left.
+said=$(appstreamcli validate --pedantic --no-net "$src/res/$id.metainfo.xml") || { echo "$said" >&2; exit 1; }
+[ "$(echo "$said" | grep -c '^[EWIP]:')" -eq 0 ] || { echo "$said" >&2; exit 1; }
 xmllint --noout "$src/res/$id.mime.xml"
 grep -qx 'Exec=nibblor-editor %F' "$src/res/$id.desktop"
 grep -qx 'Actions=new-window;open-folder;' "$src/res/$id.desktop"

@@ -13,11 +13,11 @@ for file in ./usr/bin/nibblor-editor \
             ./usr/share/bash-completion/completions/nibblor-editor \
             ./usr/share/zsh/vendor-completions/_nibblor-editor \
             ./usr/share/fish/vendor_completions.d/nibblor-editor.fish \
-            ./usr/share/applications/org.nibblor.LevelEditor.desktop \
-            ./usr/share/metainfo/org.nibblor.LevelEditor.metainfo.xml \
-            ./usr/share/thumbnailers/org.nibblor.LevelEditor.thumbnailer \
-            ./usr/share/mime/packages/org.nibblor.LevelEditor.xml \
-            ./usr/share/icons/hicolor/scalable/apps/org.nibblor.LevelEditor.svg \
+            ./usr/share/applications/org.nibblor.leveleditor.desktop \
+            ./usr/share/metainfo/org.nibblor.leveleditor.metainfo.xml \
+            ./usr/share/thumbnailers/org.nibblor.leveleditor.thumbnailer \
+            ./usr/share/mime/packages/org.nibblor.leveleditor.xml \
+            ./usr/share/icons/hicolor/scalable/apps/org.nibblor.leveleditor.svg \
             ./usr/share/icons/hicolor/scalable/mimetypes/application-x-nibblor-level.svg; do
     printf '%s\n' "$contents" | grep -qx "$file" || { echo "missing from the package: $file" >&2; exit 1; }
 done

@@ -53,6 +53,10 @@ void TestLevel::element_colours_differ_in_lightness() {
     QVERIFY2(difference >= 12, qPrintable(QString("only %1 apart").arg(difference)));
     // Letters stand on the light cell background: all but the floor's must read.
     if (a != '.') QVERIFY(lightness(element_of(a)->colour) <= 62);
+    // And the same on a dark desktop's dark cells.
+    const double dark_difference = std::abs(lightness(element_of(a)->dark_colour) - lightness(element_of(b)->dark_colour));
+    QVERIFY2(dark_difference >= 12, qPrintable(QString("only %1 apart on a dark desktop").arg(dark_difference)));
+    if (a != '.') QVERIFY(lightness(element_of(a)->dark_colour) >= 61);
 }
 
 void TestLevel::index_is_column_after_column() {

@@ -9,6 +9,7 @@
 #include "document/range_edits.h"
 #include "document/selection.h"
 #include "level/shapes.h"
+#include "view/glyphs.h"
 #include "view/level_render.h"
 #include "view/status_line.h"
 

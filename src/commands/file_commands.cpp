@@ -9,6 +9,7 @@
 #include "document/selection.h"
 #include "document/settings.h"
 #include "level/level_file.h"
+#include "view/glyphs.h"
 #include "view/level_grid.h"
 #include "view/level_picture.h"
 #include "view/level_render.h"

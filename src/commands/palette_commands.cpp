@@ -5,6 +5,7 @@
 #include "document/editor_state.h"
 #include "level/level.h"
 #include "tools/tool_set.h"
+#include "view/glyphs.h"
 #include "view/level_render.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 
 #include "commands/dialog_size.h"
 #include "level/level.h"
+#include "view/glyphs.h"
 #include "view/level_render.h"
 
 #include <QComboBox>

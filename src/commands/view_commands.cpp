@@ -2,6 +2,7 @@
 #include "commands/view_commands.h"
 
 #include "commands/command_registry.h"
+#include "view/glyphs.h"
 #include "view/level_grid.h"
 #include "view/level_render.h"
 

@@ -65,15 +65,18 @@ struct Element {
     // greyscale and for the common colour blindnesses: the hero and the enemy
     // never depend on green against red.
     std::uint32_t colour;
+    // The same on a dark desktop, on its dark cells: as far apart, and every
+    // letter but the floor's at 4.5:1 or more against a usual dark window.
+    std::uint32_t dark_colour;
 };
 
 inline constexpr std::array<Element, 5> elements{{
-    {'w', QT_TRANSLATE_NOOP("Element", "wall"), QT_TRANSLATE_NOOP("TFormMain", "Стена"), "wall", 0x202020},
-    {'p', QT_TRANSLATE_NOOP("Element", "hero"), QT_TRANSLATE_NOOP("TFormMain", "Nibblor"), "hero", 0x008048},
-    {'b', QT_TRANSLATE_NOOP("Element", "enemy"), QT_TRANSLATE_NOOP("TFormMain", "Плохой"), "enemy", 0xa80000},
-    {'c', QT_TRANSLATE_NOOP("Element", "coin"), QT_TRANSLATE_NOOP("TFormMain", "Монета"), "coin", 0xc88000},
+    {'w', QT_TRANSLATE_NOOP("Element", "wall"), QT_TRANSLATE_NOOP("TFormMain", "Стена"), "wall", 0x202020, 0xffffff},
+    {'p', QT_TRANSLATE_NOOP("Element", "hero"), QT_TRANSLATE_NOOP("TFormMain", "Nibblor"), "hero", 0x008048, 0x3fcf8e},
+    {'b', QT_TRANSLATE_NOOP("Element", "enemy"), QT_TRANSLATE_NOOP("TFormMain", "Плохой"), "enemy", 0xa80000, 0xff5d5d},
+    {'c', QT_TRANSLATE_NOOP("Element", "coin"), QT_TRANSLATE_NOOP("TFormMain", "Монета"), "coin", 0xc88000, 0xffd655},
     {'.', QT_TRANSLATE_NOOP("Element", "empty floor"), QT_TRANSLATE_NOOP("TFormMain", "Ластик"), "eraser",
-     0xbcbcbc},
+     0xbcbcbc, 0x555555},
 }};
 
 // The element of a code, or nullptr for a byte that is none.

@@ -5,6 +5,7 @@
 #include "document/change_marks.h"
 #include "document/level_document.h"
 #include "document/selection.h"
+#include "view/glyphs.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -238,9 +239,10 @@ void LevelGrid::draw_change_marks(QPainter &painter, const QRegion &region) {
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio), true);
     const int width = device_pixels(cell_size() >= 8 ? 2 : 1);
+    const bool dark = is_dark(palette());
     for (int c = from.x(); c <= to.x(); ++c)
         for (int r = from.y(); r <= to.y(); ++r)
-            if (changes->marked(c, r) && region.intersects(cell_rect(c, r))) draw_change_mark(painter, device_box({c, r}), width);
+            if (changes->marked(c, r) && region.intersects(cell_rect(c, r))) draw_change_mark(painter, device_box({c, r}), width, dark);
     painter.restore();
 }
 

@@ -32,7 +32,7 @@ QImage level_picture(const Level &level, int cell_size, bool pictures, const QPa
     const int line = LevelRenderer::pitch_of(cell_size) - cell_size;
     if (line == 0) return cells;
     QImage framed(cells.width() + line, cells.height() + line, QImage::Format_RGB32);
-    framed.fill(palette.color(QPalette::Mid));
+    framed.fill(grid_line_colour(palette));
     QPainter(&framed).drawImage(line, line, cells);
     return framed;
 }

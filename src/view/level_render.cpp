@@ -1,5 +1,6 @@
 // Drawing a level.
 #include "view/level_render.h"
+#include "view/glyphs.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -54,16 +55,6 @@ QFont grid_font() {
 
 } // namespace
 
-const QIcon &glyph_icon(const char *glyph) {
-    static std::map<std::string, QIcon, std::less<>> made;
-    // Gone with the application, while the pictures can still be let go.
-    if (made.empty()) qAddPostRoutine([] { made.clear(); });
-    auto found = made.find(std::string_view(glyph));
-    if (found == made.end())
-        found = made.emplace(glyph, QIcon(QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(glyph)))).first;
-    return found->second;
-}
-
 void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
     if (box.width() <= 0 || box.height() <= 0) return;
     width = std::min({width, box.width(), box.height()});
@@ -73,11 +64,11 @@ void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour) {
     painter.fillRect(QRect(box.right() - width + 1, box.top(), width, box.height()), colour);
 }
 
-void draw_change_mark(QPainter &painter, QRect box, int width) {
+void draw_change_mark(QPainter &painter, QRect box, int width, bool dark) {
     if (box.width() <= 0 || box.height() <= 0) return;
     width = std::max(1, std::min({width, box.width() / 3, box.height() / 3}));
     const int arm = std::max(width * 2, std::min(box.width(), box.height()) / 3);
-    const QColor colour = QColor::fromRgb(change_colour);
+    const QColor colour = QColor::fromRgb(dark ? dark_change_colour : change_colour);
     for (const QPoint corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
         const int x = corner.x() == box.left() ? box.left() : box.right() - arm + 1;
         const int y = corner.y() == box.top() ? box.top() : box.bottom() - arm + 1;
@@ -131,9 +122,17 @@ void draw_preview_mark(QPainter &painter, QRect box, int width, const QColor &co
 
 } // namespace
 
+QColor grid_line_colour(const QPalette &palette) {
+    // A dark scheme's Mid is often left at the light one's, or at the window's own shade.
+    if (!is_dark(palette)) return palette.color(QPalette::Mid);
+    const QColor a = palette.color(QPalette::Window), b = palette.color(QPalette::WindowText);
+    return QColor((3 * a.red() + b.red()) / 4, (3 * a.green() + b.green()) / 4, (3 * a.blue() + b.blue()) / 4);
+}
+
 QColor element_colour(char code, const QPalette &palette) {
     const Element *element = element_of(code);
-    return element ? QColor::fromRgb(element->colour) : palette.color(QPalette::Text);
+    if (!element) return palette.color(QPalette::Text);
+    return QColor::fromRgb(is_dark(palette) ? element->dark_colour : element->colour);
 }
 
 LevelRenderer::LevelRenderer() : palette(QGuiApplication::palette()) {
@@ -198,7 +197,7 @@ const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, boo
     tint = std::min(tint, 2);
     if (!image.isNull()) return image;
     image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);
-    image.fill(palette.color(QPalette::Mid)); // the lines right and below
+    image.fill(grid_line_colour(palette)); // the lines right and below
     QPainter painter(&image);
     const QRect box(0, 0, cells.device_size(), cells.device_size());
     const Element *element = element_of(code);
@@ -239,7 +238,7 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
     const auto covered = [&](int c, int r) -> uchar { return overlay ? overlay->at(c, r) : uchar(0); };
     const int step = cells.device_pitch();
     const QRgb outside = palette.color(QPalette::Window).rgb();
-    const QRgb lines = palette.color(QPalette::Mid).rgb();
+    const QRgb lines = grid_line_colour(palette).rgb();
     const auto in_level = [&](int c, int r) { return c >= 0 && r >= 0 && c < level.columns && r < level.rows; };
     const auto lit = [&](int c, int r) { return highlight.contains(c, r) && QPoint(c, r) != current; };
     const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);

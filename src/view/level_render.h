@@ -118,18 +118,19 @@ private:
     bool flat_known = false;
 };
 
-// The glyph's icon, made once and shared by every button, action and readout
-// that shows it: each made anew would read and parse its picture again.
-class QIcon;
-const QIcon &glyph_icon(const char *glyph);
 
 // A frame of width pixels just inside box, as four filled strips: exact at
 // any scale factor, and far cheaper than a stroked pen.
 void fill_frame(QPainter &painter, QRect box, int width, const QColor &colour);
 // A changed cell's mark: its four corners bracketed, told from a problem's
 // dashed frame and the current cell's solid one by its shape.
+// The mark's colour on a light desktop; a lighter pink on a dark one.
 inline constexpr QRgb change_colour = 0xD81B60;
-void draw_change_mark(QPainter &painter, QRect box, int width);
+inline constexpr QRgb dark_change_colour = 0xFF7AAC;
+void draw_change_mark(QPainter &painter, QRect box, int width, bool dark = false);
 
-// The colour of an element's letter and flat square; the text colour for other bytes.
+// The lines between cells: the palette's Mid on a light desktop.
+QColor grid_line_colour(const QPalette &palette);
+// The colour of an element's letter and flat square, light or dark as the
+// palette is; the text colour for other bytes.
 QColor element_colour(char code, const QPalette &palette);

@@ -3,6 +3,7 @@
 #include "document/change_marks.h"
 
 #include "document/level_document.h"
+#include "view/glyphs.h"
 #include "view/level_grid.h"
 #include "view/accessible_grid.h"
 #include "view/level_render.h"
@@ -63,8 +64,7 @@ private:
 class StatusLine::Counts : public QWidget {
 public:
     explicit Counts(QWidget *parent) : QWidget(parent) {
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            pictures[i] = glyph_icon(elements[i].glyph).pixmap(QSize(12, 12), devicePixelRatioF());
+        draw_pictures();
         setAttribute(Qt::WA_OpaquePaintEvent); // as a readout: its own background
         setMinimumWidth(1);
         hear_as(this, Heard::readout);
@@ -109,7 +109,13 @@ public:
     QSize sizeHint() const override { return QSize(slot(5).right() + 1, fontMetrics().height()); }
     void changeEvent(QEvent *event) override {
         if (event->type() == QEvent::FontChange) place_slots();
+        if (event->type() == QEvent::PaletteChange) draw_pictures(); // a dark desktop's inks
         QWidget::changeEvent(event);
+    }
+    void draw_pictures() {
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            pictures[i] = glyph_icon(elements[i].glyph).pixmap(QSize(12, 12), devicePixelRatioF());
+        update();
     }
 
 protected:

@@ -22,6 +22,7 @@
 #include "tools/tool_set.h"
 #include "view/accessible_grid.h"
 #include "view/game_panel.h"
+#include "view/glyphs.h"
 #include "view/level_grid.h"
 #include "view/level_render.h"
 #include "view/problems_list.h"
@@ -209,9 +210,7 @@ GamePanel *TFormMain::game_panel() const { return game; }
 
 void TFormMain::lay_out_tool_bar() {
     ToolBar1->setBackgroundRole(QPalette::Window); // its own colour, not the window's
-    QPalette colours = ToolBar1->palette();
-    colours.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
-    ToolBar1->setPalette(colours);
+    colour_tool_bar();
     ToolBar1->setAccessibleName(tr("Tools"));
     // The designed glyphs, by their designed index.
     for (const char *glyph : {"new", "open", "save", "eraser", "coin", "hero", "enemy", "wall", "undo", "redo"})
@@ -574,9 +573,16 @@ void TFormMain::dropEvent(QDropEvent *event) {
     files()->open_at_start(path); // after the drop has ended: an error box must not run inside the drag
 }
 
+void TFormMain::colour_tool_bar() {
+    QPalette colours = ToolBar1->palette();
+    colours.setColor(QPalette::Window, tool_bar_colour(palette()));
+    ToolBar1->setPalette(colours);
+}
+
 void TFormMain::changeEvent(QEvent *event) {
     // The active window is the one the designed globals speak of.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) window_activated(this);
+    if (event->type() == QEvent::PaletteChange) colour_tool_bar();
     QWidget::changeEvent(event);
 }
 

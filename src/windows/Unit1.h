@@ -116,6 +116,7 @@ protected:
 private:
     void FormCreate();
     void lay_out_tool_bar();
+    void colour_tool_bar(); // the sky blue, or its deep twin on a dark desktop
     void lay_out_panels();
     void lay_out_menu();
     void watch_file();
