@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include "level/conflicts_file.h"
+#include "level/generate.h"
+#include "level/level_file.h"
 #include "level/level.h"
 
 #include <QColor>
@@ -110,6 +112,8 @@ private slots:
     void one_language_at_a_time_data();
     void one_language_at_a_time();
     void a_save_over_a_size_limit_cannot_end_the_editor();
+    void generate_and_filter_data();
+    void generate_and_filter();
 };
 
 void TestCommandLine::command_lines_data() {
@@ -918,3 +922,79 @@ void TestCommandLine::an_output_that_cannot_be_written_is_trouble() {
 
 QTEST_GUILESS_MAIN(TestCommandLine)
 #include "test_command_line.moc"
+
+void TestCommandLine::generate_and_filter_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");    // the first line on standard output; * ends a prefix
+    QTest::addColumn<QString>("after");   // what --textconv then shows of OUT, rows joined by |; empty: OUT not written
+    const QString level = "wwwww|w.p.w|wcw.w|w...w|wwwww";
+    QTest::newRow("a maze of a seed")
+        << QStringList{"--generate", "maze", "--size", "7", "--seed", "42", "--coins", "2", "--enemies", "0", "OUT"} << 0
+        << "OUT: maze 7 × 7, seed 42, 2 coins, 0 enemies" << "GENERATED";
+    QTest::newRow("no seed: one chosen and said")
+        << QStringList{"--generate", "rooms", "--size", "12", "OUT"} << 0 << "OUT: rooms 12 × 12, seed *" << "CHECKED";
+    QTest::newRow("an unknown kind") << QStringList{"--generate", "blob", "OUT"} << 2 << "" << "";
+    QTest::newRow("a side too small") << QStringList{"--generate", "caves", "--size", "2", "OUT"} << 2 << "" << "";
+    QTest::newRow("a braid past 100") << QStringList{"--generate", "maze", "--braid", "101", "OUT"} << 2 << "" << "";
+    // Filters on LEVEL (the level above), written to OUT.
+    QTest::newRow("a filter's output becomes the level")
+        << QStringList{"--filter", "tr w .", "LEVEL", "-o", "OUT"} << 0 << "" << ".....|..p..|.c...|.....|.....";
+    QTest::newRow("%f is the level's path") << QStringList{"--filter", "sh -c 'tr c . < \"$1\" >/dev/null; tr c .' x %f", "LEVEL", "-o", "OUT"}
+                                              << 0 << "" << "wwwww|w.p.w|w.w.w|w...w|wwwww";
+    QTest::newRow("a failing filter's exit status is passed on, nothing written")
+        << QStringList{"--filter", "sh -c 'echo no >&2; exit 4'", "LEVEL", "-o", "OUT"} << 4
+        << "LEVEL: The filter failed with exit status 4." << "";
+    QTest::newRow("output of another size changes nothing")
+        << QStringList{"--filter", "head -n 2", "LEVEL", "-o", "OUT"} << 1
+        << "LEVEL: The filter's output is no range: it gave 2 rows of up to 5 cells for 5 rows of 5" << "";
+    QTest::newRow("a byte that is no element changes nothing")
+        << QStringList{"--filter", "tr w Z", "LEVEL", "-o", "OUT"} << 1 << "LEVEL: The filter's output is no range: *" << "";
+    QTest::newRow("endless output is stopped")
+        << QStringList{"--filter", "yes wwwww", "LEVEL", "-o", "OUT"} << 1
+        << "LEVEL: The filter printed more than the range holds and was stopped." << "";
+    QTest::newRow("a filter that never ends is stopped")
+        << QStringList{"--filter", "sleep 60", "--timeout", "1", "LEVEL", "-o", "OUT"} << 1
+        << "LEVEL: The filter took too long and was stopped." << "";
+    QTest::newRow("a filter that cannot start") << QStringList{"--filter", "/nowhere/filter", "LEVEL", "-o", "OUT"} << 1
+                                                << "LEVEL: The filter could not start: *" << "";
+    QTest::newRow("an open quote") << QStringList{"--filter", "tr 'w .", "LEVEL", "-o", "OUT"} << 1
+                                   << "LEVEL: The filter could not start: a ' quote is never closed" << "";
+    QTest::newRow("no level") << QStringList{"--filter", "cat"} << 2 << "" << "";
+}
+
+void TestCommandLine::generate_and_filter() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(QString, after);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.xml"), level = dir.filePath("level.xml");
+    QVERIFY(write_to(level, columns_file({"wwwww", "w.c.w", "wpw.w", "w...w", "wwwww"})));
+    for (QString &argument : arguments) {
+        if (argument == "OUT") argument = out;
+        if (argument == "LEVEL") argument = level;
+    }
+    const Run result = run(arguments);
+    QCOMPARE(result.status, status);
+    said.replace("OUT", out).replace("LEVEL", level);
+    const QString first = result.out.value(0);
+    if (said.endsWith('*')) QVERIFY2(first.startsWith(said.chopped(1)), qPrintable(first));
+    else if (!said.isEmpty()) QCOMPARE(first, said);
+    if (after.isEmpty()) {
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    const Run checked = run({"--check", "--strict", out});
+    if (after == "GENERATED" || after == "CHECKED") {
+        QCOMPARE(checked.status, 0); // playable as made
+        if (after == "GENERATED") {
+            const Level made = generate_level({.kind = LevelKind::maze, .columns = 7, .rows = 7, .seed = 42, .coins = 2, .enemies = 0});
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray::fromStdString(write_level(made)));
+        }
+        return;
+    }
+    QCOMPARE(run({"--textconv", out}).out.join('|'), after);
+}

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,38 @@ int finished(CheckedOutput &output, int status) {
                  qPrintable(QCoreApplication::translate("main", "cannot write to standard output: %1")
                                 .arg(error_line(LevelFileError(LevelFileError::Kind::io, error)))));
     return 2;
+}
+
+int generate_mode(QCommandLineParser &parser, const Options &options, const QStringList &files, int argc, char *argv[],
+                  std::ostream &out) {
+    GenerateSettings settings;
+    if (!kind_named(parser.value(options.generate).toStdString(), &settings.kind))
+        return usage_error(QCoreApplication::translate("main", "--generate takes maze, caves or rooms, not «%1»")
+                               .arg(parser.value(options.generate)));
+    if (files.size() != 1) return usage_error(QCoreApplication::translate("main", "--generate takes KIND and OUT"));
+    bool ok = false;
+    const int side = parser.value(options.size).toInt(&ok);
+    if (!ok || side < smallest_generated_side || side > max_level_side)
+        return usage_error(QCoreApplication::translate("main", "--size takes 3 to 255"));
+    settings.columns = settings.rows = side;
+    const auto count_of = [&](const QCommandLineOption &option, int *into) {
+        if (!parser.isSet(option)) return true;
+        bool fine = false;
+        *into = parser.value(option).toInt(&fine);
+        return fine && *into >= 0 && *into <= side * side;
+    };
+    if (!count_of(options.coins, &settings.coins) || !count_of(options.enemies, &settings.enemies))
+        return usage_error(QCoreApplication::translate("main", "--coins and --enemies take 0 or more"));
+    settings.braid = parser.value(options.braid).toInt(&ok);
+    if (!ok || settings.braid < 0 || settings.braid > 100)
+        return usage_error(QCoreApplication::translate("main", "--braid takes 0 to 100"));
+    if (parser.isSet(options.seed)) {
+        settings.seed = parser.value(options.seed).toULongLong(&ok);
+        if (!ok) return usage_error(QCoreApplication::translate("main", "--seed takes a whole number 0 or more"));
+    } else {
+        settings.seed = QRandomGenerator::system()->bounded(1000000000u);
+    }
+    return generate_level_file(settings, name_bytes(files, argc, argv)[0], out);
 }
 
 int run_mode(QCommandLineParser &parser, const Options &options, int argc, char *argv[], std::ostream &out) {
@@ -89,6 +122,16 @@ int run_mode(QCommandLineParser &parser, const Options &options, int argc, char 
                                  QFile::encodeName(parser.value(options.name)).toStdString(), to_stdout ? std::cerr : out,
                                  out);
     }
+    if (parser.isSet(options.filter)) {
+        bool ok = false;
+        const int seconds = parser.value(options.timeout).toInt(&ok);
+        if (files.size() != 1) return usage_error(QCoreApplication::translate("main", "--filter takes COMMAND and one LEVEL"));
+        if (!ok || seconds < 1 || seconds > 3600)
+            return usage_error(QCoreApplication::translate("main", "--timeout takes 1 to 3600 seconds"));
+        return filter_level_file(parser.value(options.filter), name_bytes(files, argc, argv)[0],
+                                 QFile::encodeName(parser.value(options.output)).toStdString(), seconds, out, std::cerr);
+    }
+    if (parser.isSet(options.generate)) return generate_mode(parser, options, files, argc, argv, out);
     if (parser.isSet(options.picture) || parser.isSet(options.output) || parser.isSet(options.name))
         return usage_error(QCoreApplication::translate("main", "--picture goes with --diff, -o and --name with --merge"));
     if (parser.isSet(options.render)) {
@@ -144,7 +187,7 @@ bool windowless(int argc, char *argv[]) {
     return probe.isSet(options.check) || probe.isSet(options.strict) || probe.isSet(options.json) ||
            probe.isSet(options.recursive) || probe.isSet(options.diff) || probe.isSet(options.textconv) ||
            probe.isSet(options.merge) || probe.isSet(options.picture) || probe.isSet(options.output) ||
-           probe.isSet(options.name) ||
+           probe.isSet(options.name) || probe.isSet(options.generate) || probe.isSet(options.filter) ||
            probe.isSet(options.render) || probe.isSet(options.thumbnail) || probe.isSet(options.help) ||
            probe.isSet(options.version);
 }

@@ -50,12 +50,46 @@ struct Options {
                                                   "2 trouble.")};
     QCommandLineOption output{{"o", "output"},
                               QCoreApplication::translate("main", "With --merge: the file the merged level is saved "
-                                                                  "to; without it, standard output."),
+                                                                  "to; without it, standard output. With --filter: "
+                                                                  "the file the level is saved to; without it, the "
+                                                                  "level's own."),
                               QCoreApplication::translate("main", "OUT")};
     QCommandLineOption name{"name",
                             QCoreApplication::translate("main", "With --merge: the level's real path, for the messages "
                                                                 "and the conflicts kept beside it."),
                             QCoreApplication::translate("main", "PATH")};
+    QCommandLineOption generate{"generate",
+                                QCoreApplication::translate(
+                                    "main", "Write a new level made by KIND (maze, caves or rooms) to OUT, playable as "
+                                            "made: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] "
+                                            "[--enemies N] [--braid P] OUT.xml. Needs no display."),
+                                QCoreApplication::translate("main", "KIND")};
+    QCommandLineOption size{"size", QCoreApplication::translate("main", "With --generate: the level's side, 3 to 255."),
+                            QCoreApplication::translate("main", "N"), QStringLiteral("40")};
+    QCommandLineOption seed{"seed",
+                            QCoreApplication::translate("main", "With --generate: the seed; the same seed and settings "
+                                                                "make the same level. Without it, one is chosen and "
+                                                                "printed."),
+                            QCoreApplication::translate("main", "S")};
+    QCommandLineOption coins{"coins", QCoreApplication::translate("main", "With --generate: how many coins."),
+                             QCoreApplication::translate("main", "N")};
+    QCommandLineOption enemies{"enemies", QCoreApplication::translate("main", "With --generate: how many enemies."),
+                               QCoreApplication::translate("main", "N")};
+    QCommandLineOption braid{"braid",
+                             QCoreApplication::translate("main", "With --generate maze: the percentage of dead ends "
+                                                                 "opened into loops, 0 to 100."),
+                             QCoreApplication::translate("main", "P"), QStringLiteral("0")};
+    QCommandLineOption filter{"filter",
+                              QCoreApplication::translate(
+                                  "main", "Put LEVEL's rows through COMMAND (no shell; %f and %d its path and folder) "
+                                          "and save what it prints as the level: nibblor-editor --filter 'COMMAND' "
+                                          "LEVEL.xml [-o OUT]. Exit status: the command's when it fails, 1 when its "
+                                          "output is no level of that size."),
+                              QCoreApplication::translate("main", "COMMAND")};
+    QCommandLineOption timeout{"timeout",
+                               QCoreApplication::translate("main", "With --filter: the seconds the command may run, 1 "
+                                                                   "to 3600."),
+                               QCoreApplication::translate("main", "S"), QStringLiteral("10")};
     QCommandLineOption new_instance{
         "new-instance", QCoreApplication::translate("main", "Start an editor of its own, even where one runs already: "
                                                             "the files open here, not in the running editor.")};
@@ -84,6 +118,14 @@ struct Options {
         parser.addOption(merge);
         parser.addOption(output);
         parser.addOption(name);
+        parser.addOption(generate);
+        parser.addOption(size);
+        parser.addOption(seed);
+        parser.addOption(coins);
+        parser.addOption(enemies);
+        parser.addOption(braid);
+        parser.addOption(filter);
+        parser.addOption(timeout);
         parser.addOption(new_instance);
         parser.addOption(new_window);
         parser.addOption(open_folder);

@@ -3,9 +3,11 @@
 // exit status. The command line checks out's writes.
 #pragma once
 
+#include "level/generate.h"
 #include "level/level.h"
 #include "level/level_diff.h"
 
+#include <QString>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -61,3 +63,14 @@ int write_diff_picture(const Level &now, const std::vector<CellChange> &changed,
                        std::ostream &out);
 // --thumbnail: no larger than side pixels. 0 when written, 1 when not.
 int thumbnail_level_file(const std::string &level_path, const std::string &picture_path, int side, std::ostream &out);
+
+// --generate: a level of the settings saved to out_path as a save writes it,
+// and a line saying what was made, its seed with it. 0 when written, 1 when not.
+int generate_level_file(const GenerateSettings &settings, const std::string &out_path, std::ostream &out);
+// --filter: the level's rows through command (split as the game's command, %f
+// and %d its path and folder), the result saved to out_path (empty: over the
+// level), atomically. The command's own exit status when it fails, 1 for any
+// other failure (it printed no level, it took too long); what it says on its
+// error output goes to err.
+int filter_level_file(const QString &command, const std::string &level_path, const std::string &out_path,
+                      int timeout_seconds, std::ostream &out, std::ostream &err);

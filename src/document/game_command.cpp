@@ -54,15 +54,11 @@ QStringList split_command(const QString &command, QString *error) {
     return words;
 }
 
-GameLaunch game_launch(const QString &command, const QString &path) {
-    GameLaunch launch;
-    QStringList words = split_command(command, &launch.error);
-    if (!launch.error.isEmpty()) return launch;
-    if (words.isEmpty()) {
-        launch.error = say(QT_TRANSLATE_NOOP("GameCommand", "no game command is set"));
-        return launch;
-    }
-    const QString folder = QFileInfo(path).absolutePath();
+namespace {
+
+// In each word %f becomes path, %d its folder and %% a %; whether any %f was there.
+bool put_path_in(QStringList &words, const QString &path) {
+    const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
     bool has_path = false;
     for (QString &word : words) {
         QString out;
@@ -79,8 +75,29 @@ GameLaunch game_launch(const QString &command, const QString &path) {
         }
         word = out;
     }
-    if (!has_path) words << path;
+    return has_path;
+}
+
+GameLaunch launch_of(const QString &command, const QString &path, bool path_last, const char *none_set) {
+    GameLaunch launch;
+    QStringList words = split_command(command, &launch.error);
+    if (!launch.error.isEmpty()) return launch;
+    if (words.isEmpty()) {
+        launch.error = say(none_set);
+        return launch;
+    }
+    if (!put_path_in(words, path) && path_last) words << path;
     launch.program = words.takeFirst();
     launch.arguments = words;
     return launch;
+}
+
+} // namespace
+
+GameLaunch game_launch(const QString &command, const QString &path) {
+    return launch_of(command, path, true, QT_TRANSLATE_NOOP("GameCommand", "no game command is set"));
+}
+
+GameLaunch filter_launch(const QString &command, const QString &path) {
+    return launch_of(command, path, false, QT_TRANSLATE_NOOP("GameCommand", "no filter command is set"));
 }

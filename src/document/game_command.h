@@ -20,3 +20,6 @@ QStringList split_command(const QString &command, QString *error = nullptr);
 // The command for the level at path: in each word %f becomes the path, %d
 // its folder and %% a %; with no %f anywhere the path comes last.
 GameLaunch game_launch(const QString &command, const QString &path);
+// A filter's command: the same, but the path never added; %f and %d are
+// empty for a level with no file.
+GameLaunch filter_launch(const QString &command, const QString &path);

@@ -56,6 +56,8 @@ EditorSettings read_settings(QSettings &settings) {
     values.symmetry = number_in(settings.value("editor/symmetry"), 0, 4, defaults.symmetry);
     values.show_reach = flag_of(settings.value("view/reach"), defaults.show_reach);
     values.game_command = settings.value("game/command").toString();
+    values.filter_command = settings.value("filter/command").toString();
+    values.filter_seconds = number_in(settings.value("filter/seconds"), 1, 3600, defaults.filter_seconds);
     values.open_folder = folder_of(settings.value("dialogs/open_folder"));
     values.save_folder = folder_of(settings.value("dialogs/save_folder"));
     values.export_folder = folder_of(settings.value("dialogs/export_folder"));
@@ -84,6 +86,8 @@ void write_settings(QSettings &settings, const EditorSettings &values) {
     settings.setValue("editor/symmetry", values.symmetry);
     settings.setValue("view/reach", values.show_reach);
     settings.setValue("game/command", values.game_command);
+    settings.setValue("filter/command", values.filter_command);
+    settings.setValue("filter/seconds", values.filter_seconds);
     settings.setValue("dialogs/open_folder", values.open_folder);
     settings.setValue("dialogs/save_folder", values.save_folder);
     settings.setValue("dialogs/export_folder", values.export_folder);

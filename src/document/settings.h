@@ -27,6 +27,8 @@ struct EditorSettings {
     bool show_reach = false;
     QStringList recent;       // newest first
     QString game_command;     // as typed; empty: not set
+    QString filter_command;   // the last filter run, as typed
+    int filter_seconds = 10;  // how long a filter may run, 1 to 3600
 
     bool operator==(const EditorSettings &) const = default;
 };

@@ -8,6 +8,7 @@
 #include "commands/edit_commands.h"
 #include "commands/file_commands.h"
 #include "commands/game_commands.h"
+#include "commands/generate_commands.h"
 #include "commands/painting_commands.h"
 #include "commands/palette_commands.h"
 #include "commands/view_commands.h"
@@ -105,6 +106,7 @@ struct TFormMain::Parts {
     GameCommands game;
     PaletteCommands palette;
     PaintingCommands painting;
+    GenerateCommands generate;
 };
 
 TFormMain::Parts::Parts(TFormMain *window, OpenLevels &levels)
@@ -119,7 +121,7 @@ TFormMain::Parts::Parts(TFormMain *window, OpenLevels &levels)
                                   [window] { ask_new_level(window); }, &quit_all}),
       edits(context), view(context), change(context, &changes),
       game(context, &files, [window] { return window->make_game_panel(); }), palette(context, &tools),
-      painting(context) {}
+      painting(context), generate(context) {}
 
 TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     : QWidget(parent), settings((levels ? levels : &OpenLevels::program())->settings),
