@@ -2,6 +2,7 @@
 // stream reader and a bare copy of the same bytes, all in one run; and the
 // checker on such a file from disk.
 #include "check/level_check.h"
+#include "level/generate.h"
 #include "level/level_file.h"
 #include "app/modes.h"
 #include "levels.h"
@@ -251,7 +252,25 @@ void BM_textconv_255(benchmark::State &state) {
     }
 }
 
+// Each generator at 255 by 255 (arg 0: maze, caves, rooms), arg 1 0 the
+// generator, 1 the whole problem check of what it made: the goal is the first
+// at most 20 times the second.
+void BM_generate_255(benchmark::State &state) {
+    const GenerateSettings settings{.kind = LevelKind(state.range(0)), .columns = 255, .rows = 255, .seed = 1};
+    const Level made = generate_level(settings);
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        if (state.range(1)) benchmark::DoNotOptimize(level_problems(made));
+        else {
+            GenerateSettings each = settings;
+            each.seed = ++seed;
+            benchmark::DoNotOptimize(generate_level(each));
+        }
+    }
+}
+
 BENCHMARK(BM_check_255);
+BENCHMARK(BM_generate_255)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"kind", "check"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_check_realistic_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_diff_255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_merge_255)->Arg(0)->Arg(1)->ArgName("conflicts")->Unit(benchmark::kMicrosecond);

@@ -39,5 +39,7 @@ for shell in bash zsh fish; do
     expect $shell '--thumbnail ' '1024 128 256 512 '
     expect $shell '' 'a.xml levels '
     expect $shell 'lev' 'levels '
+    expect $shell '--generate ' 'caves maze rooms '
+    expect $shell '--gen' '--generate '
 done
 echo "bash, zsh and fish complete the options, their arguments, and level files and folders"

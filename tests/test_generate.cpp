@@ -20,9 +20,9 @@ private slots:
 };
 
 // Three levels as seed 42 made them when the generators were written.
-#define MAZE_42 "wwwwwwwwwww|w.c.......w|w.wwwwwww.w|w.w...w.w.w|w.www.w.w.w|w.p...w...w|wwwwwwwwwww|"
-#define CAVES_42 "wwwwwwwwwwww|wwwwwwwwwwww|wwww.....www|wwww......ww|wwww......ww|wwwwwwp...ww|wwwwwwwwwwww|wwwwwwwwwwww|"
-#define ROOMS_42 "wwwwwwwwwwwwww|wwwwwwwwwwwwww|wwwwwwww...www|wwww.....p.www|ww.c..ww...www|ww....wwwwwwww|ww....wwwwwwww|wwwwwwwwwwwwww|wwwwwwwwwwwwww|"
+#define MAZE_42 "wwwwwwwwwww|wp........w|w.wwwwwww.w|w.w...w.w.w|w.www.w.wcw|w.....w...w|wwwwwwwwwww|"
+#define CAVES_42 "wwwwwwwwwwww|wwwwwwwwwwww|wwww.....www|wwww....p.ww|wwww......ww|wwwwww....ww|wwwwwwwwwwww|wwwwwwwwwwww|"
+#define ROOMS_42 "wwwwwwwwwwwwww|wwwwwwwwwwwwww|wwwwwwww...www|wwww.......www|ww....ww...www|ww.c..wwwwwwww|ww...pwwwwwwww|wwwwwwwwwwwwww|wwwwwwwwwwwwww|"
 
 namespace {
 

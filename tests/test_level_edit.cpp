@@ -327,7 +327,7 @@ void TestLevelEdit::grid_menu_offers_undo_and_redo() {
                                    "Copy Ctrl+C", "Paste Ctrl+V", "Crop to range (off) ", " ",
                                    "Transpose Ctrl+Shift+T", "Mirror left to right Ctrl+Shift+H",
                                    "Mirror top to bottom Ctrl+Shift+V", "Rotate clockwise Ctrl+Shift+R",
-                                   "Resize level… ", " ", "Pictures Ctrl+P", "Show reach Ctrl+R", "Zoom ", "Problems Ctrl+Shift+P", "History Ctrl+Shift+Y", "Changes ", " ",
+                                   "Resize level… ", "Generate… ", "Scatter… ", "Filter through a command… ", " ", "Pictures Ctrl+P", "Show reach Ctrl+R", "Zoom ", "Problems Ctrl+Shift+P", "History Ctrl+Shift+Y", "Changes ", " ",
                                    "Export picture… Ctrl+E", "The game ", "Levels "}));
     QCOMPARE(grid()->cell(6, 6), '.'); // the right button paints nothing
     QCOMPARE(grid()->current_cell(), QPoint(6, 6)); // but the menu acts on the cell clicked

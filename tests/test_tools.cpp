@@ -6,6 +6,8 @@
 #include "windows/command_finder.h"
 #include "windows/tool_bar.h"
 #include "commands/resize_dialog.h"
+#include "commands/generate_dialog.h"
+#include "level/generate.h"
 #include "document/level_document.h"
 #include "view/level_picture.h"
 #include "check/language.h"
@@ -27,6 +29,8 @@
 #include <QScrollBar>
 #include <QUndoStack>
 #include <QUndoView>
+#include <QLabel>
+#include <QProgressDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -114,6 +118,8 @@ class TestTools : public EditorTest {
     Q_OBJECT
 
 private slots:
+    void making_commands_through_the_window_data();
+    void making_commands_through_the_window();
     void gestures_data();
     void gestures();
     void preview_changes_nothing_until_the_release();
@@ -876,4 +882,83 @@ void TestTools::every_command_is_found_by_its_words() {
 }
 
 QTEST_MAIN(TestTools)
+// Generate, Scatter and Filter, each from the grid's menu, its dialog answered
+// as a user does; each one undo step, and a failed filter changes nothing.
+void TestTools::making_commands_through_the_window_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("step"); // empty: no step
+    QTest::addColumn<QString>("shown"); // what the error box says, when one comes
+    QTest::newRow("generate caves") << "level.generate" << "Generate caves" << "";
+    QTest::newRow("scatter enemies") << "range.scatter" << "Scatter enemies" << "";
+    QTest::newRow("filter the range") << "range.filter" << "Filter: tr" << "";
+    QTest::newRow("a failing filter") << "range.filter" << "" << "The filter failed with exit status 4.";
+}
+
+void TestTools::making_commands_through_the_window() {
+    QFETCH(QString, id);
+    QFETCH(QString, step);
+    QFETCH(QString, shown);
+    Level level = empty_level(12, 10);
+    level.at(1, 1) = 'p';
+    for (int r = 0; r < 10; ++r) level.at(6, r) = 'w';
+    FormMain->document()->replace(level);
+    FormMain->document()->undo_stack()->clear();
+    if (id == "range.filter") FormMain->selection()->set(QPoint(5, 2), QPoint(7, 4));
+    QAction *command = FormMain->command(id);
+    QString error_shown, error_detail;
+    WhenModal<QDialog> dialog([&](QDialog *d) {
+        if (auto *g = qobject_cast<GenerateDialog *>(d)) {
+            g->kind->setCurrentIndex(int(LevelKind::caves));
+            g->seed->setValue(5);
+            QVERIFY(!g->preview->pixmap().isNull());
+        } else if (auto *s = qobject_cast<ScatterDialog *>(d)) {
+            s->element->setCurrentIndex(1);
+            s->how_many->setValue(4);
+        } else if (auto *f = qobject_cast<FilterDialog *>(d)) {
+            QTest::keyClick(f->command_edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f->command_edit, shown.isEmpty() ? "tr w c" : "sh -c 'echo broken >&2; exit 4'");
+        }
+        QTest::keyClick(d, Qt::Key_Return);
+    }, [](QDialog *d) { return !qobject_cast<QMessageBox *>(d) && !qobject_cast<QProgressDialog *>(d); });
+    // The filter's wait, left to close itself when the filter ends.
+    WhenModal<QProgressDialog> waiting([](QProgressDialog *p) { QTRY_VERIFY_WITH_TIMEOUT(!p->isVisible(), patience_ms); });
+    WhenModal<QMessageBox> error([&](QMessageBox *box) {
+        error_shown = box->text();
+        error_detail = box->detailedText();
+    });
+    WhenModal<QMenu> menu([&](QMenu *m) {
+        QVERIFY2(m->actions().contains(command), "the command is not in the grid's menu");
+        m->setActiveAction(command);
+        QTest::keyClick(m, Qt::Key_Return);
+    });
+    QTest::keyClick(grid(), Qt::Key_Menu);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.ran(), patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.isEmpty() ? FormMain->document()->undo_stack()->count() == 1 : error.ran(), patience_ms);
+    QUndoStack *undo = FormMain->document()->undo_stack();
+    const Level after = FormMain->document()->level();
+    if (step.isEmpty()) {
+        QCOMPARE(error_shown, shown);
+        QVERIFY(error_detail.contains("broken"));
+        QCOMPARE(undo->count(), 0);
+        QCOMPARE(after.cells, level.cells);
+        return;
+    }
+    QCOMPARE(undo->count(), 1);
+    QCOMPARE(undo->text(0), step);
+    if (id == "level.generate")
+        QCOMPARE(after.cells, generate_level({.kind = LevelKind::caves, .columns = 12, .rows = 10, .seed = 5}).cells);
+    if (id == "range.scatter") {
+        QCOMPARE(int(std::count(after.cells.begin(), after.cells.end(), 'b')), 4);
+        for (int c = 6; c < 12; ++c)
+            for (int r = 0; r < 10; ++r) QVERIFY2(after.at(c, r) != 'b', "an enemy past the wall no hero crosses");
+    }
+    if (id == "range.filter") {
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 12; ++c)
+                QCOMPARE(after.at(c, r), c == 6 && r >= 2 && r <= 4 ? 'c' : level.at(c, r));
+    }
+    undo->undo();
+    QCOMPARE(FormMain->document()->level().cells, level.cells);
+}
+
 #include "test_tools.moc"

@@ -7,9 +7,11 @@ _nibblor_editor() {
         --thumbnail) COMPREPLY=($(compgen -W $'128\n256\n512\n1024' -- "$cur")); return ;;
         --picture) COMPREPLY=($(compgen -f -X '!*.png' -- "$cur") $(compgen -d -- "$cur")); return ;;
         -o | --output | --name) COMPREPLY=($(compgen -f -- "$cur")); return ;;
+        --generate) COMPREPLY=($(compgen -W $'maze\ncaves\nrooms' -- "$cur")); return ;;
+        --size | --seed | --coins | --enemies | --braid | --timeout | --filter) return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W $'--help\n--help-all\n--version\n--check\n--strict\n--json\n--recursive\n--render\n--thumbnail\n--cell-size\n--pictures\n--diff\n--picture\n--textconv\n--merge\n--output\n--name\n--new-instance\n--new-window\n--open-folder' -- "$cur"))
+        COMPREPLY=($(compgen -W $'--help\n--help-all\n--version\n--check\n--strict\n--json\n--recursive\n--render\n--thumbnail\n--cell-size\n--pictures\n--diff\n--picture\n--textconv\n--merge\n--output\n--name\n--generate\n--size\n--seed\n--coins\n--enemies\n--braid\n--filter\n--timeout\n--new-instance\n--new-window\n--open-folder' -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -f -X '!*.xml' -- "$cur") $(compgen -d -- "$cur"))

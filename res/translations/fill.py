@@ -264,6 +264,54 @@ ru_of_en.update({
     'levels of different sizes do not merge (base %1, ours %2, theirs %3)':
         'уровни разных размеров не сливаются (исходный %1, наш %2, их %3)',
 })
+ru_of_en.update({
+    'Filter through a command': 'Фильтр через команду', ' s': ' с',
+    "The range's rows go to the command's standard input as text; what it prints becomes the range. No shell runs it: %f is the level's file, %d its folder.":
+        'Строки выделения подаются команде на стандартный ввод текстом; то, что она выведет, становится выделением. Оболочка не запускается: %f — файл уровня, %d — его папка.',
+    '&Command:': '&Команда:', '&Wait at most:': '&Ждать не дольше:',
+    'no filter command is set': 'команда фильтра не задана',
+    'Generate…': 'Создать…', 'Scatter…': 'Разбросать…', 'Filter through a command…': 'Фильтр через команду…',
+    'A range to generate into needs at least %1 × %1 cells.': 'Для создания в выделении нужно не меньше %1 × %1 клеток.',
+    'Generated with seed %1.': 'Создано с зерном %1.',
+    'No free cell a hero reaches is left here.': 'Здесь не осталось свободных клеток, до которых доходит герой.',
+    'Running «%1»…': 'Выполняется «%1»…', '&Stop': '&Остановить',
+    'What it said on its error output:': 'Что она вывела в поток ошибок:',
+    'Maze': 'Лабиринт', 'Caves': 'Пещеры', 'Rooms': 'Комнаты', '&New seed': '&Новое зерно', 'Generate': 'Создание уровня',
+    'As many as suit the size': 'Сколько подходит по размеру', 'Preview': 'Предпросмотр', '&Kind:': '&Вид:',
+    '&Seed:': '&Зерно:', '&Loops:': '&Петли:', '&Coins:': '&Монеты:', '&Enemies:': '&Враги:',
+    '%1 × %2 cells': '%1 × %2 клеток', 'line %1, column %2: «%3» is no element': 'строка %1, столбец %2: «%3» — не элемент',
+    'The filter could not start: %1': 'Фильтр не удалось запустить: %1',
+    'The filter took too long and was stopped.': 'Фильтр работал слишком долго и был остановлен.',
+    'The filter printed more than the range holds and was stopped.': 'Фильтр вывел больше, чем вмещает выделение, и был остановлен.',
+    'The filter failed with exit status %1.': 'Фильтр завершился с ошибкой, код выхода %1.',
+    'The filter crashed.': 'Фильтр аварийно завершился.', 'The filter was stopped.': 'Фильтр остановлен.',
+    "The filter's output is no range: %1": 'Вывод фильтра — не выделение: %1',
+    'it gave %1 rows of up to %2 cells for %3 rows of %4': 'он дал %1 строк до %2 клеток вместо %3 строк по %4',
+    'Scatter': 'Разбросать', 'Coins': 'Монеты', 'Enemies': 'Враги', '&Element:': '&Элемент:', '&How many:': '&Сколько:',
+    '--generate takes maze, caves or rooms, not «%1»': '--generate принимает maze, caves или rooms, а не «%1»',
+    '--generate takes KIND and OUT': '--generate принимает KIND и OUT', '--size takes 3 to 255': '--size принимает от 3 до 255',
+    '--coins and --enemies take 0 or more': '--coins и --enemies принимают 0 или больше',
+    '--braid takes 0 to 100': '--braid принимает от 0 до 100',
+    '--seed takes a whole number 0 or more': '--seed принимает целое число от 0',
+    '--filter takes COMMAND and one LEVEL': '--filter принимает COMMAND и один LEVEL',
+    '--timeout takes 1 to 3600 seconds': '--timeout принимает от 1 до 3600 секунд',
+    "With --merge: the file the merged level is saved to; without it, standard output. With --filter: the file the level is saved to; without it, the level's own.":
+        'С --merge: файл, в который сохраняется слитый уровень; без него — стандартный вывод. С --filter: файл, в который сохраняется уровень; без него — файл самого уровня.',
+    'Write a new level made by KIND (maze, caves or rooms) to OUT, playable as made: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] [--enemies N] [--braid P] OUT.xml. Needs no display.':
+        'Записать в OUT новый уровень вида KIND (maze, caves или rooms), проходимый сразу: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] [--enemies N] [--braid P] OUT.xml. Дисплей не нужен.',
+    'KIND': 'KIND', 'S': 'S', 'P': 'P', 'COMMAND': 'COMMAND',
+    "With --generate: the level's side, 3 to 255.": 'С --generate: сторона уровня, от 3 до 255.',
+    'With --generate: the seed; the same seed and settings make the same level. Without it, one is chosen and printed.':
+        'С --generate: зерно; то же зерно и те же настройки дают тот же уровень. Без него зерно выбирается и выводится.',
+    'With --generate: how many coins.': 'С --generate: сколько монет.',
+    'With --generate: how many enemies.': 'С --generate: сколько врагов.',
+    'With --generate maze: the percentage of dead ends opened into loops, 0 to 100.':
+        'С --generate maze: процент тупиков, открытых в петли, от 0 до 100.',
+    "Put LEVEL's rows through COMMAND (no shell; %f and %d its path and folder) and save what it prints as the level: nibblor-editor --filter 'COMMAND' LEVEL.xml [-o OUT]. Exit status: the command's when it fails, 1 when its output is no level of that size.":
+        "Пропустить строки LEVEL через COMMAND (без оболочки; %f и %d — его путь и папка) и сохранить её вывод как уровень: nibblor-editor --filter 'COMMAND' LEVEL.xml [-o OUT]. Код выхода: код команды, если она завершилась с ошибкой, 1, если её вывод — не уровень того же размера.",
+    'With --filter: the seconds the command may run, 1 to 3600.': 'С --filter: сколько секунд может работать команда, от 1 до 3600.',
+    '%1 %2 × %3, seed %4, %5 coins, %6 enemies': '%1 %2 × %3, зерно %4, монет: %5, врагов: %6',
+})
 # The undo steps' names, as they follow "Отменить" and "Повторить".
 ru_steps = {
     'Paint': 'рисование', 'Fill': 'заполнение', 'Clear': 'очистку', 'Cut': 'вырезание', 'Paste': 'вставку',
@@ -275,6 +323,8 @@ ru_steps = {
     'Ellipse': 'эллипс', 'Filled ellipse': 'закрашенный эллипс', 'Move': 'перемещение', 'Copy': 'копирование',
     'Replace': 'замену', 'Stroke': 'штрих', 'Stamp': 'штамп', 'Resize level': 'изменение размера уровня',
     'Crop to range': 'обрезку по выделению', 'Take theirs': 'выбор их варианта', 'Keep ours': 'выбор нашего варианта',
+    'Generate maze': 'создание лабиринта', 'Generate caves': 'создание пещер', 'Generate rooms': 'создание комнат',
+    'Scatter coins': 'разброс монет', 'Scatter enemies': 'разброс врагов', 'Filter: %1': 'фильтр: %1',
 }
 en_of_ru = {
     'Игровой уровень (*.xml)': 'Game level (*.xml)',
@@ -324,6 +374,12 @@ numerus = {
     '%n changed from «%1»': {'ru': ['изменена %n относительно «%1»', 'изменены %n относительно «%1»', 'изменено %n относительно «%1»'],
                               'en': ['%n changed from «%1»', '%n changed from «%1»']},
     '%n changed': {'ru': ['изменена %n', 'изменены %n', 'изменено %n'], 'en': ['%n changed', '%n changed']},
+    '%n cell(s) scattered.': {'ru': ['Разбросана %n клетка.', 'Разбросаны %n клетки.', 'Разбросано %n клеток.'],
+                              'en': ['%n cell scattered.', '%n cells scattered.']},
+    '%n free cells a hero reaches.': {'ru': ['%n свободная клетка, до которой доходит герой.',
+                                             '%n свободные клетки, до которых доходит герой.',
+                                             '%n свободных клеток, до которых доходит герой.'],
+                                      'en': ['%n free cell a hero reaches.', '%n free cells a hero reaches.']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',

@@ -345,6 +345,29 @@
     </message>
 </context>
 <context>
+    <name>FilterDialog</name>
+    <message>
+        <source>Filter through a command</source>
+        <translation>Filter through a command</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>The range's rows go to the command's standard input as text; what it prints becomes the range. No shell runs it: %f is the level's file, %d its folder.</source>
+        <translation>The range's rows go to the command's standard input as text; what it prints becomes the range. No shell runs it: %f is the level's file, %d its folder.</translation>
+    </message>
+    <message>
+        <source>&amp;Command:</source>
+        <translation>&amp;Command:</translation>
+    </message>
+    <message>
+        <source>&amp;Wait at most:</source>
+        <translation>&amp;Wait at most:</translation>
+    </message>
+</context>
+<context>
     <name>GameCommand</name>
     <message>
         <source>a ' quote is never closed</source>
@@ -357,6 +380,10 @@
     <message>
         <source>no game command is set</source>
         <translation>no game command is set</translation>
+    </message>
+    <message>
+        <source>no filter command is set</source>
+        <translation>no filter command is set</translation>
     </message>
 </context>
 <context>
@@ -466,6 +493,104 @@
     <message>
         <source>The programs the game started were ended.</source>
         <translation>The programs the game started were ended.</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateCommands</name>
+    <message>
+        <source>Generate…</source>
+        <translation>Generate…</translation>
+    </message>
+    <message>
+        <source>Scatter…</source>
+        <translation>Scatter…</translation>
+    </message>
+    <message>
+        <source>Filter through a command…</source>
+        <translation>Filter through a command…</translation>
+    </message>
+    <message>
+        <source>A range to generate into needs at least %1 × %1 cells.</source>
+        <translation>A range to generate into needs at least %1 × %1 cells.</translation>
+    </message>
+    <message>
+        <source>Generated with seed %1.</source>
+        <translation>Generated with seed %1.</translation>
+    </message>
+    <message>
+        <source>No free cell a hero reaches is left here.</source>
+        <translation>No free cell a hero reaches is left here.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cell(s) scattered.</source>
+        <translation><numerusform>%n cell scattered.</numerusform><numerusform>%n cells scattered.</numerusform></translation>
+    </message>
+    <message>
+        <source>Running «%1»…</source>
+        <translation>Running “%1”…</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>What it said on its error output:</source>
+        <translation>What it said on its error output:</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateDialog</name>
+    <message>
+        <source>Maze</source>
+        <translation>Maze</translation>
+    </message>
+    <message>
+        <source>Caves</source>
+        <translation>Caves</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>Rooms</translation>
+    </message>
+    <message>
+        <source>&amp;New seed</source>
+        <translation>&amp;New seed</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Generate</translation>
+    </message>
+    <message>
+        <source>As many as suit the size</source>
+        <translation>As many as suit the size</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation>&amp;Kind:</translation>
+    </message>
+    <message>
+        <source>&amp;Seed:</source>
+        <translation>&amp;Seed:</translation>
+    </message>
+    <message>
+        <source>&amp;Loops:</source>
+        <translation>&amp;Loops:</translation>
+    </message>
+    <message>
+        <source>&amp;Coins:</source>
+        <translation>&amp;Coins:</translation>
+    </message>
+    <message>
+        <source>&amp;Enemies:</source>
+        <translation>&amp;Enemies:</translation>
+    </message>
+    <message>
+        <source>%1 × %2 cells</source>
+        <translation>%1 × %2 cells</translation>
     </message>
 </context>
 <context>
@@ -703,6 +828,45 @@
     <message>
         <source>Too many open files</source>
         <translation>Too many open files</translation>
+    </message>
+</context>
+<context>
+    <name>LevelFilter</name>
+    <message>
+        <source>line %1, column %2: «%3» is no element</source>
+        <translation>line %1, column %2: “%3” is no element</translation>
+    </message>
+    <message>
+        <source>it gave %1 rows of up to %2 cells for %3 rows of %4</source>
+        <translation>it gave %1 rows of up to %2 cells for %3 rows of %4</translation>
+    </message>
+    <message>
+        <source>The filter could not start: %1</source>
+        <translation>The filter could not start: %1</translation>
+    </message>
+    <message>
+        <source>The filter took too long and was stopped.</source>
+        <translation>The filter took too long and was stopped.</translation>
+    </message>
+    <message>
+        <source>The filter printed more than the range holds and was stopped.</source>
+        <translation>The filter printed more than the range holds and was stopped.</translation>
+    </message>
+    <message>
+        <source>The filter failed with exit status %1.</source>
+        <translation>The filter failed with exit status %1.</translation>
+    </message>
+    <message>
+        <source>The filter crashed.</source>
+        <translation>The filter crashed.</translation>
+    </message>
+    <message>
+        <source>The filter was stopped.</source>
+        <translation>The filter was stopped.</translation>
+    </message>
+    <message>
+        <source>The filter's output is no range: %1</source>
+        <translation>The filter's output is no range: %1</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1225,37 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ScatterDialog</name>
+    <message>
+        <source>Scatter</source>
+        <translation>Scatter</translation>
+    </message>
+    <message>
+        <source>Coins</source>
+        <translation>Coins</translation>
+    </message>
+    <message>
+        <source>Enemies</source>
+        <translation>Enemies</translation>
+    </message>
+    <message>
+        <source>&amp;Element:</source>
+        <translation>&amp;Element:</translation>
+    </message>
+    <message>
+        <source>&amp;How many:</source>
+        <translation>&amp;How many:</translation>
+    </message>
+    <message>
+        <source>&amp;Seed:</source>
+        <translation>&amp;Seed:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n free cells a hero reaches.</source>
+        <translation><numerusform>%n free cell a hero reaches.</numerusform><numerusform>%n free cells a hero reaches.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -1470,6 +1665,30 @@
         <source>Stamp</source>
         <translation>Stamp</translation>
     </message>
+    <message>
+        <source>Generate maze</source>
+        <translation>Generate maze</translation>
+    </message>
+    <message>
+        <source>Generate caves</source>
+        <translation>Generate caves</translation>
+    </message>
+    <message>
+        <source>Generate rooms</source>
+        <translation>Generate rooms</translation>
+    </message>
+    <message>
+        <source>Scatter coins</source>
+        <translation>Scatter coins</translation>
+    </message>
+    <message>
+        <source>Scatter enemies</source>
+        <translation>Scatter enemies</translation>
+    </message>
+    <message>
+        <source>Filter: %1</source>
+        <translation>Filter: %1</translation>
+    </message>
 </context>
 <context>
     <name>ViewCommands</name>
@@ -1668,10 +1887,6 @@
         <translation>Merge OURS and THEIRS from BASE cell by cell, as git's merge driver: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Exit status: 0 merged, 1 conflicts (kept beside the level), 2 trouble.</translation>
     </message>
     <message>
-        <source>With --merge: the file the merged level is saved to; without it, standard output.</source>
-        <translation>With --merge: the file the merged level is saved to; without it, standard output.</translation>
-    </message>
-    <message>
         <source>OUT</source>
         <translation>OUT</translation>
     </message>
@@ -1714,6 +1929,94 @@
     <message>
         <source>Ask for a folder to show as a level set, in the running editor where one runs.</source>
         <translation>Ask for a folder to show as a level set, in the running editor where one runs.</translation>
+    </message>
+    <message>
+        <source>--generate takes maze, caves or rooms, not «%1»</source>
+        <translation>--generate takes maze, caves or rooms, not “%1”</translation>
+    </message>
+    <message>
+        <source>--generate takes KIND and OUT</source>
+        <translation>--generate takes KIND and OUT</translation>
+    </message>
+    <message>
+        <source>--size takes 3 to 255</source>
+        <translation>--size takes 3 to 255</translation>
+    </message>
+    <message>
+        <source>--coins and --enemies take 0 or more</source>
+        <translation>--coins and --enemies take 0 or more</translation>
+    </message>
+    <message>
+        <source>--braid takes 0 to 100</source>
+        <translation>--braid takes 0 to 100</translation>
+    </message>
+    <message>
+        <source>--seed takes a whole number 0 or more</source>
+        <translation>--seed takes a whole number 0 or more</translation>
+    </message>
+    <message>
+        <source>--filter takes COMMAND and one LEVEL</source>
+        <translation>--filter takes COMMAND and one LEVEL</translation>
+    </message>
+    <message>
+        <source>--timeout takes 1 to 3600 seconds</source>
+        <translation>--timeout takes 1 to 3600 seconds</translation>
+    </message>
+    <message>
+        <source>With --merge: the file the merged level is saved to; without it, standard output. With --filter: the file the level is saved to; without it, the level's own.</source>
+        <translation>With --merge: the file the merged level is saved to; without it, standard output. With --filter: the file the level is saved to; without it, the level's own.</translation>
+    </message>
+    <message>
+        <source>Write a new level made by KIND (maze, caves or rooms) to OUT, playable as made: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] [--enemies N] [--braid P] OUT.xml. Needs no display.</source>
+        <translation>Write a new level made by KIND (maze, caves or rooms) to OUT, playable as made: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] [--enemies N] [--braid P] OUT.xml. Needs no display.</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <translation>KIND</translation>
+    </message>
+    <message>
+        <source>With --generate: the level's side, 3 to 255.</source>
+        <translation>With --generate: the level's side, 3 to 255.</translation>
+    </message>
+    <message>
+        <source>With --generate: the seed; the same seed and settings make the same level. Without it, one is chosen and printed.</source>
+        <translation>With --generate: the seed; the same seed and settings make the same level. Without it, one is chosen and printed.</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>With --generate: how many coins.</source>
+        <translation>With --generate: how many coins.</translation>
+    </message>
+    <message>
+        <source>With --generate: how many enemies.</source>
+        <translation>With --generate: how many enemies.</translation>
+    </message>
+    <message>
+        <source>With --generate maze: the percentage of dead ends opened into loops, 0 to 100.</source>
+        <translation>With --generate maze: the percentage of dead ends opened into loops, 0 to 100.</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Put LEVEL's rows through COMMAND (no shell; %f and %d its path and folder) and save what it prints as the level: nibblor-editor --filter 'COMMAND' LEVEL.xml [-o OUT]. Exit status: the command's when it fails, 1 when its output is no level of that size.</source>
+        <translation>Put LEVEL's rows through COMMAND (no shell; %f and %d its path and folder) and save what it prints as the level: nibblor-editor --filter 'COMMAND' LEVEL.xml [-o OUT]. Exit status: the command's when it fails, 1 when its output is no level of that size.</translation>
+    </message>
+    <message>
+        <source>COMMAND</source>
+        <translation>COMMAND</translation>
+    </message>
+    <message>
+        <source>With --filter: the seconds the command may run, 1 to 3600.</source>
+        <translation>With --filter: the seconds the command may run, 1 to 3600.</translation>
+    </message>
+    <message>
+        <source>%1 %2 × %3, seed %4, %5 coins, %6 enemies</source>
+        <translation>%1 %2 × %3, seed %4, %5 coins, %6 enemies</translation>
     </message>
 </context>
 </TS>

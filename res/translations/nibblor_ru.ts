@@ -345,6 +345,29 @@
     </message>
 </context>
 <context>
+    <name>FilterDialog</name>
+    <message>
+        <source>Filter through a command</source>
+        <translation>Фильтр через команду</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source>The range's rows go to the command's standard input as text; what it prints becomes the range. No shell runs it: %f is the level's file, %d its folder.</source>
+        <translation>Строки выделения подаются команде на стандартный ввод текстом; то, что она выведет, становится выделением. Оболочка не запускается: %f — файл уровня, %d — его папка.</translation>
+    </message>
+    <message>
+        <source>&amp;Command:</source>
+        <translation>&amp;Команда:</translation>
+    </message>
+    <message>
+        <source>&amp;Wait at most:</source>
+        <translation>&amp;Ждать не дольше:</translation>
+    </message>
+</context>
+<context>
     <name>GameCommand</name>
     <message>
         <source>a ' quote is never closed</source>
@@ -357,6 +380,10 @@
     <message>
         <source>no game command is set</source>
         <translation>команда игры не задана</translation>
+    </message>
+    <message>
+        <source>no filter command is set</source>
+        <translation>команда фильтра не задана</translation>
     </message>
 </context>
 <context>
@@ -466,6 +493,104 @@
     <message>
         <source>The programs the game started were ended.</source>
         <translation>Программы, запущенные игрой, завершены.</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateCommands</name>
+    <message>
+        <source>Generate…</source>
+        <translation>Создать…</translation>
+    </message>
+    <message>
+        <source>Scatter…</source>
+        <translation>Разбросать…</translation>
+    </message>
+    <message>
+        <source>Filter through a command…</source>
+        <translation>Фильтр через команду…</translation>
+    </message>
+    <message>
+        <source>A range to generate into needs at least %1 × %1 cells.</source>
+        <translation>Для создания в выделении нужно не меньше %1 × %1 клеток.</translation>
+    </message>
+    <message>
+        <source>Generated with seed %1.</source>
+        <translation>Создано с зерном %1.</translation>
+    </message>
+    <message>
+        <source>No free cell a hero reaches is left here.</source>
+        <translation>Здесь не осталось свободных клеток, до которых доходит герой.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cell(s) scattered.</source>
+        <translation><numerusform>Разбросана %n клетка.</numerusform><numerusform>Разбросаны %n клетки.</numerusform><numerusform>Разбросано %n клеток.</numerusform></translation>
+    </message>
+    <message>
+        <source>Running «%1»…</source>
+        <translation>Выполняется «%1»…</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Остановить</translation>
+    </message>
+    <message>
+        <source>What it said on its error output:</source>
+        <translation>Что она вывела в поток ошибок:</translation>
+    </message>
+</context>
+<context>
+    <name>GenerateDialog</name>
+    <message>
+        <source>Maze</source>
+        <translation>Лабиринт</translation>
+    </message>
+    <message>
+        <source>Caves</source>
+        <translation>Пещеры</translation>
+    </message>
+    <message>
+        <source>Rooms</source>
+        <translation>Комнаты</translation>
+    </message>
+    <message>
+        <source>&amp;New seed</source>
+        <translation>&amp;Новое зерно</translation>
+    </message>
+    <message>
+        <source>Generate</source>
+        <translation>Создание уровня</translation>
+    </message>
+    <message>
+        <source>As many as suit the size</source>
+        <translation>Сколько подходит по размеру</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Предпросмотр</translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation>&amp;Вид:</translation>
+    </message>
+    <message>
+        <source>&amp;Seed:</source>
+        <translation>&amp;Зерно:</translation>
+    </message>
+    <message>
+        <source>&amp;Loops:</source>
+        <translation>&amp;Петли:</translation>
+    </message>
+    <message>
+        <source>&amp;Coins:</source>
+        <translation>&amp;Монеты:</translation>
+    </message>
+    <message>
+        <source>&amp;Enemies:</source>
+        <translation>&amp;Враги:</translation>
+    </message>
+    <message>
+        <source>%1 × %2 cells</source>
+        <translation>%1 × %2 клеток</translation>
     </message>
 </context>
 <context>
@@ -703,6 +828,45 @@
     <message>
         <source>Too many open files</source>
         <translation>Открыто слишком много файлов</translation>
+    </message>
+</context>
+<context>
+    <name>LevelFilter</name>
+    <message>
+        <source>line %1, column %2: «%3» is no element</source>
+        <translation>строка %1, столбец %2: «%3» — не элемент</translation>
+    </message>
+    <message>
+        <source>it gave %1 rows of up to %2 cells for %3 rows of %4</source>
+        <translation>он дал %1 строк до %2 клеток вместо %3 строк по %4</translation>
+    </message>
+    <message>
+        <source>The filter could not start: %1</source>
+        <translation>Фильтр не удалось запустить: %1</translation>
+    </message>
+    <message>
+        <source>The filter took too long and was stopped.</source>
+        <translation>Фильтр работал слишком долго и был остановлен.</translation>
+    </message>
+    <message>
+        <source>The filter printed more than the range holds and was stopped.</source>
+        <translation>Фильтр вывел больше, чем вмещает выделение, и был остановлен.</translation>
+    </message>
+    <message>
+        <source>The filter failed with exit status %1.</source>
+        <translation>Фильтр завершился с ошибкой, код выхода %1.</translation>
+    </message>
+    <message>
+        <source>The filter crashed.</source>
+        <translation>Фильтр аварийно завершился.</translation>
+    </message>
+    <message>
+        <source>The filter was stopped.</source>
+        <translation>Фильтр остановлен.</translation>
+    </message>
+    <message>
+        <source>The filter's output is no range: %1</source>
+        <translation>Вывод фильтра — не выделение: %1</translation>
     </message>
 </context>
 <context>
@@ -1061,6 +1225,37 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ScatterDialog</name>
+    <message>
+        <source>Scatter</source>
+        <translation>Разбросать</translation>
+    </message>
+    <message>
+        <source>Coins</source>
+        <translation>Монеты</translation>
+    </message>
+    <message>
+        <source>Enemies</source>
+        <translation>Враги</translation>
+    </message>
+    <message>
+        <source>&amp;Element:</source>
+        <translation>&amp;Элемент:</translation>
+    </message>
+    <message>
+        <source>&amp;How many:</source>
+        <translation>&amp;Сколько:</translation>
+    </message>
+    <message>
+        <source>&amp;Seed:</source>
+        <translation>&amp;Зерно:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n free cells a hero reaches.</source>
+        <translation><numerusform>%n свободная клетка, до которой доходит герой.</numerusform><numerusform>%n свободные клетки, до которых доходит герой.</numerusform><numerusform>%n свободных клеток, до которых доходит герой.</numerusform></translation>
     </message>
 </context>
 <context>
@@ -1470,6 +1665,30 @@
         <source>Stamp</source>
         <translation>штамп</translation>
     </message>
+    <message>
+        <source>Generate maze</source>
+        <translation>создание лабиринта</translation>
+    </message>
+    <message>
+        <source>Generate caves</source>
+        <translation>создание пещер</translation>
+    </message>
+    <message>
+        <source>Generate rooms</source>
+        <translation>создание комнат</translation>
+    </message>
+    <message>
+        <source>Scatter coins</source>
+        <translation>разброс монет</translation>
+    </message>
+    <message>
+        <source>Scatter enemies</source>
+        <translation>разброс врагов</translation>
+    </message>
+    <message>
+        <source>Filter: %1</source>
+        <translation>фильтр: %1</translation>
+    </message>
 </context>
 <context>
     <name>ViewCommands</name>
@@ -1668,10 +1887,6 @@
         <translation>Слить OURS и THEIRS от BASE по клеткам, как драйвер слияния git: nibblor-editor --merge BASE OURS THEIRS [-o OUT] [--name PATH]. Код выхода: 0 слито, 1 конфликты (сохранены рядом с уровнем), 2 ошибка.</translation>
     </message>
     <message>
-        <source>With --merge: the file the merged level is saved to; without it, standard output.</source>
-        <translation>С --merge: файл, в который сохраняется слитый уровень; без него — стандартный вывод.</translation>
-    </message>
-    <message>
         <source>OUT</source>
         <translation>OUT</translation>
     </message>
@@ -1714,6 +1929,94 @@
     <message>
         <source>Ask for a folder to show as a level set, in the running editor where one runs.</source>
         <translation>Спросить папку, чтобы показать её набор уровней, — в работающем редакторе, если он есть.</translation>
+    </message>
+    <message>
+        <source>--generate takes maze, caves or rooms, not «%1»</source>
+        <translation>--generate принимает maze, caves или rooms, а не «%1»</translation>
+    </message>
+    <message>
+        <source>--generate takes KIND and OUT</source>
+        <translation>--generate принимает KIND и OUT</translation>
+    </message>
+    <message>
+        <source>--size takes 3 to 255</source>
+        <translation>--size принимает от 3 до 255</translation>
+    </message>
+    <message>
+        <source>--coins and --enemies take 0 or more</source>
+        <translation>--coins и --enemies принимают 0 или больше</translation>
+    </message>
+    <message>
+        <source>--braid takes 0 to 100</source>
+        <translation>--braid принимает от 0 до 100</translation>
+    </message>
+    <message>
+        <source>--seed takes a whole number 0 or more</source>
+        <translation>--seed принимает целое число от 0</translation>
+    </message>
+    <message>
+        <source>--filter takes COMMAND and one LEVEL</source>
+        <translation>--filter принимает COMMAND и один LEVEL</translation>
+    </message>
+    <message>
+        <source>--timeout takes 1 to 3600 seconds</source>
+        <translation>--timeout принимает от 1 до 3600 секунд</translation>
+    </message>
+    <message>
+        <source>With --merge: the file the merged level is saved to; without it, standard output. With --filter: the file the level is saved to; without it, the level's own.</source>
+        <translation>С --merge: файл, в который сохраняется слитый уровень; без него — стандартный вывод. С --filter: файл, в который сохраняется уровень; без него — файл самого уровня.</translation>
+    </message>
+    <message>
+        <source>Write a new level made by KIND (maze, caves or rooms) to OUT, playable as made: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] [--enemies N] [--braid P] OUT.xml. Needs no display.</source>
+        <translation>Записать в OUT новый уровень вида KIND (maze, caves или rooms), проходимый сразу: nibblor-editor --generate KIND [--size N] [--seed S] [--coins N] [--enemies N] [--braid P] OUT.xml. Дисплей не нужен.</translation>
+    </message>
+    <message>
+        <source>KIND</source>
+        <translation>KIND</translation>
+    </message>
+    <message>
+        <source>With --generate: the level's side, 3 to 255.</source>
+        <translation>С --generate: сторона уровня, от 3 до 255.</translation>
+    </message>
+    <message>
+        <source>With --generate: the seed; the same seed and settings make the same level. Without it, one is chosen and printed.</source>
+        <translation>С --generate: зерно; то же зерно и те же настройки дают тот же уровень. Без него зерно выбирается и выводится.</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>With --generate: how many coins.</source>
+        <translation>С --generate: сколько монет.</translation>
+    </message>
+    <message>
+        <source>With --generate: how many enemies.</source>
+        <translation>С --generate: сколько врагов.</translation>
+    </message>
+    <message>
+        <source>With --generate maze: the percentage of dead ends opened into loops, 0 to 100.</source>
+        <translation>С --generate maze: процент тупиков, открытых в петли, от 0 до 100.</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>Put LEVEL's rows through COMMAND (no shell; %f and %d its path and folder) and save what it prints as the level: nibblor-editor --filter 'COMMAND' LEVEL.xml [-o OUT]. Exit status: the command's when it fails, 1 when its output is no level of that size.</source>
+        <translation>Пропустить строки LEVEL через COMMAND (без оболочки; %f и %d — его путь и папка) и сохранить её вывод как уровень: nibblor-editor --filter 'COMMAND' LEVEL.xml [-o OUT]. Код выхода: код команды, если она завершилась с ошибкой, 1, если её вывод — не уровень того же размера.</translation>
+    </message>
+    <message>
+        <source>COMMAND</source>
+        <translation>COMMAND</translation>
+    </message>
+    <message>
+        <source>With --filter: the seconds the command may run, 1 to 3600.</source>
+        <translation>С --filter: сколько секунд может работать команда, от 1 до 3600.</translation>
+    </message>
+    <message>
+        <source>%1 %2 × %3, seed %4, %5 coins, %6 enemies</source>
+        <translation>%1 %2 × %3, зерно %4, монет: %5, врагов: %6</translation>
     </message>
 </context>
 </TS>

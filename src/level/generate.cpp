@@ -38,6 +38,13 @@ template <class T> void shuffle(std::vector<T> &list, LevelRandom &random) {
     for (std::size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[std::size_t(random.below(int(i)))]);
 }
 
+// The first count places of list drawn at random from all of it.
+template <class T> void shuffle_first(std::vector<T> &list, std::size_t count, LevelRandom &random) {
+    count = std::min(count, list.size());
+    for (std::size_t i = 0; i < count; ++i)
+        std::swap(list[i], list[i + std::size_t(random.below(int(list.size() - i)))]);
+}
+
 // A recursive backtracker over the odd cells, then dead ends opened by braid percent.
 void carve_maze(Level &level, LevelRandom &random, int braid) {
     const int cols = (level.columns - 1) / 2, rows = (level.rows - 1) / 2;
@@ -160,17 +167,30 @@ void carve_caves(Level &level, LevelRandom &random) {
     const int cols = level.columns, rows = level.rows;
     for (int c = 1; c < cols - 1; ++c)
         for (int r = 1; r < rows - 1; ++r) level.at(c, r) = random.below(100) < 42 ? 'w' : '.';
-    Level next = level;
+    // The walls around each cell as sums of three-cell columns: a few
+    // additions a cell, not a look at eight neighbours.
+    const std::size_t n = level.cells.size(), R = std::size_t(rows);
+    std::vector<std::uint8_t> wall(n), column(n);
+    for (std::size_t i = 0; i < n; ++i) wall[i] = level.cells[i] == 'w';
     for (int round = 0; round < 4; ++round) {
-        for (int c = 1; c < cols - 1; ++c)
-            for (int r = 1; r < rows - 1; ++r) {
-                int walls = 0;
-                for (int dc = -1; dc <= 1; ++dc)
-                    for (int dr = -1; dr <= 1; ++dr) walls += (dc || dr) && level.at(c + dc, r + dr) == 'w';
-                next.at(c, r) = walls >= 5 ? 'w' : walls <= 3 ? '.' : level.at(c, r);
+        for (std::size_t c = 0; c < std::size_t(cols); ++c) {
+            const std::uint8_t *w = wall.data() + c * R;
+            std::uint8_t *v = column.data() + c * R;
+            v[0] = std::uint8_t(w[0] + w[1]);
+            for (std::size_t r = 1; r + 1 < R; ++r) v[r] = std::uint8_t(w[r - 1] + w[r] + w[r + 1]);
+            v[R - 1] = std::uint8_t(w[R - 2] + w[R - 1]);
+        }
+        for (std::size_t c = 1; c + 1 < std::size_t(cols); ++c) {
+            const std::uint8_t *left = column.data() + (c - 1) * R, *mid = column.data() + c * R,
+                               *right = column.data() + (c + 1) * R;
+            std::uint8_t *w = wall.data() + c * R;
+            for (std::size_t r = 1; r + 1 < R; ++r) {
+                const int around = left[r] + mid[r] + right[r] - w[r];
+                w[r] = around >= 5 ? 1 : around <= 3 ? 0 : w[r];
             }
-        std::swap(level.cells, next.cells);
+        }
     }
+    for (std::size_t i = 0; i < n; ++i) level.cells[i] = wall[i] ? 'w' : '.';
     join_regions(level, random);
 }
 
@@ -183,7 +203,7 @@ void carve_rooms(Level &level, LevelRandom &random) {
     };
     std::vector<Room> rooms;
     const int widest = std::clamp((cols - 2) / 3, 3, 12), tallest = std::clamp((rows - 2) / 3, 3, 12);
-    const int tries = (cols - 2) * (rows - 2) / 20 + 8;
+    const int tries = (cols - 2) * (rows - 2) / 60 + 8;
     for (int t = 0; t < tries; ++t) {
         const int width = std::min(cols - 2, 3 + random.below(widest - 2));
         const int height = std::min(rows - 2, 3 + random.below(tallest - 2));
@@ -248,12 +268,15 @@ Level generate_level(const GenerateSettings &settings) {
         level.cells[middle] = '.';
         free.push_back(middle);
     }
-    shuffle(free, random);
+    const int floor = int(free.size());
+    const int coins = settings.coins >= 0 ? settings.coins : floor / 25;
+    const int enemies = settings.enemies >= 0 ? settings.enemies : floor / 80;
+    // Only as many cells drawn as are placed.
+    shuffle_first(free, std::size_t(std::max(0, int(settings.hero) + coins + enemies)), random);
     std::size_t used = 0;
     if (settings.hero) place(level, free, used, 'p', 1);
-    const int floor = int(free.size());
-    place(level, free, used, 'c', settings.coins >= 0 ? settings.coins : floor / 25);
-    place(level, free, used, 'b', settings.enemies >= 0 ? settings.enemies : floor / 80);
+    place(level, free, used, 'c', coins);
+    place(level, free, used, 'b', enemies);
     return level;
 }
 
