@@ -5,6 +5,7 @@
 //   make_screenshots DIR [--dark]
 #include "dark_palette.h"
 #include "editor_fixture.h"
+#include "level_files.h"
 #include "check/language.h"
 #include "level/conflicts_file.h"
 #include "level/level_file.h"
@@ -42,11 +43,6 @@ Level designed_level() {
     for (int r = 0; r < row_count; ++r)
         for (int c = 0; c < cols; ++c) level.at(c, r) = rows[r][c];
     return level;
-}
-
-bool write(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool save_shot(QWidget *window, const QString &path) {
@@ -89,7 +85,7 @@ int main(int argc, char **argv) {
         Editor editor;
         if (!editor.shown) return 1;
         const QString path = QDir(folder).filePath(QStringLiteral("level1.xml"));
-        ok &= write(path, QByteArray::fromStdString(write_level(designed)));
+        ok &= put(path, QByteArray::fromStdString(write_level(designed)));
         FormMain->open_level(path);
         FormMain->resize(700, 560);
         FormMain->selection()->set(QPoint(14, 7), QPoint(17, 9));
@@ -99,8 +95,8 @@ int main(int argc, char **argv) {
         Level merged = designed;
         const std::vector<Conflict> conflicts = {{{15, 8}, 'c', 'b', '.'}, {{16, 8}, 'c', 'w', '.'}};
         const QString conflicted = QDir(work.path()).filePath(QStringLiteral("merged.xml"));
-        ok &= write(conflicted, QByteArray::fromStdString(write_level(merged)));
-        ok &= write(conflicted + ".conflicts", QByteArray::fromStdString(write_conflicts(conflicts, merged)));
+        ok &= put(conflicted, QByteArray::fromStdString(write_level(merged)));
+        ok &= put(conflicted + ".conflicts", QByteArray::fromStdString(write_conflicts(conflicts, merged)));
         FormMain->open_level(conflicted);
         FormMain->selection()->set(QPoint(15, 8), QPoint(15, 8));
         FormMain->command(QStringLiteral("view.problems"))->setChecked(true);
@@ -112,7 +108,7 @@ int main(int argc, char **argv) {
         Level level = designed;
         for (int c = 1; c < level.columns - 1; c += i) level.at(c, 5 + i % 6) = i % 3 ? 'c' : 'w';
         if (i == 5) level.at(20, 14) = 'p'; // one with a problem to show
-        ok &= write(QDir(folder).filePath(QStringLiteral("level%1.xml").arg(i)), QByteArray::fromStdString(write_level(level)));
+        ok &= put(QDir(folder).filePath(QStringLiteral("level%1.xml").arg(i)), QByteArray::fromStdString(write_level(level)));
     }
     {
         LevelSetWindow set(folder);
@@ -120,9 +116,10 @@ int main(int argc, char **argv) {
         set.show();
         if (!QTest::qWaitForWindowExposed(&set, patience_ms)) return 1;
         // Every picture read before the picture is taken.
-        QDeadlineTimer deadline(patience_ms);
-        while ((set.model->rowCount() < 8 || !set.model->all_read() || set.model->pictures_kept() < 8) && !deadline.hasExpired()) QTest::qWait(10);
-        if (!set.model->all_read()) {
+        const bool read = QTest::qWaitFor(
+            [&] { return set.model->rowCount() == 8 && set.model->all_read() && set.model->pictures_kept() == 8; },
+            patience_ms);
+        if (!read) {
             std::fprintf(stderr, "make_screenshots: the level set was never read\n");
             return 1;
         }

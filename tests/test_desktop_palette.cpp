@@ -2,6 +2,7 @@
 // its picture, whether the palette was dark at the start or turned dark later.
 #include "dark_palette.h"
 #include "editor_fixture.h"
+#include "level_files.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "document/change_marks.h"
@@ -90,9 +91,7 @@ void TestDesktopPalette::a_dark_desktop_stays_legible() {
     level.at(4, 1) = 'c';
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("level.xml"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray::fromStdString(write_level(level))) > 0);
-    file.close();
+    QVERIFY(put(path, QByteArray::fromStdString(write_level(level))));
     FormMain->open_level(path);
     FormMain->changes()->set_shown(true);
     if (!dark_at_start) {

@@ -23,21 +23,20 @@ bool save(const Level &level, const std::string &path, std::ostream &out) {
     }
 }
 
-int count(const Level &level, char code) { return int(std::count(level.cells.begin(), level.cells.end(), code)); }
-
 } // namespace
 
 int generate_level_file(const GenerateSettings &settings, const std::string &out_path, std::ostream &out) {
     const Level level = generate_level(settings);
     if (!save(level, out_path, out)) return 1;
+    const CodeCounts counts = count_codes(level.cells);
     out << printable(out_path) << ": "
         << say(QT_TRANSLATE_NOOP("main", "%1 %2 × %3, seed %4, %5 coins, %6 enemies"))
                .arg(QString::fromLatin1(kind_name(settings.kind).data(), qsizetype(kind_name(settings.kind).size())))
                .arg(level.columns)
                .arg(level.rows)
                .arg(settings.seed)
-               .arg(count(level, 'c'))
-               .arg(count(level, 'b'))
+               .arg(counts['c'])
+               .arg(counts['b'])
                .toStdString()
         << '\n';
     return 0;
@@ -64,7 +63,6 @@ int filter_level_file(const QString &command, const std::string &level_path, con
         out << printable(level_path) << ": " << LevelFilter::describe(result).toStdString() << '\n';
         return result.failure == FilterResult::Failure::exit_status ? result.exit_code : 1;
     }
-    for (int r = 0; r < level.rows; ++r)
-        for (int c = 0; c < level.columns; ++c) level.at(c, r) = result.rows[std::size_t(r)][std::size_t(c)];
+    paste(level, {0, 0}, result.rows);
     return save(level, out_path.empty() ? level_path : out_path, out) ? 0 : 1;
 }

@@ -127,7 +127,6 @@ void GenerateCommands::filter() {
     // The level may have changed meanwhile: only a level still as it was takes the output.
     if (document->level().cells != before.cells) return;
     Level after = before;
-    for (int r = 0; r < into.height(); ++r)
-        for (int c = 0; c < into.width(); ++c) after.at(into.left() + c, into.top() + r) = result.rows[std::size_t(r)][std::size_t(c)];
+    paste(after, {into.left(), into.top()}, result.rows);
     document->change_to(after, into, QCoreApplication::translate("UndoStep", "Filter: %1").arg(QFileInfo(launch.program).fileName()));
 }

@@ -4,7 +4,6 @@
 #include "level/level.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>

@@ -11,6 +11,21 @@ constexpr std::array<std::pair<int, int>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0,
 
 bool inside(const Level &level, int c, int r) { return c >= 0 && r >= 0 && c < level.columns && r < level.rows; }
 
+// Marks with mark every cell that is no wall joined to those queue holds
+// (marked already), through the four sides.
+template <class Mark> void spread(const Level &level, std::vector<std::size_t> &queue, std::vector<Mark> &seen, Mark mark) {
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int c = int(queue[next] / std::size_t(level.rows)), r = int(queue[next] % std::size_t(level.rows));
+        for (auto [dc, dr] : steps) {
+            if (!inside(level, c + dc, r + dr)) continue;
+            const std::size_t i = level.index(c + dc, r + dr);
+            if (seen[i] || level.cells[i] == 'w') continue;
+            seen[i] = mark;
+            queue.push_back(i);
+        }
+    }
+}
+
 // The cells a hero reaches, by index; with no hero, every cell that is no wall.
 std::vector<char> reached_cells(const Level &level) {
     std::vector<char> seen(level.cells.size(), 0);
@@ -21,16 +36,7 @@ std::vector<char> reached_cells(const Level &level) {
         for (std::size_t i = 0; i < level.cells.size(); ++i) seen[i] = level.cells[i] != 'w';
         return seen;
     }
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const int c = int(queue[next] / std::size_t(level.rows)), r = int(queue[next] % std::size_t(level.rows));
-        for (auto [dc, dr] : steps) {
-            if (!inside(level, c + dc, r + dr)) continue;
-            const std::size_t i = level.index(c + dc, r + dr);
-            if (seen[i] || level.cells[i] == 'w') continue;
-            seen[i] = 1;
-            queue.push_back(i);
-        }
-    }
+    spread(level, queue, seen, char(1));
     return seen;
 }
 
@@ -112,16 +118,7 @@ int number_regions(const Level &level, std::vector<int> &region) {
         if (level.cells[start] == 'w' || region[start]) continue;
         region[start] = ++count;
         queue.assign(1, start);
-        for (std::size_t next = 0; next < queue.size(); ++next) {
-            const int c = int(queue[next] / std::size_t(level.rows)), r = int(queue[next] % std::size_t(level.rows));
-            for (auto [dc, dr] : steps) {
-                if (!inside(level, c + dc, r + dr)) continue;
-                const std::size_t i = level.index(c + dc, r + dr);
-                if (region[i] || level.cells[i] == 'w') continue;
-                region[i] = count;
-                queue.push_back(i);
-            }
-        }
+        spread(level, queue, region, count);
     }
     return count;
 }
