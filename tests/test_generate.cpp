@@ -21,7 +21,7 @@ private slots:
 
 // Three levels as seed 42 made them when the generators were written.
 #define MAZE_42 "wwwwwwwwwww|wp........w|w.wwwwwww.w|w.w...w.w.w|w.www.w.wcw|w.....w...w|wwwwwwwwwww|"
-#define CAVES_42 "wwwwwwwwwwww|wwwwwwwwwwww|wwww.....www|wwww....p.ww|wwww......ww|wwwwww....ww|wwwwwwwwwwww|wwwwwwwwwwww|"
+#define CAVES_42 "wwwwwwwwwwwwwwwwwwww|wwwwwwwwwwwwwwww..ww|wwwwwwwwwwwww.cc...w|wwwwwwww.wwww.w....w|wwwwwww...www.ww..ww|wwwwwww....ww.wwwwww|wwwwww........wwwwww|wwwwww........wwwwww|wwwww............pww|wwwww.........ww..ww|wwwwww........wwwwww|wwwwwwwwc....wwwwwww|wwwwwwwwwwwwwwwwwwww|"
 #define ROOMS_42 "wwwwwwwwwwwwww|wwwwwwwwwwwwww|wwwwwwww...www|wwww.......www|ww....ww...www|ww.c..wwwwwwww|ww...pwwwwwwww|wwwwwwwwwwwwww|wwwwwwwwwwwwww|"
 
 namespace {
@@ -131,7 +131,7 @@ void TestGenerate::settings_are_kept() {
 void TestGenerate::a_seed_is_the_same_level_everywhere() {
     // These bytes were made once; any machine, compiler or standard library must make them again.
     const Level maze = generate_level({.kind = LevelKind::maze, .columns = 11, .rows = 7, .seed = 42});
-    const Level caves = generate_level({.kind = LevelKind::caves, .columns = 12, .rows = 8, .seed = 42});
+    const Level caves = generate_level({.kind = LevelKind::caves, .columns = 20, .rows = 13, .seed = 42});
     const Level rooms = generate_level({.kind = LevelKind::rooms, .columns = 14, .rows = 9, .seed = 42});
     const auto rows_of = [](const Level &level) {
         QString text;

@@ -109,85 +109,154 @@ void carve_between(Level &level, int c0, int r0, int c1, int r1, bool across_fir
     else down(c0), across(r1);
 }
 
-// The floor's regions by index, 0 for walls, numbered from 1 in the order met; how many.
-int number_regions(const Level &level, std::vector<int> &region) {
-    region.assign(level.cells.size(), 0);
-    int count = 0;
-    std::vector<std::size_t> queue;
-    for (std::size_t start = 0; start < level.cells.size(); ++start) {
-        if (level.cells[start] == 'w' || region[start]) continue;
-        region[start] = ++count;
-        queue.assign(1, start);
-        spread(level, queue, region, count);
-    }
-    return count;
-}
-
 // Every region of floor joined to the largest by a passage to one of its cells;
-// a region of a few cells is walled up instead.
+// a region of a few cells is walled up instead. The regions are found as runs
+// of floor down each column, joined where they touch the runs beside them.
 void join_regions(Level &level, LevelRandom &random) {
-    std::vector<int> region;
-    const int count = number_regions(level, region);
-    if (count <= 1) return;
-    std::vector<int> size(std::size_t(count) + 1, 0);
-    std::vector<std::size_t> first(std::size_t(count) + 1, 0);
-    for (std::size_t i = region.size(); i-- > 0;)
-        if (region[i]) ++size[std::size_t(region[i])], first[std::size_t(region[i])] = i;
-    const int largest = int(std::max_element(size.begin() + 1, size.end()) - size.begin());
-    std::vector<std::size_t> main_cells;
-    for (std::size_t i = 0; i < region.size(); ++i)
-        if (region[i] == largest) main_cells.push_back(i);
+    struct Run {
+        int col, top, end; // rows top to end - 1
+        int parent;
+    };
+    std::vector<Run> runs;
+    const auto root = [&runs](int i) {
+        while (runs[std::size_t(i)].parent != i) i = runs[std::size_t(i)].parent = runs[std::size_t(runs[std::size_t(i)].parent)].parent;
+        return i;
+    };
+    std::size_t before = 0; // the previous column's first run
+    for (int c = 0; c < level.columns; ++c) {
+        const std::size_t first = runs.size();
+        const char *cells = level.cells.data() + level.index(c, 0);
+        for (int r = 0; r < level.rows;) {
+            if (cells[r] == 'w') {
+                ++r;
+                continue;
+            }
+            const int top = r;
+            while (r < level.rows && cells[r] != 'w') ++r;
+            runs.push_back({c, top, r, int(runs.size())});
+        }
+        // Joined to the runs of the column before that share a row with them.
+        for (std::size_t i = before, j = first; i < first && j < runs.size();) {
+            if (runs[i].top < runs[j].end && runs[j].top < runs[i].end) {
+                const int x = root(int(i)), y = root(int(j));
+                if (x != y) runs[std::size_t(std::max(x, y))].parent = std::min(x, y);
+            }
+            if (runs[i].end < runs[j].end) ++i;
+            else ++j;
+        }
+        before = first;
+    }
+    if (runs.empty()) return;
+    // Each region's size, and its runs in the order of their cells.
+    std::vector<int> size(runs.size(), 0), region(runs.size());
+    std::vector<int> order; // each region's root, by its first cell
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        region[i] = root(int(i));
+        if (size[std::size_t(region[i])] == 0) order.push_back(region[i]);
+        size[std::size_t(region[i])] += runs[i].end - runs[i].top;
+    }
+    if (order.size() <= 1) return;
+    int largest = order.front();
+    for (int r : order)
+        if (size[std::size_t(r)] > size[std::size_t(largest)]) largest = r;
     // The few-cell regions walled up first: a passage carved later may cross where they were.
-    for (std::size_t i = 0; i < region.size(); ++i)
-        if (region[i] && region[i] != largest && size[std::size_t(region[i])] < 4) level.cells[i] = 'w';
-    for (int k = 1; k <= count; ++k) {
+    std::vector<std::size_t> main_runs;
+    std::vector<int> main_before; // the largest region's cells before each of its runs
+    int main_size = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (region[i] == largest) {
+            main_runs.push_back(i);
+            main_before.push_back(main_size);
+            main_size += runs[i].end - runs[i].top;
+        } else if (size[std::size_t(region[i])] < 4) {
+            for (int r = runs[i].top; r < runs[i].end; ++r) level.at(runs[i].col, r) = 'w';
+        }
+    }
+    // The k-th cell of the largest region, in the level's order of cells.
+    const auto main_cell = [&](int k) {
+        const std::size_t at = std::size_t(std::upper_bound(main_before.begin(), main_before.end(), k) - main_before.begin() - 1);
+        const Run &run = runs[main_runs[at]];
+        return std::pair{run.col, run.top + k - main_before[at]};
+    };
+    for (int k : order) {
         if (k == largest || size[std::size_t(k)] < 4) continue;
-        const std::size_t from = first[std::size_t(k)];
-        const int c0 = int(from / std::size_t(level.rows)), r0 = int(from % std::size_t(level.rows));
+        const int c0 = runs[std::size_t(k)].col, r0 = runs[std::size_t(k)].top; // a root is its region's first run
         // The nearest of a few cells of the largest region, so passages stay short.
-        std::size_t best = main_cells[std::size_t(random.below(int(main_cells.size())))];
+        auto best = main_cell(random.below(main_size));
         int best_distance = 1 << 30;
         for (int tries = 0; tries < 24; ++tries) {
-            const std::size_t to = main_cells[std::size_t(random.below(int(main_cells.size())))];
-            const int c1 = int(to / std::size_t(level.rows)), r1 = int(to % std::size_t(level.rows));
+            const auto [c1, r1] = main_cell(random.below(main_size));
             const int distance = std::abs(c1 - c0) + std::abs(r1 - r0);
-            if (distance < best_distance) best_distance = distance, best = to;
+            if (distance < best_distance) best_distance = distance, best = {c1, r1};
         }
-        carve_between(level, c0, r0, int(best / std::size_t(level.rows)), int(best % std::size_t(level.rows)),
-                      random.below(2) == 0);
+        carve_between(level, c0, r0, best.first, best.second, random.below(2) == 0);
     }
 }
 
-// Cellular caves: two of five cells walls at first, smoothed four times by
+// A column of up to 256 cells as bits.
+struct Column {
+    static constexpr std::size_t words = 4;
+    std::uint64_t w[words] = {};
+    void set(std::size_t r) { w[r >> 6] |= std::uint64_t(1) << (r & 63); }
+    bool test(std::size_t r) const { return w[r >> 6] >> (r & 63) & 1; }
+};
+
+// Cellular caves: about two of five cells walls at first, smoothed four times by
 // the count of walls around each cell, the border counted as wall.
 void carve_caves(Level &level, LevelRandom &random) {
     const int cols = level.columns, rows = level.rows;
-    for (int c = 1; c < cols - 1; ++c)
-        for (int r = 1; r < rows - 1; ++r) level.at(c, r) = random.below(100) < 42 ? 'w' : '.';
-    // The walls around each cell as sums of three-cell columns: a few
-    // additions a cell, not a look at eight neighbours.
-    const std::size_t n = level.cells.size(), R = std::size_t(rows);
-    std::vector<std::uint8_t> wall(n), column(n);
-    for (std::size_t i = 0; i < n; ++i) wall[i] = level.cells[i] == 'w';
-    for (int round = 0; round < 4; ++round) {
-        for (std::size_t c = 0; c < std::size_t(cols); ++c) {
-            const std::uint8_t *w = wall.data() + c * R;
-            std::uint8_t *v = column.data() + c * R;
-            v[0] = std::uint8_t(w[0] + w[1]);
-            for (std::size_t r = 1; r + 1 < R; ++r) v[r] = std::uint8_t(w[r - 1] + w[r] + w[r + 1]);
-            v[R - 1] = std::uint8_t(w[R - 2] + w[R - 1]);
-        }
-        for (std::size_t c = 1; c + 1 < std::size_t(cols); ++c) {
-            const std::uint8_t *left = column.data() + (c - 1) * R, *mid = column.data() + c * R,
-                               *right = column.data() + (c + 1) * R;
-            std::uint8_t *w = wall.data() + c * R;
-            for (std::size_t r = 1; r + 1 < R; ++r) {
-                const int around = left[r] + mid[r] + right[r] - w[r];
-                w[r] = around >= 5 ? 1 : around <= 3 ? 0 : w[r];
-            }
+    // Each column's walls as bits, row r bit r; every cell's eight neighbours
+    // counted at once by adders on whole words. A cell is a wall at first when
+    // its byte of a random word is under 108: 42%, eight cells a draw.
+    const std::size_t R = std::size_t(rows);
+    std::vector<Column> wall(static_cast<std::size_t>(cols));
+    for (Column *edge : {&wall.front(), &wall.back()}) edge->w[0] = edge->w[1] = edge->w[2] = edge->w[3] = ~std::uint64_t(0);
+    for (std::size_t c = 1; c + 1 < std::size_t(cols); ++c) {
+        Column &column = wall[c];
+        column.set(0);
+        column.set(R - 1);
+        std::uint64_t draw = 0;
+        for (std::size_t r = 1; r + 1 < R; ++r, draw >>= 8) {
+            if ((r - 1) % 8 == 0) draw = random.next();
+            column.w[r >> 6] |= std::uint64_t((draw & 0xff) < 108) << (r & 63);
         }
     }
-    for (std::size_t i = 0; i < n; ++i) level.cells[i] = wall[i] ? 'w' : '.';
+    Column border, interior; // the top and bottom rows stay walls
+    border.set(0);
+    border.set(R - 1);
+    for (std::size_t r = 1; r + 1 < R; ++r) interior.set(r);
+    std::vector<Column> next = wall;
+    for (int round = 0; round < 4; ++round) {
+        for (std::size_t c = 1; c + 1 < std::size_t(cols); ++c) {
+            const Column &left = wall[c - 1], &mid = wall[c], &right = wall[c + 1];
+            for (std::size_t k = 0; k < Column::words; ++k) {
+                const auto up = [k](const Column &x) { return x.w[k] << 1 | (k ? x.w[k - 1] >> 63 : 0); };
+                const auto down = [k](const Column &x) { return x.w[k] >> 1 | (k + 1 < Column::words ? x.w[k + 1] << 63 : 0); };
+                const std::uint64_t in[8] = {up(left), left.w[k], down(left), up(mid), down(mid), up(right), right.w[k], down(right)};
+                // The count of eight one-bit inputs, bit by bit: ones, twos, fours, eights.
+                const auto add = [](std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t &carry) {
+                    carry = (a & b) | (c & (a ^ b));
+                    return a ^ b ^ c;
+                };
+                std::uint64_t c1, c2, c4, c5;
+                const std::uint64_t s1 = add(in[0], in[1], in[2], c1), s2 = add(in[3], in[4], in[5], c2);
+                const std::uint64_t s3 = in[6] ^ in[7], c3 = in[6] & in[7];
+                const std::uint64_t ones = add(s1, s2, s3, c4);
+                const std::uint64_t t = add(c1, c2, c3, c5);
+                const std::uint64_t twos = t ^ c4, c6 = t & c4;
+                const std::uint64_t fours = c5 ^ c6, eights = c5 & c6;
+                const std::uint64_t five_or_more = eights | (fours & (twos | ones));
+                const std::uint64_t just_four = ~eights & fours & ~twos & ~ones;
+                next[c].w[k] = ((five_or_more | (just_four & mid.w[k])) & interior.w[k]) | border.w[k];
+            }
+        }
+        std::swap(wall, next);
+    }
+    for (int c = 1; c < cols - 1; ++c) {
+        char *cells = level.cells.data() + level.index(c, 0);
+        const Column &column = wall[std::size_t(c)];
+        for (std::size_t r = 1; r + 1 < R; ++r) cells[r] = column.test(r) ? 'w' : '.';
+    }
     join_regions(level, random);
 }
 
@@ -258,6 +327,7 @@ Level generate_level(const GenerateSettings &settings) {
     case LevelKind::rooms: carve_rooms(level, random); break;
     }
     std::vector<std::size_t> free;
+    free.reserve(level.cells.size());
     for (std::size_t i = 0; i < level.cells.size(); ++i)
         if (level.cells[i] == '.') free.push_back(i);
     if (free.empty()) { // a cave all walls: its middle is floor
