@@ -890,6 +890,7 @@ void TestTools::making_commands_through_the_window_data() {
     QTest::addColumn<QString>("shown"); // what the error box says, when one comes
     QTest::newRow("generate caves") << "level.generate" << "Generate caves" << "";
     QTest::newRow("scatter enemies") << "range.scatter" << "Scatter enemies" << "";
+    QTest::newRow("scatter enemies by density") << "range.scatter" << "Scatter enemies" << "";
     QTest::newRow("filter the range") << "range.filter" << "Filter: tr" << "";
     QTest::newRow("a failing filter") << "range.filter" << "" << "The filter failed with exit status 4.";
 }
@@ -913,7 +914,9 @@ void TestTools::making_commands_through_the_window() {
             QVERIFY(!g->preview->pixmap().isNull());
         } else if (auto *s = qobject_cast<ScatterDialog *>(d)) {
             s->element->setCurrentIndex(1);
-            s->how_many->setValue(4);
+            // Half of the 59 free cells the hero reaches, or four.
+            if (QByteArray(QTest::currentDataTag()).contains("density")) s->density->setValue(50);
+            else s->how_many->setValue(4);
         } else if (auto *f = qobject_cast<FilterDialog *>(d)) {
             QTest::keyClick(f->command_edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f->command_edit, shown.isEmpty() ? "tr w c" : "sh -c 'echo broken >&2; exit 4'");
@@ -948,7 +951,8 @@ void TestTools::making_commands_through_the_window() {
     if (id == "level.generate")
         QCOMPARE(after.cells, generate_level({.kind = LevelKind::caves, .columns = 12, .rows = 10, .seed = 5}).cells);
     if (id == "range.scatter") {
-        QCOMPARE(int(std::count(after.cells.begin(), after.cells.end(), 'b')), 4);
+        const bool by_density = QByteArray(QTest::currentDataTag()).contains("density");
+        QCOMPARE(int(std::count(after.cells.begin(), after.cells.end(), 'b')), by_density ? 29 : 4);
         for (int c = 6; c < 12; ++c)
             for (int r = 0; r < 10; ++r) QVERIFY2(after.at(c, r) != 'b', "an enemy past the wall no hero crosses");
     }

@@ -287,7 +287,7 @@ ru_of_en.update({
     'The filter crashed.': 'Фильтр аварийно завершился.', 'The filter was stopped.': 'Фильтр остановлен.',
     "The filter's output is no range: %1": 'Вывод фильтра — не выделение: %1',
     'it gave %1 rows of up to %2 cells for %3 rows of %4': 'он дал %1 строк до %2 клеток вместо %3 строк по %4',
-    'Scatter': 'Разбросать', 'Coins': 'Монеты', 'Enemies': 'Враги', '&Element:': '&Элемент:', '&How many:': '&Сколько:',
+    'Scatter': 'Разбросать', 'Coins': 'Монеты', 'Enemies': 'Враги', '&Element:': '&Элемент:', '&How many:': '&Сколько:', '&Density:': '&Плотность:',
     '--generate takes maze, caves or rooms, not «%1»': '--generate принимает maze, caves или rooms, а не «%1»',
     '--generate takes KIND and OUT': '--generate принимает KIND и OUT', '--size takes 3 to 255': '--size принимает от 3 до 255',
     '--coins and --enemies take 0 or more': '--coins и --enemies принимают 0 или больше',

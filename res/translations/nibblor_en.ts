@@ -1257,6 +1257,10 @@
         <source>%n free cells a hero reaches.</source>
         <translation><numerusform>%n free cell a hero reaches.</numerusform><numerusform>%n free cells a hero reaches.</numerusform></translation>
     </message>
+    <message>
+        <source>&amp;Density:</source>
+        <translation>&amp;Density:</translation>
+    </message>
 </context>
 <context>
     <name>SelectTool</name>

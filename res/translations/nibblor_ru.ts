@@ -1257,6 +1257,10 @@
         <source>%n free cells a hero reaches.</source>
         <translation><numerusform>%n свободная клетка, до которой доходит герой.</numerusform><numerusform>%n свободные клетки, до которых доходит герой.</numerusform><numerusform>%n свободных клеток, до которых доходит герой.</numerusform></translation>
     </message>
+    <message>
+        <source>&amp;Density:</source>
+        <translation>&amp;Плотность:</translation>
+    </message>
 </context>
 <context>
     <name>SelectTool</name>

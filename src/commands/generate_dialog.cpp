@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -119,10 +120,24 @@ ScatterDialog::ScatterDialog(int room, QWidget *parent) : QDialog(parent) {
     how_many = new QSpinBox(this);
     how_many->setRange(1, std::max(1, room));
     how_many->setValue(std::max(1, room / 20));
+    // Or as a share of those cells; either follows the other.
+    density = new QSpinBox(this);
+    density->setRange(1, 100);
+    density->setSuffix(QStringLiteral(" %"));
+    density->setValue(std::max(1, how_many->value() * 100 / std::max(1, room)));
+    connect(density, &QSpinBox::valueChanged, this, [this, room](int percent) {
+        const QSignalBlocker quiet(how_many);
+        how_many->setValue(std::max(1, room * percent / 100));
+    });
+    connect(how_many, &QSpinBox::valueChanged, this, [this, room](int count) {
+        const QSignalBlocker quiet(density);
+        density->setValue(std::max(1, count * 100 / std::max(1, room)));
+    });
     seed = seed_box(this);
     auto *form = new QFormLayout;
     form->addRow(tr("&Element:"), element);
     form->addRow(tr("&How many:"), how_many);
+    form->addRow(tr("&Density:"), density);
     form->addRow(tr("&Seed:"), seed_row(seed, this));
     form->addRow(new QLabel(tr("%n free cells a hero reaches.", nullptr, room), this));
     auto *outer = new QVBoxLayout(this);

@@ -45,7 +45,7 @@ public:
     std::uint64_t seed_value() const;
 
     QComboBox *element;
-    QSpinBox *how_many, *seed;
+    QSpinBox *how_many, *density, *seed; // density: per cent of the free cells
 };
 
 class FilterDialog : public QDialog {
