@@ -7,7 +7,7 @@ set -eu
 editor=$1
 desktop=$2
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 mkdir -m 700 "$work/run"
 mkdir "$work/levels"
 printf '<messagelist>\r\n<message>wp</message>\r\n</messagelist>\r\n' > "$work/levels/level1.xml"
@@ -46,5 +46,5 @@ action() { sed -n "/^\[Desktop Action $1\]/,/^\[/s/^Exec=nibblor-editor //p" "$d
 wait_for_window "untitled 2"
 "$editor" $(action open-folder)
 wait_for_window "Open folder"
-kill $running
+kill $running; wait $running 2>/dev/null || true # gone before its folder is removed
 echo "a folder named alone shows its level set and nothing else; the desktop's actions open what they say"
