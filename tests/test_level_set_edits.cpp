@@ -75,14 +75,14 @@ void TestLevelSetEdits::each_edit_is_one_step_undone_and_redone_data() {
     QTest::newRow("a rename never writes over another level")
         << run << Edit([](LevelSetEdits &e, const QString &) { e.rename("level1.xml", "level2.xml"); }) << "" << "";
     QTest::newRow("move down: the two swap names")
-        << run << Edit([](LevelSetEdits &e, const QString &) { QVERIFY(e.move("level1.xml", +1)); })
+        << run << Edit([](LevelSetEdits &e, const QString &) { QCOMPARE(QFileInfo(e.move("level1.xml", +1)).fileName(), "level2.xml"); })
         << "level1.xml=level2.xml level2.xml=level1.xml level3.xml=level3.xml" << "M  level1.xml|M  level2.xml";
     QTest::newRow("move up past a gap")
         << QStringList{"level1.xml", "level4.xml"}
-        << Edit([](LevelSetEdits &e, const QString &) { QVERIFY(e.move("level4.xml", -1)); })
+        << Edit([](LevelSetEdits &e, const QString &) { QCOMPARE(QFileInfo(e.move("level4.xml", -1)).fileName(), "level1.xml"); })
         << "level1.xml=level4.xml level4.xml=level1.xml" << "M  level1.xml|M  level4.xml";
     QTest::newRow("move up at the top: nothing to swap with")
-        << run << Edit([](LevelSetEdits &e, const QString &) { QVERIFY(!e.move("level1.xml", -1)); }) << "" << "";
+        << run << Edit([](LevelSetEdits &e, const QString &) { QVERIFY(e.move("level1.xml", -1).isEmpty()); }) << "" << "";
     QTest::newRow("duplicate in a numbered set: the run after it moves up a number")
         << QStringList{"level1.xml", "level2.xml", "level3.xml", "level5.xml"}
         << Edit([](LevelSetEdits &e, const QString &) { QCOMPARE(QFileInfo(e.duplicate("level2.xml")).fileName(), "level3.xml"); })

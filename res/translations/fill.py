@@ -312,6 +312,25 @@ ru_of_en.update({
     'With --filter: the seconds the command may run, 1 to 3600.': 'С --filter: сколько секунд может работать команда, от 1 до 3600.',
     '%1 %2 × %3, seed %4, %5 coins, %6 enemies': '%1 %2 × %3, зерно %4, монет: %5, врагов: %6',
 })
+ru_of_en.update({
+    'New level here': 'Новый уровень здесь', '&Name:': '&Имя:', 'New level here…': 'Новый уровень здесь…',
+    'Duplicate': 'Дублировать', 'Rename': 'Переименовать', 'Delete…': 'Удалить…', 'Move up': 'Переместить выше',
+    'Move down': 'Переместить ниже', 'Export pictures…': 'Экспорт картинок…', 'Export sheet…': 'Экспорт листа…',
+    'Undo %1': 'Отменить: %1', 'Redo %1': 'Повторить: %1', "git's index follows.": 'Индекс git обновлён.',
+    '«%1» made.': 'Создан «%1».', 'Move «%1» to the trash?': 'Переместить «%1» в корзину?',
+    'Move to &trash': 'В &корзину', 'Only a numbered level moves.': 'Перемещаются только уровни с номером.',
+    'Nothing to swap with there.': 'Там не с чем поменяться местами.', '«%1» is now «%2».': '«%1» теперь «%2».',
+    'Export pictures to': 'Экспорт картинок в', '«%1» exists already': '«%1» уже существует',
+    '«%1» cannot be renamed': '«%1» не удаётся переименовать',
+    '«%1» cannot be moved to the trash': '«%1» не удаётся переместить в корзину',
+    '«%1» cannot be written': '«%1» не удаётся записать',
+    '«%1» is no name for a level in this folder': '«%1» не подходит как имя уровня в этой папке',
+    'New level %1': 'новый уровень %1', '«%1» cannot be read': '«%1» не удаётся прочитать', ' copy': ' копия',
+    'Duplicate %1': 'дублирование %1', 'Rename %1 to %2': 'переименование %1 в %2', 'Delete %1': 'удаление %1',
+    'Move %1 up': 'перемещение %1 выше', 'Move %1 down': 'перемещение %1 ниже',
+    'By name': 'По имени', 'By size': 'По размеру', 'By problems': 'По проблемам', 'By time changed': 'По времени изменения',
+    'Sort': 'Порядок', "Renamed; git's index follows.": 'Переименовано; индекс git обновлён.', 'Renamed.': 'Переименовано.',
+})
 # The undo steps' names, as they follow "Отменить" and "Повторить".
 ru_steps = {
     'Paint': 'рисование', 'Fill': 'заполнение', 'Clear': 'очистку', 'Cut': 'вырезание', 'Paste': 'вставку',
@@ -380,6 +399,22 @@ numerus = {
                                              '%n свободные клетки, до которых доходит герой.',
                                              '%n свободных клеток, до которых доходит герой.'],
                                       'en': ['%n free cell a hero reaches.', '%n free cells a hero reaches.']},
+    'Move %n levels to the trash?': {'ru': ['Переместить %n уровень в корзину?', 'Переместить %n уровня в корзину?',
+                                            'Переместить %n уровней в корзину?'],
+                                     'en': ['Move %n level to the trash?', 'Move %n levels to the trash?']},
+    '%n levels moved to the trash; Undo brings them back.': {
+        'ru': ['%n уровень перемещён в корзину; отмена вернёт его.', '%n уровня перемещены в корзину; отмена вернёт их.',
+               '%n уровней перемещены в корзину; отмена вернёт их.'],
+        'en': ['%n level moved to the trash; Undo brings it back.', '%n levels moved to the trash; Undo brings them back.']},
+    'Replace %n pictures there already?': {'ru': ['Заменить %n картинку, которая там уже есть?', 'Заменить %n картинки, которые там уже есть?',
+                                                  'Заменить %n картинок, которые там уже есть?'],
+                                           'en': ['Replace %n picture there already?', 'Replace %n pictures there already?']},
+    '%n pictures written.': {'ru': ['Записана %n картинка.', 'Записаны %n картинки.', 'Записано %n картинок.'],
+                             'en': ['%n picture written.', '%n pictures written.']},
+    'The sheet of %n levels is written.': {'ru': ['Лист из %n уровня записан.', 'Лист из %n уровней записан.', 'Лист из %n уровней записан.'],
+                                           'en': ['The sheet of %n level is written.', 'The sheet of %n levels is written.']},
+    'Delete %n levels': {'ru': ['удаление %n уровня', 'удаление %n уровней', 'удаление %n уровней'],
+                         'en': ['Delete %n level', 'Delete %n levels']},
     '%n levels': {'ru': ['%n уровень', '%n уровня', '%n уровней'], 'en': ['%n level', '%n levels']},
     'Unsaved changes to %n levels were recovered. Restore the ones chosen here, each in a window of its own; the others are offered again at the next start.': {
         'ru': ['Восстановлены несохранённые изменения %n уровня. Восстановите выбранные здесь, каждый в своём окне; остальные будут предложены при следующем запуске.',

@@ -947,6 +947,184 @@
     </message>
 </context>
 <context>
+    <name>LevelSetCommands</name>
+    <message>
+        <source>New level here</source>
+        <translation>New level here</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Name:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>New level here…</source>
+        <translation>New level here…</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Delete…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Export pictures…</source>
+        <translation>Export pictures…</translation>
+    </message>
+    <message>
+        <source>Export sheet…</source>
+        <translation>Export sheet…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>git's index follows.</source>
+        <translation>git's index follows.</translation>
+    </message>
+    <message>
+        <source>«%1» made.</source>
+        <translation>“%1” made.</translation>
+    </message>
+    <message>
+        <source>Move «%1» to the trash?</source>
+        <translation>Move “%1” to the trash?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n levels to the trash?</source>
+        <translation><numerusform>Move %n level to the trash?</numerusform><numerusform>Move %n levels to the trash?</numerusform></translation>
+    </message>
+    <message>
+        <source>Move to &amp;trash</source>
+        <translation>Move to &amp;trash</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n levels moved to the trash; Undo brings them back.</source>
+        <translation><numerusform>%n level moved to the trash; Undo brings it back.</numerusform><numerusform>%n levels moved to the trash; Undo brings them back.</numerusform></translation>
+    </message>
+    <message>
+        <source>Only a numbered level moves.</source>
+        <translation>Only a numbered level moves.</translation>
+    </message>
+    <message>
+        <source>Nothing to swap with there.</source>
+        <translation>Nothing to swap with there.</translation>
+    </message>
+    <message>
+        <source>«%1» is now «%2».</source>
+        <translation>“%1” is now “%2”.</translation>
+    </message>
+    <message>
+        <source>Export pictures to</source>
+        <translation>Export pictures to</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replace %n pictures there already?</source>
+        <translation><numerusform>Replace %n picture there already?</numerusform><numerusform>Replace %n pictures there already?</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pictures written.</source>
+        <translation><numerusform>%n picture written.</numerusform><numerusform>%n pictures written.</numerusform></translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message numerus="yes">
+        <source>The sheet of %n levels is written.</source>
+        <translation><numerusform>The sheet of %n level is written.</numerusform><numerusform>The sheet of %n levels is written.</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>LevelSetEdits</name>
+    <message>
+        <source>«%1» exists already</source>
+        <translation>“%1” exists already</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be renamed</source>
+        <translation>“%1” cannot be renamed</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be moved to the trash</source>
+        <translation>“%1” cannot be moved to the trash</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be written</source>
+        <translation>“%1” cannot be written</translation>
+    </message>
+    <message>
+        <source>«%1» is no name for a level in this folder</source>
+        <translation>“%1” is no name for a level in this folder</translation>
+    </message>
+    <message>
+        <source>New level %1</source>
+        <translation>New level %1</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be read</source>
+        <translation>“%1” cannot be read</translation>
+    </message>
+    <message>
+        <source> copy</source>
+        <translation> copy</translation>
+    </message>
+    <message>
+        <source>Duplicate %1</source>
+        <translation>Duplicate %1</translation>
+    </message>
+    <message>
+        <source>Rename %1 to %2</source>
+        <translation>Rename %1 to %2</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>Delete %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n levels</source>
+        <translation><numerusform>Delete %n level</numerusform><numerusform>Delete %n levels</numerusform></translation>
+    </message>
+    <message>
+        <source>Move %1 up</source>
+        <translation>Move %1 up</translation>
+    </message>
+    <message>
+        <source>Move %1 down</source>
+        <translation>Move %1 down</translation>
+    </message>
+</context>
+<context>
     <name>LevelSetWindow</name>
     <message>
         <source>not a level</source>
@@ -991,6 +1169,34 @@
     <message>
         <source>The folder is gone; it is shown again when it comes back.</source>
         <translation>The folder is gone; it is shown again when it comes back.</translation>
+    </message>
+    <message>
+        <source>By name</source>
+        <translation>By name</translation>
+    </message>
+    <message>
+        <source>By size</source>
+        <translation>By size</translation>
+    </message>
+    <message>
+        <source>By problems</source>
+        <translation>By problems</translation>
+    </message>
+    <message>
+        <source>By time changed</source>
+        <translation>By time changed</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Renamed; git's index follows.</source>
+        <translation>Renamed; git's index follows.</translation>
+    </message>
+    <message>
+        <source>Renamed.</source>
+        <translation>Renamed.</translation>
     </message>
 </context>
 <context>

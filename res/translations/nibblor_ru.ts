@@ -947,6 +947,184 @@
     </message>
 </context>
 <context>
+    <name>LevelSetCommands</name>
+    <message>
+        <source>New level here</source>
+        <translation>Новый уровень здесь</translation>
+    </message>
+    <message>
+        <source>&amp;Name:</source>
+        <translation>&amp;Имя:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открытие</translation>
+    </message>
+    <message>
+        <source>New level here…</source>
+        <translation>Новый уровень здесь…</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>Дублировать</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Переименовать</translation>
+    </message>
+    <message>
+        <source>Delete…</source>
+        <translation>Удалить…</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>Переместить выше</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>Переместить ниже</translation>
+    </message>
+    <message>
+        <source>Export pictures…</source>
+        <translation>Экспорт картинок…</translation>
+    </message>
+    <message>
+        <source>Export sheet…</source>
+        <translation>Экспорт листа…</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Отменить: %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Повторить: %1</translation>
+    </message>
+    <message>
+        <source>git's index follows.</source>
+        <translation>Индекс git обновлён.</translation>
+    </message>
+    <message>
+        <source>«%1» made.</source>
+        <translation>Создан «%1».</translation>
+    </message>
+    <message>
+        <source>Move «%1» to the trash?</source>
+        <translation>Переместить «%1» в корзину?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n levels to the trash?</source>
+        <translation><numerusform>Переместить %n уровень в корзину?</numerusform><numerusform>Переместить %n уровня в корзину?</numerusform><numerusform>Переместить %n уровней в корзину?</numerusform></translation>
+    </message>
+    <message>
+        <source>Move to &amp;trash</source>
+        <translation>В &amp;корзину</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n levels moved to the trash; Undo brings them back.</source>
+        <translation><numerusform>%n уровень перемещён в корзину; отмена вернёт его.</numerusform><numerusform>%n уровня перемещены в корзину; отмена вернёт их.</numerusform><numerusform>%n уровней перемещены в корзину; отмена вернёт их.</numerusform></translation>
+    </message>
+    <message>
+        <source>Only a numbered level moves.</source>
+        <translation>Перемещаются только уровни с номером.</translation>
+    </message>
+    <message>
+        <source>Nothing to swap with there.</source>
+        <translation>Там не с чем поменяться местами.</translation>
+    </message>
+    <message>
+        <source>«%1» is now «%2».</source>
+        <translation>«%1» теперь «%2».</translation>
+    </message>
+    <message>
+        <source>Export pictures to</source>
+        <translation>Экспорт картинок в</translation>
+    </message>
+    <message numerus="yes">
+        <source>Replace %n pictures there already?</source>
+        <translation><numerusform>Заменить %n картинку, которая там уже есть?</numerusform><numerusform>Заменить %n картинки, которые там уже есть?</numerusform><numerusform>Заменить %n картинок, которые там уже есть?</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n pictures written.</source>
+        <translation><numerusform>Записана %n картинка.</numerusform><numerusform>Записаны %n картинки.</numerusform><numerusform>Записано %n картинок.</numerusform></translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>Картинка PNG (*.png)</translation>
+    </message>
+    <message numerus="yes">
+        <source>The sheet of %n levels is written.</source>
+        <translation><numerusform>Лист из %n уровня записан.</numerusform><numerusform>Лист из %n уровней записан.</numerusform><numerusform>Лист из %n уровней записан.</numerusform></translation>
+    </message>
+</context>
+<context>
+    <name>LevelSetEdits</name>
+    <message>
+        <source>«%1» exists already</source>
+        <translation>«%1» уже существует</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be renamed</source>
+        <translation>«%1» не удаётся переименовать</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be moved to the trash</source>
+        <translation>«%1» не удаётся переместить в корзину</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be written</source>
+        <translation>«%1» не удаётся записать</translation>
+    </message>
+    <message>
+        <source>«%1» is no name for a level in this folder</source>
+        <translation>«%1» не подходит как имя уровня в этой папке</translation>
+    </message>
+    <message>
+        <source>New level %1</source>
+        <translation>новый уровень %1</translation>
+    </message>
+    <message>
+        <source>«%1» cannot be read</source>
+        <translation>«%1» не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source> copy</source>
+        <translation> копия</translation>
+    </message>
+    <message>
+        <source>Duplicate %1</source>
+        <translation>дублирование %1</translation>
+    </message>
+    <message>
+        <source>Rename %1 to %2</source>
+        <translation>переименование %1 в %2</translation>
+    </message>
+    <message>
+        <source>Delete %1</source>
+        <translation>удаление %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n levels</source>
+        <translation><numerusform>удаление %n уровня</numerusform><numerusform>удаление %n уровней</numerusform><numerusform>удаление %n уровней</numerusform></translation>
+    </message>
+    <message>
+        <source>Move %1 up</source>
+        <translation>перемещение %1 выше</translation>
+    </message>
+    <message>
+        <source>Move %1 down</source>
+        <translation>перемещение %1 ниже</translation>
+    </message>
+</context>
+<context>
     <name>LevelSetWindow</name>
     <message>
         <source>not a level</source>
@@ -991,6 +1169,34 @@
     <message>
         <source>The folder is gone; it is shown again when it comes back.</source>
         <translation>Папки больше нет; она появится снова, когда вернётся.</translation>
+    </message>
+    <message>
+        <source>By name</source>
+        <translation>По имени</translation>
+    </message>
+    <message>
+        <source>By size</source>
+        <translation>По размеру</translation>
+    </message>
+    <message>
+        <source>By problems</source>
+        <translation>По проблемам</translation>
+    </message>
+    <message>
+        <source>By time changed</source>
+        <translation>По времени изменения</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Порядок</translation>
+    </message>
+    <message>
+        <source>Renamed; git's index follows.</source>
+        <translation>Переименовано; индекс git обновлён.</translation>
+    </message>
+    <message>
+        <source>Renamed.</source>
+        <translation>Переименовано.</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "level/generate.h"
 #include "level/level.h"
 #include "level/level_diff.h"
+#include "view/level_picture.h"
 
 #include <QString>
 #include <ostream>
@@ -55,7 +56,8 @@ int merge_level_files(const std::string &base, const std::string &ours, const st
                       std::ostream &level_out);
 
 // --render: reads the level file at level_path as Open does and writes the
-// picture to picture_path. 0 when written, 1 when not.
+// picture to picture_path; a folder: one sheet of all its levels' pictures
+// and names, in the order people count them. 0 when written, 1 when not.
 int render_level_file(const std::string &level_path, const std::string &picture_path, int cell_size, bool pictures,
                       std::ostream &out);
 // --diff's --picture: the new level with its changed cells marked. 0 when written, 1 when not.
@@ -74,3 +76,8 @@ int generate_level_file(const GenerateSettings &settings, const std::string &out
 // error output goes to err.
 int filter_level_file(const QString &command, const std::string &level_path, const std::string &out_path,
                       int timeout_seconds, std::ostream &out, std::ostream &err);
+
+// A sheet's picture of each level, in pixels.
+inline constexpr int sheet_side = 96;
+// The level files of folder, read for a sheet: a file that is no level says why.
+std::vector<SheetLevel> read_sheet(const std::vector<std::string> &folder);

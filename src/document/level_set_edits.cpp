@@ -312,24 +312,24 @@ void LevelSetEdits::remove(const QStringList &files) {
         std::move(ops));
 }
 
-bool LevelSetEdits::move(const QString &file, int by) {
+QString LevelSetEdits::move(const QString &file, int by) {
     const QString name = QFileInfo(file).fileName();
     const SetNumber number = set_number(name);
-    if (number.number < 0) return false;
+    if (number.number < 0) return {};
     // The set's members in the order of their numbers.
     std::map<int, QString> members;
     for (const QString &other : names())
         if (const SetNumber n = set_number(other); n.number >= 0 && n.prefix == number.prefix) members.emplace(n.number, other);
     auto at = members.find(number.number);
-    if (at == members.end()) return false;
-    if (by < 0 && at == members.begin()) return false;
+    if (at == members.end()) return {};
+    if (by < 0 && at == members.begin()) return {};
     const auto neighbour = by < 0 ? std::prev(at) : std::next(at);
-    if (neighbour == members.end()) return false;
+    if (neighbour == members.end()) return {};
     // Through a hidden name, so neither is ever written over.
     const QString passing = path_of(QStringLiteral(".%1.moving").arg(name));
     const QString mine = path_of(name), theirs = path_of(neighbour->second);
     run(by < 0 ? say(QT_TRANSLATE_NOOP("LevelSetEdits", "Move %1 up")).arg(name)
                : say(QT_TRANSLATE_NOOP("LevelSetEdits", "Move %1 down")).arg(name),
         {Op::renaming(mine, passing), Op::renaming(theirs, mine), Op::renaming(passing, theirs)});
-    return true;
+    return theirs;
 }

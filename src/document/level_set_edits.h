@@ -49,8 +49,9 @@ public:
     // The files to the desktop's trash, as one step.
     void remove(const QStringList &files);
     // file and its neighbour in the numbered set (by: -1 the one before, +1
-    // the one after) swap names. Whether there was one to swap with.
-    bool move(const QString &file, int by);
+    // the one after) swap names. The file's new path; empty when there was
+    // none to swap with.
+    QString move(const QString &file, int by);
 
 signals:
     // Files came, went or took other names: the set looks at the folder again.

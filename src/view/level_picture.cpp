@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cerrno>
@@ -86,6 +87,38 @@ QImage level_picture_of_side(const Level &level, int side, const QPalette &palet
     if (std::max(image.width(), image.height()) != side)
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+QImage level_sheet(const std::vector<SheetLevel> &levels, int side, const QPalette &palette) {
+    const int count = std::max(1, int(levels.size()));
+    int across = 1;
+    while (across * across < count) ++across;
+    const int down = (count + across - 1) / across;
+    constexpr int gap = 8;
+    QFont font;
+    font.setPixelSize(12);
+    const int line = QFontMetrics(font).height();
+    const int tile_width = side + gap, tile_height = side + line + gap;
+    QImage sheet(across * tile_width + gap, down * tile_height + gap, QImage::Format_RGB32);
+    sheet.fill(palette.color(QPalette::Window));
+    QPainter painter(&sheet);
+    painter.setFont(font);
+    for (int i = 0; i < int(levels.size()); ++i) {
+        const SheetLevel &entry = levels[std::size_t(i)];
+        const QRect tile(gap + (i % across) * tile_width, gap + (i / across) * tile_height, side, side);
+        painter.setPen(palette.color(QPalette::WindowText));
+        if (entry.error.isEmpty()) {
+            const QImage picture = level_picture_of_side(entry.level, side, palette);
+            painter.drawImage(tile.topLeft() + QPoint((side - picture.width()) / 2, (side - picture.height()) / 2), picture);
+        } else {
+            painter.drawRect(tile.adjusted(0, 0, -1, -1));
+            painter.drawText(tile.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, entry.error);
+        }
+        const QRect label(tile.left() - gap / 2, tile.bottom() + 1, side + gap, line);
+        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
+                         QFontMetrics(font).elidedText(entry.name, Qt::ElideMiddle, label.width()));
+    }
+    return sheet;
 }
 
 void write_picture(const QImage &image, const std::string &path) {

@@ -24,6 +24,15 @@ int cell_size_of_side(int longer, int side);
 // Now's whole level with each changed cell marked, what it was shown small
 // inside it: a review's picture of a change.
 QImage diff_picture(const Level &now, const std::vector<CellChange> &changed, const QPalette &palette);
+// A level of a sheet: its name, and its level or why it is none.
+struct SheetLevel {
+    QString name;
+    Level level;
+    QString error; // not empty: the file is no level
+};
+// One picture of every level in order, each side pixels square with its
+// name under it, in rows as near a square as the count makes.
+QImage level_sheet(const std::vector<SheetLevel> &levels, int side, const QPalette &palette);
 // Writes image as a PNG the way a level is saved: whole or not at all, an
 // existing picture left as it was when the write fails, special files refused.
 // Throws LevelFileError.

@@ -169,8 +169,10 @@ QVariant LevelSetModel::data(const QModelIndex &index, int role) const {
     const Entry &entry = entries[std::size_t(index.row())];
     const LevelSummary &summary = entry.summary;
     switch (role) {
-    case Qt::DisplayRole: return entry.name;
+    case Qt::DisplayRole:
+    case Qt::EditRole: return entry.name;
     case PathRole: return entry.path;
+    case TimeRole: return qint64(entry.stamp.modified_ns);
     case ReadRole: return summary.read;
     case ErrorRole: return summary.error;
     case SizeRole: return QSize(summary.columns, summary.rows);
@@ -191,6 +193,17 @@ QVariant LevelSetModel::data(const QModelIndex &index, int role) const {
         return {};
     default: return {};
     }
+}
+
+Qt::ItemFlags LevelSetModel::flags(const QModelIndex &index) const {
+    return QAbstractListModel::flags(index) | (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+bool LevelSetModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || index.row() >= int(entries.size())) return false;
+    const Entry &entry = entries[std::size_t(index.row())];
+    if (value.toString() != entry.name) emit renameRequested(entry.path, value.toString());
+    return false; // the new name shows once the folder has it
 }
 
 void LevelSetModel::want(int row) const {
@@ -292,6 +305,30 @@ void LevelSetFilter::set_text(const QString &wanted) {
 void LevelSetFilter::set_problems_only(bool only) {
     only_problems = only;
     invalidateFilter();
+}
+
+void LevelSetFilter::sort_by(SortKey key) {
+    sort_key = key;
+    // The source's own order is the name's, in the order people count.
+    sort(key == SortKey::name ? -1 : 0);
+    if (key == SortKey::name) invalidate();
+}
+
+bool LevelSetFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+    const auto key = [this](const QModelIndex &index) -> qint64 {
+        switch (sort_key) {
+        case SortKey::size: {
+            const QSize size = index.data(LevelSetModel::SizeRole).toSize();
+            return qint64(size.width()) * size.height();
+        }
+        case SortKey::problems: return index.data(LevelSetModel::ProblemsRole).toInt();
+        case SortKey::time: return index.data(LevelSetModel::TimeRole).toLongLong();
+        case SortKey::name: break;
+        }
+        return 0;
+    };
+    const qint64 a = key(left), b = key(right);
+    return a != b ? a < b : left.row() < right.row();
 }
 
 bool LevelSetFilter::filterAcceptsRow(int row, const QModelIndex &parent) const {

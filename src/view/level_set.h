@@ -39,6 +39,7 @@ public:
         ProblemsRole,            // problems, or -1 while not read; a file that is no level counts as one
         ErrorRole,               // why the file is no level; empty when it is one
         SizeRole,                // QSize of the level in cells
+        TimeRole,                // when the file was last changed, in ns since the epoch
     };
     // Pictures kept at most: a few screens of them, whatever the folder holds.
     static constexpr int kept_pictures = 400;
@@ -58,6 +59,9 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     // The picture (Qt::DecorationRole) of a level is read when first asked for.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // A name is edited in place; the set asks for the rename and shows what the folder then holds.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     int row_of(const QString &file) const;
     // Whether every file has been read at least once.
     bool all_read() const { return unread == 0; }
@@ -82,6 +86,8 @@ signals:
     void allRead();
     // The folder went, or came back.
     void folderGoneChanged(bool gone);
+    // A name was edited in place.
+    void renameRequested(const QString &path, const QString &name);
 
 private:
     struct Entry {
@@ -125,7 +131,7 @@ private:
 };
 
 // The set as the window shows it: the names that contain the filter's text,
-// and, when asked, only the levels with a problem or an error.
+// and, when asked, only the levels with a problem or an error, in the order chosen.
 class LevelSetFilter : public QSortFilterProxyModel {
     Q_OBJECT
 
@@ -134,11 +140,18 @@ public:
     void set_text(const QString &text);
     void set_problems_only(bool only);
     bool problems_only() const { return only_problems; }
+    // The order shown: by name (in the order people count), the level's
+    // size, its problems or the time it was changed; each smallest first.
+    enum class SortKey { name, size, problems, time };
+    void sort_by(SortKey key);
+    SortKey sorted_by() const { return sort_key; }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override;
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    SortKey sort_key = SortKey::name;
     QString text;
     bool only_problems = false;
 };

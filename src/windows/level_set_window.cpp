@@ -1,12 +1,19 @@
 // The level set's window: a list of pictures drawn by one small delegate.
 #include "windows/level_set_window.h"
 
+#include "commands/command_registry.h"
+#include "commands/level_set_commands.h"
+#include "document/level_set_edits.h"
 #include "view/accessible_grid.h"
 #include "view/level_set.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -33,6 +40,14 @@ public:
         const int text = option.fontMetrics.horizontalAdvance(QStringLiteral("255 × 255, 12 problems"));
         return {std::max(LevelSetWindow::picture_side, text) + 2 * margin,
                 LevelSetWindow::picture_side + text_lines * line + 3 * margin};
+    }
+
+    // A name edited where it is drawn, under the picture.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override {
+        const int line = option.fontMetrics.height();
+        const QRect box = option.rect;
+        editor->setGeometry(box.left() + 2, box.top() + margin + LevelSetWindow::picture_side + margin - 3,
+                            box.width() - 4, line + 6);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
@@ -114,19 +129,27 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
     list->setResizeMode(QListView::Adjust);
     list->setMovement(QListView::Static);
     list->setUniformItemSizes(true); // a thousand items are laid out without asking each
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers); // F2, the set's Rename, edits a name
     list->setItemDelegate(new LevelDelegate(list));
     list->setModel(filter);
     list->setAccessibleName(tr("Levels"));
     list->setWordWrap(false);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    sort_by = new QComboBox(this);
+    for (const QString &order : {tr("By name"), tr("By size"), tr("By problems"), tr("By time changed")}) sort_by->addItem(order);
+    sort_by->setAccessibleName(tr("Sort"));
+    said = new QLabel(this);
+    said->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *top = new QHBoxLayout;
     top->addWidget(filter_edit, 1);
+    top->addWidget(sort_by);
     top->addWidget(problems_only);
     top->addWidget(count);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(list, 1);
+    layout->addWidget(said);
     resize(720, 560);
 
     auto *find = new QAction(this);
@@ -147,8 +170,41 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
         if (!list->currentIndex().isValid() && filter->rowCount()) list->setCurrentIndex(filter->index(0, 0));
         if (list->currentIndex().isValid()) emit openRequested(list->currentIndex().data(LevelSetModel::PathRole).toString());
     });
-    connect(list, &QAbstractItemView::activated, this,
-            [this](const QModelIndex &index) { emit openRequested(index.data(LevelSetModel::PathRole).toString()); });
+    // Enter opens every chosen level, or the one activated when it is not among them.
+    connect(list, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        const QStringList paths = list->selectionModel()->isSelected(index)
+                                      ? chosen()
+                                      : QStringList{index.data(LevelSetModel::PathRole).toString()};
+        for (const QString &path : paths) emit openRequested(path);
+    });
+    connect(sort_by, &QComboBox::currentIndexChanged, filter,
+            [this](int key) { filter->sort_by(LevelSetFilter::SortKey(key)); });
+
+    // The set's commands on its files, on its menu and keys.
+    edits = new LevelSetEdits(folder, this);
+    registry = new CommandRegistry(this);
+    commands = new LevelSetCommands(
+        LevelSetContext{this, registry, edits, [this] { return chosen(); }, [this] { return shown(); },
+                        [this] { return list->currentIndex().data(LevelSetModel::PathRole).toString(); },
+                        [this](const QString &path) { emit openRequested(path); },
+                        [this](const QString &path) { rename_in_place(path); },
+                        [this](const QString &path) { choose(path); },
+                        [this](const QString &text) { said->setText(text); }},
+        this);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list->addActions(commands->menu());
+    connect(edits, &LevelSetEdits::filesChanged, model, &LevelSetModel::rescan);
+    connect(model, &LevelSetModel::renameRequested, this, [this](const QString &path, const QString &name) {
+        try {
+            edits->rename(path, name);
+            QString wanted = name.trimmed();
+            if (!wanted.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)) wanted += QStringLiteral(".xml");
+            choose(QDir(model->folder()).filePath(wanted));
+            said->setText(edits->in_git() ? tr("Renamed; git's index follows.") : tr("Renamed."));
+        } catch (const SetEditError &error) {
+            QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()) + QLatin1Char('.'));
+        }
+    });
     connect(filter, &QAbstractItemModel::rowsInserted, this, &LevelSetWindow::show_count);
     connect(filter, &QAbstractItemModel::rowsRemoved, this, &LevelSetWindow::show_count);
     connect(filter, &QAbstractItemModel::modelReset, this, &LevelSetWindow::show_count);
@@ -163,6 +219,35 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
 }
 
 const QString &LevelSetWindow::folder() const { return model->folder(); }
+
+QStringList LevelSetWindow::chosen() const {
+    QModelIndexList rows = list->selectionModel()->selectedIndexes();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList paths;
+    for (const QModelIndex &index : rows) paths << index.data(LevelSetModel::PathRole).toString();
+    if (paths.isEmpty() && list->currentIndex().isValid()) paths << list->currentIndex().data(LevelSetModel::PathRole).toString();
+    return paths;
+}
+
+QStringList LevelSetWindow::shown() const {
+    QStringList paths;
+    for (int row = 0; row < filter->rowCount(); ++row) paths << filter->index(row, 0).data(LevelSetModel::PathRole).toString();
+    return paths;
+}
+
+void LevelSetWindow::choose(const QString &path) {
+    const int row = model->row_of(path);
+    if (row < 0) return;
+    const QModelIndex index = filter->mapFromSource(model->index(row, 0));
+    if (!index.isValid()) return;
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(index);
+}
+
+void LevelSetWindow::rename_in_place(const QString &path) {
+    choose(path);
+    if (list->currentIndex().isValid()) list->edit(list->currentIndex());
+}
 
 void LevelSetWindow::show_count() {
     const int shown = filter->rowCount(), all = model->rowCount();
