@@ -311,7 +311,7 @@ void LevelSetFilter::sort_by(SortKey key) {
     sort_key = key;
     // The source's own order is the name's, in the order people count.
     sort(key == SortKey::name ? -1 : 0);
-    if (key == SortKey::name) invalidate();
+    invalidate(); // the same column sorted by another key
 }
 
 bool LevelSetFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const {
