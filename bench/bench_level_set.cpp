@@ -2,7 +2,9 @@
 // first screen of pictures shows, how long the window's thread is ever kept
 // from answering meanwhile, and the memory; beside the cost of reading and
 // drawing one level.
+#include "app/modes.h"
 #include "check/level_check.h"
+#include "document/level_set_edits.h"
 #include "level/level_file.h"
 #include "view/level_picture.h"
 #include "view/level_set.h"
@@ -136,8 +138,47 @@ void BM_read_and_draw_one_255(benchmark::State &state) {
     }
 }
 
+// The set's edits of one level among the 1,000 (arg 0: rename, 1: duplicate
+// the 500th, which moves the 500 after it up a number, 2: move down), each
+// with the set's look at the folder after; undone between runs, untimed.
+void BM_set_edit_1000(benchmark::State &state) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder->filePath(".trash-home")));
+    LevelSetModel model;
+    model.set_folder(folder->path());
+    spin_until([&] { return model.all_read(); });
+    LevelSetEdits edits(folder->path());
+    QObject::connect(&edits, &LevelSetEdits::filesChanged, &model, &LevelSetModel::rescan);
+    const QString middle = folder->filePath("level500.xml");
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: edits.rename(middle, "renamed"); break;
+        case 1: edits.duplicate(middle); break;
+        default: edits.move(middle, +1); break;
+        }
+        state.PauseTiming();
+        edits.undo_stack()->undo();
+        state.ResumeTiming();
+    }
+}
+
+// Every level read, as the sheet's own baseline.
+void BM_read_1000(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(read_sheet({folder->path().toStdString()}).size());
+}
+
+// The sheet of the 1,000: each read and drawn into one picture.
+void BM_sheet_1000(benchmark::State &state) {
+    for (auto _ : state) {
+        const std::vector<SheetLevel> levels = read_sheet({folder->path().toStdString()});
+        benchmark::DoNotOptimize(level_sheet(levels, sheet_side, QGuiApplication::palette()));
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_set_edit_1000)->Arg(0)->Arg(1)->Arg(2)->ArgName("edit")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_read_1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_sheet_1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_read_and_draw_one_255)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_level_set_look_1000)->Arg(0)->Arg(1)->ArgName("rescan")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_level_set_first_screen_1000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -114,6 +114,7 @@ private slots:
     void a_save_over_a_size_limit_cannot_end_the_editor();
     void generate_and_filter_data();
     void generate_and_filter();
+    void render_of_a_folder_is_its_sheet();
 };
 
 void TestCommandLine::command_lines_data() {
@@ -997,4 +998,27 @@ void TestCommandLine::generate_and_filter() {
         return;
     }
     QCOMPARE(run({"--textconv", out}).out.join('|'), after);
+}
+
+void TestCommandLine::render_of_a_folder_is_its_sheet() {
+    QTemporaryDir dir, out;
+    // Five levels and a file that is no level, in the order people count them.
+    for (int i : {1, 2, 3, 10, 20})
+        QVERIFY(write_to(dir.filePath(QString("level%1.xml").arg(i)), QByteArray::fromStdString(write_level(empty_level(i + 2, 4)))));
+    QVERIFY(write_to(dir.filePath("notes.xml"), "not a level at all"));
+    const QString sheet = out.filePath("sheet.png");
+    const Run result = run({"--render", dir.path(), sheet});
+    QCOMPARE(result.status, 0);
+    const QImage picture(sheet);
+    QVERIFY(!picture.isNull());
+    // Six tiles of 96 pixels and a line of name each, three across and two down, 8 pixels apart.
+    QCOMPARE(picture.width(), 3 * (96 + 8) + 8);
+    QVERIFY(picture.height() > 2 * (96 + 8) && picture.height() < 2 * (96 + 8 + 30) + 8);
+    // The first tile holds level1's picture: its floor, not the sheet's background.
+    const QRgb background = picture.pixel(2, 2);
+    QVERIFY(picture.pixel(8 + 48, 8 + 48) != background);
+    // A folder with nothing in it still makes a sheet, and one of no folder fails.
+    QTemporaryDir empty;
+    QCOMPARE(run({"--render", empty.path(), out.filePath("empty.png")}).status, 0);
+    QCOMPARE(run({"--render", dir.filePath("missing"), out.filePath("none.png")}).status, 1);
 }

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtConcurrent>
 #include <algorithm>
 #include <cerrno>
 
@@ -99,6 +100,23 @@ QImage level_sheet(const std::vector<SheetLevel> &levels, int side, const QPalet
     font.setPixelSize(12);
     const int line = QFontMetrics(font).height();
     const int tile_width = side + gap, tile_height = side + line + gap;
+    // The pictures drawn side by side on every core where they are flat
+    // colours; letters and pictures need the fonts and icons of this thread.
+    std::vector<QImage> pictures(levels.size());
+    std::vector<int> rows(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) rows[i] = int(i);
+    const auto draw = [&](int i) {
+        const SheetLevel &entry = levels[std::size_t(i)];
+        if (entry.error.isEmpty()) pictures[std::size_t(i)] = level_picture_of_side(entry.level, side, palette);
+    };
+    const auto flat = [&](int i) {
+        const Level &level = levels[std::size_t(i)].level;
+        return cell_size_of_side(std::max(level.columns, level.rows), side) < LevelRenderer::smallest_letter;
+    };
+    std::vector<int> elsewhere, here;
+    for (int i : rows) (flat(i) ? elsewhere : here).push_back(i);
+    QtConcurrent::blockingMap(elsewhere, draw);
+    for (int i : here) draw(i);
     QImage sheet(across * tile_width + gap, down * tile_height + gap, QImage::Format_RGB32);
     sheet.fill(palette.color(QPalette::Window));
     QPainter painter(&sheet);
@@ -108,7 +126,7 @@ QImage level_sheet(const std::vector<SheetLevel> &levels, int side, const QPalet
         const QRect tile(gap + (i % across) * tile_width, gap + (i / across) * tile_height, side, side);
         painter.setPen(palette.color(QPalette::WindowText));
         if (entry.error.isEmpty()) {
-            const QImage picture = level_picture_of_side(entry.level, side, palette);
+            const QImage &picture = pictures[std::size_t(i)];
             painter.drawImage(tile.topLeft() + QPoint((side - picture.width()) / 2, (side - picture.height()) / 2), picture);
         } else {
             painter.drawRect(tile.adjusted(0, 0, -1, -1));
