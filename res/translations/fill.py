@@ -155,8 +155,8 @@ ru_of_en = {
     'Export picture…': 'Сохранить картинку…', 'N': 'N', 'PNG picture (*.png)': 'Картинка PNG (*.png)',
     'With --render: pictures, not letters.': 'С --render: картинки, а не буквы.',
     'With --render: the cell size, 1 to 48 pixels.': 'С --render: размер клетки, от 1 до 48 пикселей.',
-    'Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.':
-        'Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png. Дисплей не нужен.',
+    'Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png; of a folder, one sheet of all its levels. Needs no display.':
+        'Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png; для папки — один лист со всеми её уровнями. Дисплей не нужен.',
     'Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.':
         'Записать миниатюру PNG уровня не больше РАЗМЕР пикселей: nibblor-editor --thumbnail РАЗМЕР УРОВЕНЬ.xml ВЫХОД.png.',
     'Recent levels': 'Недавние уровни', 'No recent levels': 'Недавних уровней нет',

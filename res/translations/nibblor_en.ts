@@ -2009,10 +2009,6 @@
         <translation>[file...]</translation>
     </message>
     <message>
-        <source>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.</source>
-        <translation>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.</translation>
-    </message>
-    <message>
         <source>Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.</source>
         <translation>Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.</translation>
     </message>
@@ -2227,6 +2223,10 @@
     <message>
         <source>%1 %2 × %3, seed %4, %5 coins, %6 enemies</source>
         <translation>%1 %2 × %3, seed %4, %5 coins, %6 enemies</translation>
+    </message>
+    <message>
+        <source>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png; of a folder, one sheet of all its levels. Needs no display.</source>
+        <translation>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png; of a folder, one sheet of all its levels. Needs no display.</translation>
     </message>
 </context>
 </TS>

@@ -2009,10 +2009,6 @@
         <translation>[файл...]</translation>
     </message>
     <message>
-        <source>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png. Needs no display.</source>
-        <translation>Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png. Дисплей не нужен.</translation>
-    </message>
-    <message>
         <source>Write a PNG thumbnail of LEVEL no larger than SIZE pixels: nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.</source>
         <translation>Записать миниатюру PNG уровня не больше РАЗМЕР пикселей: nibblor-editor --thumbnail РАЗМЕР УРОВЕНЬ.xml ВЫХОД.png.</translation>
     </message>
@@ -2227,6 +2223,10 @@
     <message>
         <source>%1 %2 × %3, seed %4, %5 coins, %6 enemies</source>
         <translation>%1 %2 × %3, зерно %4, монет: %5, врагов: %6</translation>
+    </message>
+    <message>
+        <source>Write a PNG picture of LEVEL to OUT: nibblor-editor --render LEVEL.xml OUT.png; of a folder, one sheet of all its levels. Needs no display.</source>
+        <translation>Записать картинку PNG уровня УРОВЕНЬ в ВЫХОД: nibblor-editor --render УРОВЕНЬ.xml ВЫХОД.png; для папки — один лист со всеми её уровнями. Дисплей не нужен.</translation>
     </message>
 </context>
 </TS>

@@ -24,7 +24,8 @@ struct Options {
                                                   "main", "With --check of a folder: the level files in its subfolders too.")};
     QCommandLineOption render{"render", QCoreApplication::translate(
                                             "main", "Write a PNG picture of LEVEL to OUT: nibblor-editor --render "
-                                                    "LEVEL.xml OUT.png. Needs no display.")};
+                                                    "LEVEL.xml OUT.png; of a folder, one sheet of all its levels. "
+                                                    "Needs no display.")};
     QCommandLineOption thumbnail{"thumbnail", QCoreApplication::translate(
                                                   "main", "Write a PNG thumbnail of LEVEL no larger than SIZE pixels: "
                                                           "nibblor-editor --thumbnail SIZE LEVEL.xml OUT.png.")};
