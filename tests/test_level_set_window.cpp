@@ -104,6 +104,11 @@ void TestLevelSetWindow::each_command_by_key_and_by_menu() {
     QAction *command = set.registry->action(id);
     QVERIFY(command);
     QCOMPARE(command->shortcut(), QKeySequence(keys));
+    // No other command of the set answers any of its keys, on any desktop's bindings.
+    for (const QString &other : set.registry->ids())
+        if (other != id)
+            for (const QKeySequence &key : command->shortcuts())
+                QVERIFY2(!set.registry->action(other)->shortcuts().contains(key), qPrintable(other + " has " + key.toString()));
 
     // What each command asks, answered as a user does.
     WhenModal<QMessageBox> trash([](QMessageBox *box) {

@@ -66,7 +66,8 @@ LevelSetCommands::LevelSetCommands(const LevelSetContext &context, QObject *pare
     connect(commands.add("set.rename", tr("Rename"), {Qt::Key_F2}), &QAction::triggered, this, [this] {
         if (!this->context.current().isEmpty()) this->context.rename_in_place(this->context.current());
     });
-    connect(commands.add("set.delete", tr("Delete…"), QKeySequence::keyBindings(QKeySequence::Delete)),
+    // Del alone: the desktop's Delete also means Ctrl+D on X11, which is Duplicate here.
+    connect(commands.add("set.delete", tr("Delete…"), {Qt::Key_Delete}),
             &QAction::triggered, this, &LevelSetCommands::remove);
     connect(commands.add("set.move_up", tr("Move up"), {Qt::CTRL | Qt::Key_Up}), &QAction::triggered, this,
             [this] { move(-1); });
