@@ -194,6 +194,7 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     list->addActions(commands->menu());
     connect(edits, &LevelSetEdits::filesChanged, model, &LevelSetModel::rescan);
+    // Once the name's editor has closed: the rename changes the very rows it edits.
     connect(model, &LevelSetModel::renameRequested, this, [this](const QString &path, const QString &name) {
         try {
             edits->rename(path, name);
@@ -204,7 +205,7 @@ LevelSetWindow::LevelSetWindow(const QString &folder, QWidget *parent) : QWidget
         } catch (const SetEditError &error) {
             QMessageBox::warning(this, windowTitle(), QString::fromStdString(error.what()) + QLatin1Char('.'));
         }
-    });
+    }, Qt::QueuedConnection);
     connect(filter, &QAbstractItemModel::rowsInserted, this, &LevelSetWindow::show_count);
     connect(filter, &QAbstractItemModel::rowsRemoved, this, &LevelSetWindow::show_count);
     connect(filter, &QAbstractItemModel::modelReset, this, &LevelSetWindow::show_count);
