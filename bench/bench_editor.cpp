@@ -413,6 +413,40 @@ void BM_repaint_fit_255(benchmark::State &state) {
     FormMain->document()->set_conflicts({});
 }
 
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Ctrl+0 from Fit: back to 20 pixels a cell, the scroll bars coming, until
+// the screen shows it; beside BM_full_repaint_255. The counter is the grid's
+// paints for each.
+void BM_zoom_from_fit_255(benchmark::State &state) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    PaintCount count;
+    grid->viewport()->installEventFilter(&count);
+    int zooms = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid->zoom_to(grid->fit_cell_size());
+        flush_paints();
+        count.paints = 0;
+        state.ResumeTiming();
+        FormMain->command("view.actual_size")->trigger();
+        flush_paints();
+        state.PauseTiming();
+        zooms += count.paints;
+        state.ResumeTiming();
+    }
+    grid->viewport()->removeEventFilter(&count);
+    state.counters["paints"] = double(zooms) / double(state.iterations());
+}
+
 // The floor any full repaint pays: one window-sized image drawn.
 void BM_blit_floor_1920x1080(benchmark::State &state) {
     QImage image(1920, 1080, QImage::Format_RGB32);
@@ -795,6 +829,7 @@ BENCHMARK(BM_repaint_fit_255)
     ->Args({1920, 1080, 0, 2000})
     ->ArgNames({"w", "h", "level", "conflicts"})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_zoom_from_fit_255)->Args({1920, 1080, 1})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_preview_move_255)
