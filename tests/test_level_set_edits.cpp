@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -18,6 +19,8 @@ private slots:
     void each_edit_is_one_step_undone_and_redone();
     void the_next_free_name_data();
     void the_next_free_name();
+    void a_delete_goes_to_the_home_trash_or_nowhere_data();
+    void a_delete_goes_to_the_home_trash_or_nowhere();
 
 private:
     QTemporaryDir home; // the trash lives here, never in the home of whoever runs the suite
@@ -172,6 +175,62 @@ void TestLevelSetEdits::the_next_free_name() {
     QTemporaryDir dir;
     for (const QString &file : files) QVERIFY(put(dir.filePath(file), "x"));
     QCOMPARE(LevelSetEdits(dir.path()).next_free_name(like), name);
+}
+
+
+// The home trash is made on a fresh account; where none can be made the delete
+// is refused, and nothing is ever moved into the folder the editor runs in.
+void TestLevelSetEdits::a_delete_goes_to_the_home_trash_or_nowhere_data() {
+    QTest::addColumn<QString>("data_home"); // under the test's home; "plain" is a file there
+    QTest::addColumn<bool>("trashed");
+    QTest::newRow("the data folder is there") << "data" << true;
+    QTest::newRow("a fresh account: no data folder yet") << "fresh/.local/share" << true;
+    QTest::newRow("no trash can be made") << "plain/share" << false;
+}
+
+void TestLevelSetEdits::a_delete_goes_to_the_home_trash_or_nowhere() {
+    QFETCH(QString, data_home);
+    QFETCH(bool, trashed);
+    // The levels on the home's own disk, so the home trash is the one to take.
+    QTemporaryDir account(home.filePath("account-XXXXXX"));
+    const QDir root(account.path());
+    QVERIFY(root.mkpath("data") && root.mkpath("levels") && root.mkpath("runs-in"));
+    QVERIFY(put(root.filePath("plain"), "not a folder"));
+    const QString folder = root.filePath("levels");
+    for (const char *name : {"level1.xml", "level2.xml"}) QVERIFY(put(QDir(folder).filePath(name), name));
+    const QByteArray was_home = qgetenv("HOME"), was_data = qgetenv("XDG_DATA_HOME");
+    const QString was_current = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(root.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(data_home)));
+    QDir::setCurrent(root.filePath("runs-in"));
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(was_current);
+        qputenv("HOME", was_home);
+        qputenv("XDG_DATA_HOME", was_data);
+    });
+
+    LevelSetEdits edits(folder);
+    bool refused = false;
+    try {
+        edits.remove({QDir(folder).filePath("level1.xml")});
+    } catch (const SetEditError &) {
+        refused = true;
+    }
+    QCOMPARE(QDir(root.filePath("runs-in")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const QString in_trash = root.filePath(data_home + "/Trash/files/level1.xml");
+    if (!trashed) {
+        QVERIFY(refused);
+        QCOMPARE(listing(folder), "level1.xml=level1.xml level2.xml=level2.xml");
+        QCOMPARE(edits.undo_stack()->count(), 0);
+        return;
+    }
+    QVERIFY(!refused);
+    QCOMPARE(listing(folder), "level2.xml=level2.xml");
+    QCOMPARE(got(in_trash), QByteArray("level1.xml"));
+    QVERIFY(QFileInfo::exists(root.filePath(data_home + "/Trash/info/level1.xml.trashinfo")));
+    edits.undo_stack()->undo();
+    QCOMPARE(listing(folder), "level1.xml=level1.xml level2.xml=level2.xml");
+    QVERIFY(!QFileInfo::exists(in_trash));
 }
 
 QTEST_GUILESS_MAIN(TestLevelSetEdits)

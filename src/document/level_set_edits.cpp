@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 #include <algorithm>
 #include <map>
 
@@ -84,10 +85,25 @@ void rename_file(const QString &from, const QString &to) {
 }
 
 QString to_trash(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    const auto refuse = [&] { return SetEditError(say(QT_TRANSLATE_NOOP("LevelSetEdits", "«%1» cannot be moved to the trash")).arg(name)); };
+    // The home trash is made in the data folder but not the folder itself: on a
+    // fresh account Qt then takes "files" and "info" in the working folder for
+    // the trash, and reports success.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     QString in_trash;
-    if (!QFile::moveToTrash(path, &in_trash))
-        throw SetEditError(say(QT_TRANSLATE_NOOP("LevelSetEdits", "«%1» cannot be moved to the trash")).arg(QFileInfo(path).fileName()));
-    return in_trash;
+    if (!QFile::moveToTrash(path, &in_trash)) throw refuse();
+    if (QFileInfo(in_trash).isAbsolute()) return in_trash;
+    // Moved into the working folder after all: back where it was, the note and
+    // the folders made for it gone.
+    const QFileInfo moved(in_trash);
+    if (QFile::rename(moved.absoluteFilePath(), path)) {
+        const QDir trash = QFileInfo(moved.absolutePath()).dir();
+        QFile::remove(trash.filePath(QStringLiteral("info/%1.trashinfo").arg(moved.fileName())));
+        trash.rmdir(QStringLiteral("info"));
+        trash.rmdir(QStringLiteral("files"));
+    }
+    throw refuse();
 }
 
 void from_trash(const QString &in_trash, const QString &path) {
