@@ -20,6 +20,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QDialog>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -736,7 +737,9 @@ void BM_full_repaint_255_reach(benchmark::State &state) {
 }
 
 // The command finder opened again over every command, and three letters
-// typed, each filtering the list; beside BM_click_cell_255.
+// typed, each filtering the list and shown as it is typed; beside
+// BM_click_cell_255 and BM_dialog_floor, a bare dialog of the finder's size
+// shown, painted and hidden.
 void BM_find_command(benchmark::State &state) {
     editor_at(state);
     QList<QAction *> all;
@@ -749,15 +752,31 @@ void BM_find_command(benchmark::State &state) {
     for (auto _ : state) {
         finder.reopen();
         finder.show();
-        for (const char *typed : {"b", "br", "bru"}) finder.filter->setText(typed);
-        flush_paints();
-        benchmark::DoNotOptimize(finder.list->count());
+        for (const char *typed : {"b", "br", "bru"}) {
+            finder.filter->setText(typed);
+            flush_paints();
+        }
+        benchmark::DoNotOptimize(finder.list->model()->rowCount());
         state.PauseTiming();
         finder.hide();
         flush_paints();
         state.ResumeTiming();
     }
     state.counters["commands"] = double(all.size());
+}
+
+void BM_dialog_floor(benchmark::State &state) {
+    editor_at(state);
+    QDialog bare(FormMain);
+    bare.resize(460, 360);
+    for (auto _ : state) {
+        bare.show();
+        flush_paints();
+        state.PauseTiming();
+        bare.hide();
+        flush_paints();
+        state.ResumeTiming();
+    }
 }
 
 // The bulk commands over all 255 by 255 cells, all in view, each with its
@@ -849,6 +868,7 @@ BENCHMARK(BM_full_repaint_255_reach)
     ->ArgNames({"w", "h", "level", "reach", "fitted"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_find_command)->Args({1920, 1080, 1})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_dialog_floor)->Args({1920, 1080, 1})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_whole_level_commands_255)
     ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1, 2, 3, 4}})
     ->ArgNames({"w", "h", "level", "command"})

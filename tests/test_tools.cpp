@@ -868,8 +868,10 @@ void TestTools::every_command_is_found_by_its_words() {
         QVERIFY(finder->shown().first().startsWith("Larger brush"));
         QTest::keyClicks(finder->filter, "crop");
         QCOMPARE(finder->shown().size(), 1);
-        const QList<QListWidgetItem *> crop = finder->list->findItems("Crop to range", Qt::MatchStartsWith);
-        QVERIFY(crop.size() == 1 && !crop[0]->isHidden() && !(crop[0]->flags() & Qt::ItemIsEnabled));
+        const QModelIndexList crop = finder->list->model()->match(finder->list->model()->index(0, 0), Qt::DisplayRole,
+                                                                  "Crop to range", -1, Qt::MatchStartsWith);
+        QVERIFY(crop.size() == 1 && !(crop[0].flags() & Qt::ItemIsEnabled));
+        QVERIFY(!finder->list->currentIndex().isValid()); // so Enter has nothing to run
         QTest::keyClick(finder->filter, Qt::Key_Return);
         QVERIFY(finder->isVisible());
         QTest::keyClick(finder->filter, Qt::Key_Escape);

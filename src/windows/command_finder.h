@@ -12,7 +12,8 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class CommandList;
 
 class CommandFinder : public QDialog {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
     QAction *chosen() const { return picked; }
 
     QLineEdit *filter;
-    QListWidget *list;
+    QListView *list; // its rows are the commands shown; a greyed one is not enabled
     QLabel *count;
 
 protected:
@@ -41,8 +42,7 @@ protected:
 private:
     void refilter();
     void run_chosen();
-    QList<QAction *> commands;
-    QHash<QAction *, QString> places;
+    CommandList *model;
     QStringList *recent;
     QAction *picked = nullptr;
 };
