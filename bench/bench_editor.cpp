@@ -448,6 +448,17 @@ void BM_zoom_from_fit_255(benchmark::State &state) {
     state.counters["paints"] = double(zooms) / double(state.iterations());
 }
 
+// One of the grid's scroll bars repainted at 20 px (arg 3: 0 the vertical, 1
+// the horizontal), beside BM_full_repaint_255_reach.
+void BM_scroll_bar_repaint_255(benchmark::State &state) {
+    editor_at(state);
+    LevelGrid *grid = FormMain->StringGrid;
+    grid->zoom_to(LevelGrid::designed_cell_size);
+    flush_paints();
+    QScrollBar *bar = state.range(3) ? grid->horizontalScrollBar() : grid->verticalScrollBar();
+    for (auto _ : state) bar->repaint();
+}
+
 // The floor any full repaint pays: one window-sized image drawn.
 void BM_blit_floor_1920x1080(benchmark::State &state) {
     QImage image(1920, 1080, QImage::Format_RGB32);
@@ -849,6 +860,11 @@ BENCHMARK(BM_repaint_fit_255)
     ->ArgNames({"w", "h", "level", "conflicts"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_zoom_from_fit_255)->Args({1920, 1080, 1})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_scroll_bar_repaint_255)
+    ->Args({1920, 1080, 1, 0})
+    ->Args({1920, 1080, 1, 1})
+    ->ArgNames({"w", "h", "level", "horizontal"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_blit_floor_1920x1080)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_repaint_pictures_255)->Args({1920, 1080, 0})->ArgNames({"w", "h", "level"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_preview_move_255)

@@ -1,5 +1,6 @@
 // When the grid paints: every gesture on the real window, and the exact cells it paints.
 #include "editor_fixture.h"
+#include "view/scroll_bar_style.h"
 
 #include <QClipboard>
 #include <QPainter>
@@ -187,6 +188,8 @@ private slots:
     void problem_frames_show_at_every_size();
     void partial_updates_leave_no_stale_pixels_data();
     void partial_updates_leave_no_stale_pixels();
+    void scroll_bars_look_as_the_style_draws_them_data();
+    void scroll_bars_look_as_the_style_draws_them();
 };
 
 void TestLevelGrid::gestures_data() {
@@ -664,6 +667,39 @@ void TestLevelGrid::problem_frames_show_at_every_size() {
     QVERIFY2(!first.contains(yellow), "the first hero is framed");
     grid()->set_pictures(false);
     grid()->zoom_to(LevelGrid::designed_cell_size);
+}
+
+// The grid's scroll bars are drawn in bands for speed: pixel for pixel as
+// the application's style draws them, long or short, either way, at any place.
+void TestLevelGrid::scroll_bars_look_as_the_style_draws_them_data() {
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("value");
+    QTest::newRow("a long vertical one, at the top") << Qt::Vertical << QSize(16, 1000) << 0;
+    QTest::newRow("a long vertical one, its slider across a band's edge") << Qt::Vertical << QSize(16, 1000) << 37;
+    QTest::newRow("a vertical one shorter than a band") << Qt::Vertical << QSize(16, 60) << 100;
+    QTest::newRow("a long horizontal one") << Qt::Horizontal << QSize(1900, 16) << 150;
+    QTest::newRow("an odd-sized one") << Qt::Vertical << QSize(21, 3 * BandedScrollBarStyle::band_rows + 1) << 200;
+}
+
+void TestLevelGrid::scroll_bars_look_as_the_style_draws_them() {
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(QSize, size);
+    QFETCH(int, value);
+    QScrollBar bar(orientation);
+    bar.setRange(0, 200);
+    bar.setPageStep(30);
+    bar.setValue(value);
+    bar.resize(size);
+    const QImage plain = bar.grab().toImage();
+    bar.setStyle(BandedScrollBarStyle::shared());
+    const QImage banded = bar.grab().toImage();
+    QCOMPARE(banded.size(), plain.size());
+    if (banded != plain) { plain.save("/tmp/sb_plain.png"); banded.save("/tmp/sb_banded.png"); }
+    QVERIFY2(banded == plain, "the banded scroll bar differs from the style's own");
+    // And the grid's own are drawn so.
+    QCOMPARE(grid()->verticalScrollBar()->style(), BandedScrollBarStyle::shared());
+    QCOMPARE(grid()->horizontalScrollBar()->style(), BandedScrollBarStyle::shared());
 }
 
 QTEST_MAIN(TestLevelGrid)

@@ -6,6 +6,7 @@
 #include "document/level_document.h"
 #include "document/selection.h"
 #include "view/glyphs.h"
+#include "view/scroll_bar_style.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@ LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true); // the status line follows the pointer
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()}) bar->setStyle(BandedScrollBarStyle::shared());
     renderer.set_palette(palette());
     follow_screen();
 }

@@ -1,0 +1,21 @@
+// Scroll bars drawn as the desktop's style draws them, pixel for pixel, in
+// clipped bands of fewer than 96 pixel rows. Qt's raster engine hands a
+// larger unclipped fill to its thread pool and waits for it; on a busy
+// machine the hand-off cost a scroll bar 1.5 to 2 ms a repaint, three
+// repaints of the whole grid.
+#pragma once
+
+#include <QProxyStyle>
+
+class BandedScrollBarStyle : public QProxyStyle {
+public:
+    // Over the application's style, by its name: Qt's proxy owns its base.
+    BandedScrollBarStyle();
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget = nullptr) const override;
+    // Device pixel rows of a band: below the raster engine's threshold for a parallel fill.
+    static constexpr int band_rows = 95;
+    // The one the program's scroll bars share, made at the first call and
+    // gone with the application.
+    static BandedScrollBarStyle *shared();
+};
