@@ -1,5 +1,6 @@
 // When the grid paints: every gesture on the real window, and the exact cells it paints.
 #include "editor_fixture.h"
+#include "level/level_file.h"
 #include "view/scroll_bar_style.h"
 
 #include <QClipboard>
@@ -190,6 +191,8 @@ private slots:
     void partial_updates_leave_no_stale_pixels();
     void scroll_bars_look_as_the_style_draws_them_data();
     void scroll_bars_look_as_the_style_draws_them();
+    void painted_once_as_the_scroll_bars_come_or_go_data();
+    void painted_once_as_the_scroll_bars_come_or_go();
 };
 
 void TestLevelGrid::gestures_data() {
@@ -700,6 +703,62 @@ void TestLevelGrid::scroll_bars_look_as_the_style_draws_them() {
     // And the grid's own are drawn so.
     QCOMPARE(grid()->verticalScrollBar()->style(), BandedScrollBarStyle::shared());
     QCOMPARE(grid()->horizontalScrollBar()->style(), BandedScrollBarStyle::shared());
+}
+
+// A change that brings the scroll bars or takes them away paints the grid
+// once, at the viewport's new size, not once before the bars come and again after.
+void TestLevelGrid::painted_once_as_the_scroll_bars_come_or_go_data() {
+    QTest::addColumn<int>("side_before");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("bars_after");
+    QTest::newRow("a large level opened over a small one") << 10 << "open 255" << true;
+    QTest::newRow("a small level opened over a large one") << 255 << "open 10" << false;
+    QTest::newRow("Ctrl+0 from Fit") << 255 << "fit; ctrl+0" << true;
+    QTest::newRow("Fit from 20 px") << 255 << "ctrl+9" << false;
+}
+
+void TestLevelGrid::painted_once_as_the_scroll_bars_come_or_go() {
+    QFETCH(int, side_before);
+    QFETCH(QString, change);
+    QFETCH(bool, bars_after);
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } count;
+    grid()->zoom_to(LevelGrid::designed_cell_size);
+    FormMain->document()->replace(empty_level(side_before, side_before));
+    if (change.startsWith("fit")) {
+        QTest::keyClick(FormMain->windowHandle(), Qt::Key_9, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!grid()->verticalScrollBar()->isVisible(), patience_ms);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(grid()->verticalScrollBar()->isVisible() == (side_before == 255 && !change.startsWith("fit")), patience_ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    grid()->viewport()->installEventFilter(&count);
+    QTemporaryDir folder;
+    if (change.startsWith("open")) {
+        const int side = change.mid(5).toInt();
+        const QString path = folder.filePath("level.xml");
+        write_level_file(path.toStdString(), write_level(empty_level(side, side)));
+        FormMain->open_level(path);
+    } else {
+        FormMain->command(change.endsWith("ctrl+0") ? "view.actual_size" : "view.fit")->trigger();
+    }
+    // The bars have come or gone already, before any paint: on X the paint
+    // asked for can come before a queued layout of the scroll area.
+    QCOMPARE(grid()->verticalScrollBar()->isVisible(), bars_after);
+    QCOMPARE(count.paints, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(count.paints >= 1, patience_ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    grid()->viewport()->removeEventFilter(&count);
+    QCOMPARE(grid()->verticalScrollBar()->isVisible(), bars_after);
+    QCOMPARE(grid()->horizontalScrollBar()->isVisible(), bars_after);
+    QCOMPARE(count.paints, 1);
+    grid()->zoom_to(LevelGrid::designed_cell_size);
 }
 
 QTEST_MAIN(TestLevelGrid)

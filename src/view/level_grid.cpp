@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -660,5 +661,9 @@ void LevelGrid::update_scroll_bars() {
     horizontalScrollBar()->setPageStep(visible_columns());
     verticalScrollBar()->setRange(0, std::max(0, row_count() - visible_rows()));
     verticalScrollBar()->setPageStep(visible_rows());
+    // The scroll area shows or hides its bars from a queued call: made now,
+    // the viewport has its new size before the paint already asked for, and
+    // the grid is painted once rather than again when the bars come.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
