@@ -1,10 +1,12 @@
 // When the grid paints: every gesture on the real window, and the exact cells it paints.
 #include "editor_fixture.h"
+#include "document/change_marks.h"
 #include "level/level_file.h"
 #include "view/scroll_bar_style.h"
 
 #include <QClipboard>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -193,6 +195,8 @@ private slots:
     void scroll_bars_look_as_the_style_draws_them();
     void painted_once_as_the_scroll_bars_come_or_go_data();
     void painted_once_as_the_scroll_bars_come_or_go();
+    void a_moved_range_shows_as_a_fresh_paint_data();
+    void a_moved_range_shows_as_a_fresh_paint();
 };
 
 void TestLevelGrid::gestures_data() {
@@ -759,6 +763,88 @@ void TestLevelGrid::painted_once_as_the_scroll_bars_come_or_go() {
     QCOMPARE(grid()->horizontalScrollBar()->isVisible(), bars_after);
     QCOMPARE(count.paints, 1);
     grid()->zoom_to(LevelGrid::designed_cell_size);
+}
+
+// A range carried by the Select tool has its picture shifted along rather
+// than drawn again: after every step what is on the screen is what a fresh
+// paint draws, the current cell's frame and the cells left behind included.
+void TestLevelGrid::a_moved_range_shows_as_a_fresh_paint_data() {
+    QTest::addColumn<QRect>("range");
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("path"); // pointer steps from the range's top left, in cells; "+": no paint after
+    QTest::addColumn<QString>("shown"); // what is drawn over the cells: "", "symmetry" or "changes"
+    const QString wander = "1,0 1,0 0,1 1,1 -1,0 0,-1 -1,-1 2,2";
+    QTest::newRow("a small range") << QRect(3, 2, 5, 4) << false << wander << "";
+    QTest::newRow("the whole level") << QRect(0, 0, 255, 255) << false << wander << "";
+    QTest::newRow("the whole level, fitted") << QRect(0, 0, 255, 255) << true << wander << "";
+    QTest::newRow("a range past the level's edge and back")
+        << QRect(240, 1, 15, 3) << false << "3,0 3,0 -3,1 -3,0 1,1" << "";
+    QTest::newRow("moves faster than the paints") << QRect(3, 2, 5, 4) << false << "1,0 +1,0 1,1 +0,1 +1,0 -1,-1" << "";
+    QTest::newRow("under a symmetry's axes") << QRect(3, 2, 5, 4) << false << wander << "symmetry";
+    QTest::newRow("with the changes marked") << QRect(3, 2, 5, 4) << false << wander << "changes";
+}
+
+void TestLevelGrid::a_moved_range_shows_as_a_fresh_paint() {
+    QFETCH(QRect, range);
+    QFETCH(bool, fitted);
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    Level level = empty_level(255, 255);
+    for (int c = 0; c < 255; ++c)
+        for (int r = 0; r < 255; ++r) level.at(c, r) = ".wcb."[(c * 7 + r * 3) % 5];
+    level.at(0, 254) = 'p';
+    FormMain->document()->replace(level);
+    const auto restore = qScopeGuard([] {
+        FormMain->state()->set_symmetry(Symmetry::off);
+        FormMain->command("changes.show")->setChecked(false);
+        FormMain->command("tool.paint")->trigger();
+        grid()->zoom_to(LevelGrid::designed_cell_size);
+    });
+    if (shown == "symmetry") FormMain->state()->set_symmetry(Symmetry::four_fold);
+    QTemporaryDir folder;
+    if (shown == "changes") { // saved, then a cell under the range changed: it is marked
+        FormMain->save_level(folder.filePath("level.xml"));
+        FormMain->document()->paint(QPoint(4, 3), 'p');
+        FormMain->command("changes.show")->setChecked(true);
+        QCOMPARE(FormMain->changes()->count(), 1);
+    }
+    grid()->zoom_to(fitted ? grid()->fit_cell_size() : LevelGrid::designed_cell_size);
+    if (range.right() > 200) grid()->horizontalScrollBar()->setValue(grid()->horizontalScrollBar()->maximum());
+    FormMain->command("tool.select")->trigger();
+    FormMain->selection()->set(range.topLeft(), range.bottomRight());
+    QWidget *viewport = grid()->viewport();
+    flush_paints();
+    QPoint at = range.topLeft() + QPoint(1, 1);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        const QPointF pos = cell_centre(at.x(), at.y());
+        QMouseEvent event(type, pos, viewport->mapToGlobal(pos), Qt::LeftButton, held, {});
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    const auto compare = [&](const QString &after) {
+        flush_paints();
+        QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        fresh.setDevicePixelRatio(1);
+        const qreal ratio = viewport->devicePixelRatioF();
+        fresh = fresh.copy(0, 0, int(viewport->width() * ratio), int(viewport->height() * ratio));
+        QImage on_screen = viewport_on_screen(fresh);
+        on_screen.setDevicePixelRatio(1);
+        QVERIFY2(on_screen == fresh, qPrintable("stale pixels after " + after));
+    };
+    compare("the press");
+    for (QString step : path.split(' ')) {
+        const bool unpainted = step.startsWith('+');
+        if (unpainted) step.remove(0, 1);
+        const QStringList d = step.split(',');
+        at += QPoint(d[0].toInt(), d[1].toInt());
+        send(QEvent::MouseMove, Qt::LeftButton);
+        if (unpainted) continue;
+        compare("a move by " + step);
+        if (QTest::currentTestFailed()) break;
+    }
+    FormMain->tools()->active()->cancel();
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    compare("the move put back");
 }
 
 QTEST_MAIN(TestLevelGrid)

@@ -40,10 +40,16 @@ void SelectTool::drag(QPoint cell, Qt::KeyboardModifiers mods) {
 }
 
 void SelectTool::show_moved(bool copy) {
+    const QRect level(0, 0, context.document->columns(), context.document->rows());
+    // The lifted cells look the same wherever they are: their picture moves with them.
+    if (shown && copy == copying && moving.moved_by() != shown_by)
+        emit overlayShifted(moving.range().translated(shown_by) & level, moving.moved_by() - shown_by);
     copying = copy;
     Overlay &next = next_overlay();
-    moving.draw(next, context.document->columns(), context.document->rows(), copy);
+    moving.draw(next, level.width(), level.height(), copy);
     show_overlay();
+    shown = true;
+    shown_by = moving.moved_by();
 }
 
 void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
@@ -58,6 +64,7 @@ void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
     const QPoint by = moving.moved_by();
     const QPoint current = selection->current() + by, end = selection->end() + by;
     const MoveGesture::Dropped dropped = moving.drop(*context.document, mods & Qt::ControlModifier);
+    shown = false;
     clear_overlay();
     emit progressed();
     if (dropped.cut) emit said(tr("The cells moved past the level's edge were cut."));
@@ -73,6 +80,7 @@ void SelectTool::release(QPoint cell, Qt::KeyboardModifiers mods) {
 void SelectTool::cancel() {
     if (!moving.lifted()) return;
     moving.put_back();
+    shown = false;
     clear_overlay();
     emit progressed();
 }

@@ -24,6 +24,8 @@ private:
     void show_moved(bool copy);
 
     MoveGesture moving;
+    QPoint shown_by; // where the lifted cells were last shown, from where they were lifted
+    bool shown = false;
     bool copying = false;
     bool carried = false; // the pointer left the cell it lifted the range at
 };

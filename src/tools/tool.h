@@ -74,6 +74,10 @@ signals:
     void said(const QString &text);
     // The cells whose look the overlay changed: views repaint them.
     void overlayChanged(const QRegion &cells);
+    // Told just before the overlayChanged of a move: the cells of kept look
+    // now as they did before, moved by; a view may shift their picture
+    // rather than draw those cells again.
+    void overlayShifted(const QRect &kept, QPoint by);
     void labelChanged();
 
 protected:

@@ -16,6 +16,7 @@ template <class T, class... Arguments> T *ToolSet::add(Arguments &&...arguments)
     });
     connect(tool, &Tool::said, this, &ToolSet::said);
     connect(tool, &Tool::overlayChanged, this, &ToolSet::overlayChanged);
+    connect(tool, &Tool::overlayShifted, this, &ToolSet::overlayShifted);
     connect(tool, &Tool::labelChanged, this, [this, tool] {
         if (tool == current) emit labelChanged(tool->label());
     });

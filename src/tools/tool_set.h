@@ -34,6 +34,7 @@ signals:
     // The active tool's label changed (its brush).
     void labelChanged(const QString &label);
     void overlayChanged(const QRegion &cells);
+    void overlayShifted(const QRect &kept, QPoint by);
 
 private:
     template <class T, class... Arguments> T *add(Arguments &&...arguments);

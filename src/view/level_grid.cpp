@@ -9,16 +9,17 @@
 #include "view/scroll_bar_style.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QCoreApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 LevelGrid::LevelGrid(QWidget *parent) : QAbstractScrollArea(parent) {
@@ -598,7 +599,37 @@ void LevelGrid::update_cells(const QRegion &cells) {
     QRegion pixels;
     for (const QRect &r : cells)
         pixels += cell_box(r.left(), r.top()).united(cell_box(r.right(), r.bottom())).toAlignedRect();
+    if (!shifted_in.isEmpty()) {
+        pixels -= std::exchange(shifted_in, {});
+        // The current cell's frame went with the picture: drawn again where it
+        // is, and the cell it was copied onto without it.
+        const QPoint current = current_cell(), copied = current + shifted_by;
+        pixels += cell_box(current.x(), current.y()).toAlignedRect();
+        pixels += cell_box(copied.x(), copied.y()).toAlignedRect();
+    }
     repaint_later(pixels);
+}
+
+void LevelGrid::shift_cells(const QRect &kept, QPoint by) {
+    shifted_in = {};
+    // Whole pixels a cell, and nothing drawn over the cells that stays put.
+    if (kept.isEmpty() || !renderer.geometry().whole_logical_pixels() || axes.mode != Symmetry::off ||
+        (changes && changes->count()))
+        return;
+    const auto pixels_of = [this](const QRect &cells) {
+        return cell_box(cells.left(), cells.top()).united(cell_box(cells.right(), cells.bottom())).toAlignedRect();
+    };
+    const QRect from = pixels_of(kept) & viewport()->rect();
+    const QRect landed = kept.translated(by) & QRect(0, 0, col_count(), row_count()); // what falls off the level is not drawn
+    if (landed.isEmpty()) return;
+    const QRect to = pixels_of(landed) & viewport()->rect();
+    const QRect area = from | to;
+    // Qt moves what waits to be drawn there along with the pixels.
+    if (area.isEmpty()) return;
+    const int pitch = int(renderer.device_pitch() / renderer.ratio());
+    viewport()->scroll(by.x() * pitch, by.y() * pitch, area);
+    shifted_in = QRegion(to) & QRegion(from.translated(by.x() * pitch, by.y() * pitch));
+    shifted_by = by;
 }
 
 void LevelGrid::set_reach_shown(bool on) {

@@ -58,6 +58,9 @@ public:
 
     // Repaints the cells, in cells.
     void update_cells(const QRegion &cells);
+    // The picture of the cells kept moved by so many cells, where the view
+    // can copy it: the next update_cells() then leaves those cells alone.
+    void shift_cells(const QRect &kept, QPoint by);
     // The grid's menu (its actions) at the current cell, as the menu key opens it.
     void open_menu_at_current();
     // Where a cell lies in the viewport, for whoever needs to point at it.
@@ -172,6 +175,8 @@ private:
     QPoint dragged_to{-1, -1}; // the cell a drag last reached
     LevelRenderer renderer;
     QRegion asked; // what is to be drawn at the next paint, in the view's pixels
+    QRegion shifted_in; // pixels shift_cells() copied, for the update_cells() that follows
+    QPoint shifted_by;
     QPoint hover{-1, -1};
     bool dragging = false;
     // While a drag is past the view's edge: the view scrolls toward it.

@@ -154,6 +154,7 @@ TFormMain::TFormMain(QWidget *parent, OpenLevels *levels)
     ToolSet &tools = parts->tools;
     StringGrid->set_gestures(tools.active(), tools.active());
     connect(&tools, &ToolSet::activeChanged, StringGrid, [this](Tool *tool) { StringGrid->set_gestures(tool, tool); });
+    connect(&tools, &ToolSet::overlayShifted, StringGrid, &LevelGrid::shift_cells);
     connect(&tools, &ToolSet::overlayChanged, StringGrid, &LevelGrid::update_cells);
     connect(StringGrid, &LevelGrid::selectCell, this, &TFormMain::StringGridSelectCell);
     // The symmetry's axes on the grid, where the state puts them on this level.
