@@ -6,8 +6,8 @@ outside with bench/x_timer (XTest events, XDamage on the window).
 
 Each round starts every program in turn (the order turns each round) and
 takes its start-up to the first paint and peak memory, clicks that each
-paint a new cell, and a freehand drag of a cell a move (the editor's
-Pencil, Tiled's stamp brush). Medians over the rounds, and the editor's
+paint a new cell (the editor's Paint tool, Tiled's stamp brush), and a
+freehand drag of a cell a move (the editor's Pencil, Tiled's stamp brush). Medians over the rounds, and the editor's
 ratio to each: below 1 the editor is ahead.
 
 Usage: bench/beside_peer.py [--build build] [--peer tiled] [--rounds 5]
@@ -103,8 +103,9 @@ def find_colour(rgb):
 
 
 class Program:
-    def __init__(self, name, command, ready):
-        self.name, self.command, self.ready = name, command, ready
+    # ready: set up once the window is up; before_drag: the freehand tool chosen.
+    def __init__(self, name, command, ready, before_drag=lambda: None):
+        self.name, self.command, self.ready, self.before_drag = name, command, ready, before_drag
         self.rows = {"start ms": [], "memory MiB": [], "click ms": [], "drag move ms": []}
 
     def round(self, index):
@@ -135,6 +136,7 @@ class Program:
             if first >= 0:
                 self.rows["click ms"].append(first)
         if self.name != "floor window":
+            self.before_drag()
             median = float(ask(f"drag 700 {y + 20} 1200 {y + 20} 25")[0])
             if median >= 0:
                 self.rows["drag move ms"].append(median)
@@ -149,8 +151,8 @@ def key(spec):
     time.sleep(0.5)
 
 
-def editor_ready(program):
-    key("n")  # the Pencil: a drag paints every cell it crosses
+def editor_pencil():
+    key("n")  # the Pencil: a drag paints every cell it crosses; clicks are the Paint tool's
 
 
 def tiled_ready(program):
@@ -161,7 +163,7 @@ def tiled_ready(program):
     key("b")  # the stamp brush
 
 
-programs = [Program("editor", [editor, "--new-instance", f"{work}/level.xml"], editor_ready),
+programs = [Program("editor", [editor, "--new-instance", f"{work}/level.xml"], lambda p: None, editor_pencil),
             Program("floor window", [floor], lambda p: None)]
 if peer:
     programs.append(Program("peer", [peer, f"{work}/level.tmx"], tiled_ready))

@@ -624,8 +624,10 @@ void LevelGrid::shift_cells(const QRect &kept, QPoint by) {
     if (landed.isEmpty()) return;
     const QRect to = pixels_of(landed) & viewport()->rect();
     const QRect area = from | to;
-    // Qt moves what waits to be drawn there along with the pixels.
-    if (area.isEmpty()) return;
+    // Qt moves what waits to be drawn there along with the pixels; but where
+    // all of it waits to be drawn anyway (moves faster than the paints), a
+    // copy would be thrown away.
+    if (area.isEmpty() || QRegion(area).subtracted(asked).isEmpty()) return;
     const int pitch = int(renderer.device_pitch() / renderer.ratio());
     viewport()->scroll(by.x() * pitch, by.y() * pitch, area);
     shifted_in = QRegion(to) & QRegion(from.translated(by.x() * pitch, by.y() * pitch));
