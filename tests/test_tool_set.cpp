@@ -7,6 +7,7 @@
 #include "document/selection.h"
 #include "level_rows.h"
 #include "tools/paint.h"
+#include "tools/overlay.h"
 #include "tools/tool_set.h"
 
 #include <QSet>
@@ -88,6 +89,8 @@ class TestToolSet : public QObject {
     Q_OBJECT
 
 private slots:
+    void the_changed_cells_hold_every_change_data();
+    void the_changed_cells_hold_every_change();
     void every_tool_says_what_it_is();
     void the_state_chooses_the_tool();
     void gestures_data();
@@ -97,6 +100,62 @@ private slots:
     void symmetric_gestures();
     void a_symmetric_gesture_previews_its_images();
 };
+
+// What two overlays differ in, as a view is told to repaint it: every cell
+// that changed lies in the region, and the region keeps to the box round them,
+// from a single cell to changes everywhere (where only that box is kept).
+void TestToolSet::the_changed_cells_hold_every_change_data() {
+    QTest::addColumn<int>("pattern");
+    QTest::addColumn<bool>("exact"); // the region is the changed cells themselves
+    QTest::newRow("one cell") << 0 << true;
+    QTest::newRow("a column's run") << 1 << true;
+    QTest::newRow("a rectangle's rim") << 2 << false;
+    QTest::newRow("every other cell of the level") << 3 << false;
+    QTest::newRow("everything but the edges") << 4 << false;
+    QTest::newRow("past the many, one cell alone at the top") << 5 << false;
+}
+
+void TestToolSet::the_changed_cells_hold_every_change() {
+    QFETCH(int, pattern);
+    QFETCH(bool, exact);
+    const int columns = 255, rows = 255;
+    const auto differs = [&](int c, int r) {
+        switch (pattern) {
+        case 0: return c == 7 && r == 9;
+        case 1: return c == 30 && r >= 3 && r <= 200;
+        case 2: return (c == 10 || c == 90) && r >= 5 && r <= 60 ? true : (r == 5 || r == 60) && c >= 10 && c <= 90;
+        case 3: return (c + r) % 2 == 0;
+        case 4: return c > 0 && r > 0 && c < columns - 1 && r < rows - 1 && (c * 3 + r) % 4 != 0;
+        default: return (c < 40 && r >= 50 && r <= 200 && r % 2 == 0) || (c == 200 && r == 0);
+        }
+    };
+    Overlay a, b;
+    a.reset(columns, rows);
+    b.reset(columns, rows);
+    QRect box;
+    for (int c = 0; c < columns; ++c) {
+        a.set_run(c, 0, rows - 1, '.', false);
+        for (int r = 0; r < rows; ++r) {
+            b.set_run(c, r, r, differs(c, r) ? 'w' : '.', false);
+            if (differs(c, r)) box |= QRect(c, r, 1, 1);
+        }
+    }
+    const QRect area(0, 0, columns, rows);
+    const QRegion changed = Overlay::changed(a, b, area);
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (differs(c, r) && !changed.contains(QPoint(c, r)))
+                QFAIL(qPrintable(QString("the change at %1, %2 is left out").arg(c).arg(r)));
+    QCOMPARE(changed.boundingRect(), box);
+    if (exact) {
+        QRegion truth;
+        for (int c = box.left(); c <= box.right(); ++c)
+            for (int r = box.top(); r <= box.bottom(); ++r)
+                if (differs(c, r)) truth += QRect(c, r, 1, 1);
+        QCOMPARE(changed, truth);
+    }
+    QCOMPARE(Overlay::changed(a, a, area), QRegion()); // nothing changed, nothing to repaint
+}
 
 void TestToolSet::every_tool_says_what_it_is() {
     Workbench bench;

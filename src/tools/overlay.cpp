@@ -47,7 +47,7 @@ void ChangedCells::add(int top, int bottom) {
     if (top > bottom || current < area.left() || current > area.right()) return;
     all |= QRect(current, top, 1, bottom - top + 1);
     // Changes everywhere (a whole level moved): only the box round them is kept.
-    if (++runs > 2048) return;
+    if (++runs > max_runs) return;
     const auto same = std::find_if(open.begin(), open.end(), [&](const QRect &o) { return o.top() == top && o.bottom() == bottom; });
     if (same != open.end()) {
         now.push_back(same->adjusted(0, 0, 1, 0));
@@ -58,7 +58,7 @@ void ChangedCells::add(int top, int bottom) {
 }
 
 QRegion ChangedCells::region() {
-    if (runs > 2048) return QRegion(all);
+    if (coarse()) return QRegion(all);
     column(current + 2); // every rectangle closed
     // Scattered changes (an ellipse's rim): blocks round them, so the view
     // gets a few rectangles to paint rather than hundreds.
@@ -89,6 +89,13 @@ QRegion Overlay::changed(const Overlay &a, const Overlay &b, QRect area) {
         cells.column(c);
         const uchar *x = a.cells.data() + std::size_t(c) * std::size_t(a.rows);
         const uchar *y = b.cells.data() + std::size_t(c) * std::size_t(b.rows);
+        if (cells.coarse()) {
+            int top = area.top(), bottom = area.bottom();
+            while (top <= bottom && x[top] == y[top]) ++top;
+            while (bottom >= top && x[bottom] == y[bottom]) --bottom;
+            if (top <= bottom) cells.add(top, bottom);
+            continue;
+        }
         for (int r = area.top(); r <= area.bottom(); ++r) {
             if (x[r] == y[r]) continue;
             int end = r;

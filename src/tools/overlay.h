@@ -16,6 +16,9 @@ public:
     // The column the next runs are in; columns come left to right.
     void column(int col);
     void add(int top, int bottom);
+    // So many changes that only the box round them is kept: a column's first
+    // and last change are all it needs.
+    bool coarse() const { return runs > max_runs; }
     QRegion region();
 
 private:
@@ -23,6 +26,7 @@ private:
     QRect area;
     int current = -2;
     std::vector<QRect> rects, open, now; // done; reaching the column before; reaching this one
+    static constexpr int max_runs = 2048;
     int runs = 0;
     QRect all; // round every change
 };
