@@ -146,8 +146,8 @@ class Program:
         time.sleep(0.5)
 
 
-def key(spec):
-    subprocess.run(["xdotool", "key", spec], env=env)
+def key(keys):
+    subprocess.run(["xdotool", "key", keys], env=env)
     time.sleep(0.5)
 
 

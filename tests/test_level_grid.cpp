@@ -165,6 +165,18 @@ QImage viewport_on_screen(const QImage &like = {}) {
     return first;
 }
 
+// Whether the screen shows what a fresh paint of the whole viewport draws.
+bool shows_a_fresh_paint() {
+    QWidget *viewport = grid()->viewport();
+    QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(1);
+    const qreal ratio = viewport->devicePixelRatioF();
+    fresh = fresh.copy(0, 0, int(viewport->width() * ratio), int(viewport->height() * ratio));
+    QImage shown = viewport_on_screen(fresh);
+    shown.setDevicePixelRatio(1);
+    return shown == fresh;
+}
+
 } // namespace
 
 class TestLevelGrid : public EditorTest {
@@ -438,13 +450,7 @@ void TestLevelGrid::partial_updates_leave_no_stale_pixels() {
             run(step);
         }
         flush_paints();
-        QImage fresh = grid()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        fresh.setDevicePixelRatio(1);
-        const qreal ratio = grid()->viewport()->devicePixelRatioF();
-        fresh = fresh.copy(0, 0, int(grid()->viewport()->width() * ratio), int(grid()->viewport()->height() * ratio));
-        QImage shown = viewport_on_screen(fresh);
-        shown.setDevicePixelRatio(1);
-        QVERIFY2(shown == fresh, qPrintable("stale pixels after " + step));
+        QVERIFY2(shows_a_fresh_paint(), qPrintable("stale pixels after " + step));
         // A step that moves the current cell brings it into view, whole
         // (Ctrl with an arrow only scrolls the view; Shift moves the range's far end).
         const QPoint current = grid()->current_cell();
@@ -821,15 +827,9 @@ void TestLevelGrid::a_moved_range_shows_as_a_fresh_paint() {
         QApplication::sendEvent(viewport, &event);
     };
     send(QEvent::MouseButtonPress, Qt::LeftButton);
-    const auto compare = [&](const QString &after) {
+    const auto compare = [](const QString &after) {
         flush_paints();
-        QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        fresh.setDevicePixelRatio(1);
-        const qreal ratio = viewport->devicePixelRatioF();
-        fresh = fresh.copy(0, 0, int(viewport->width() * ratio), int(viewport->height() * ratio));
-        QImage on_screen = viewport_on_screen(fresh);
-        on_screen.setDevicePixelRatio(1);
-        QVERIFY2(on_screen == fresh, qPrintable("stale pixels after " + after));
+        QVERIFY2(shows_a_fresh_paint(), qPrintable("stale pixels after " + after));
     };
     compare("the press");
     for (QString step : path.split(' ')) {

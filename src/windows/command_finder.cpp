@@ -67,21 +67,17 @@ public:
         if (!index.isValid()) return Qt::NoItemFlags;
         return at(index).runs ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
-    // The rows for what is typed; told to the view only when they change.
-    void keep(const QString &typed) {
+    // The rows for what is typed; told to the view only when they change,
+    // or always when the entries' order or states changed under them.
+    void keep(const QString &typed, bool changed_under = false) {
         const QStringList words = folded_words(typed);
         std::vector<int> kept;
         kept.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (has_all(entries[i].folded, words)) kept.push_back(int(i));
-        if (kept == rows) return;
+        if (kept == rows && !changed_under) return;
         beginResetModel();
         rows = std::move(kept);
-        endResetModel();
-    }
-    // After the order or the states changed under the rows.
-    void changed_all() {
-        beginResetModel();
         endResetModel();
     }
 };
@@ -168,10 +164,12 @@ void CommandFinder::reopen() {
     }
     // Greyed while it cannot run here; its hint says why where it has one.
     for (auto &entry : entries) entry.runs = entry.action->isEnabled() && entry.action->isVisible();
-    model->rows.clear(); // the order changed under them
-    model->changed_all();
-    if (filter->text().isEmpty()) refilter();
-    else filter->clear();
+    model->keep({}, true);
+    {
+        const QSignalBlocker quiet(filter); // the rows are those of an empty filter already
+        filter->clear();
+    }
+    refilter();
     filter->setFocus();
 }
 
