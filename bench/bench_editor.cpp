@@ -206,7 +206,8 @@ void BM_paint_steps_10k(benchmark::State &state) {
     state.counters["steps"] = double(FormMain->document()->undo_stack()->count());
 }
 
-void click(QWidget *viewport, QPoint at) {
+// Out of line, as the pointer moves below: a profiler can count one step alone.
+[[gnu::noinline]] void click(QWidget *viewport, QPoint at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
     QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), Qt::LeftButton, {}, {});
     QApplication::sendEvent(viewport, &press);
@@ -650,6 +651,13 @@ void send_mouse(QEvent::Type type, QPoint cell, Qt::MouseButtons held) {
     QApplication::sendEvent(grid->viewport(), &event);
 }
 
+// A move with the left button held, and the repaint it asks for; out of
+// line, so that a profiler can count one step alone.
+[[gnu::noinline]] void move_and_show(QPoint cell) {
+    send_mouse(QEvent::MouseMove, cell, Qt::LeftButton);
+    flush_paints();
+}
+
 // A pointer move while a shape is previewed or cells float, with the
 // repaint it asks for; beside BM_click_cell_255 at the same size and level.
 // Arg 3, the gesture: 0 a line, 1 a filled rectangle, 2 an ellipse, 3 a
@@ -678,10 +686,7 @@ void BM_preview_move_255(benchmark::State &state) {
     send_mouse(QEvent::MouseMove, far + step, Qt::LeftButton);
     flush_paints();
     int i = 0;
-    for (auto _ : state) {
-        send_mouse(QEvent::MouseMove, i++ % 2 ? far : far + step, Qt::LeftButton);
-        flush_paints();
-    }
+    for (auto _ : state) move_and_show(i++ % 2 ? far : far + step);
     FormMain->tools()->active()->cancel();
     send_mouse(QEvent::MouseButtonRelease, far, {});
     flush_paints();

@@ -89,6 +89,8 @@ class TestToolSet : public QObject {
     Q_OBJECT
 
 private slots:
+    void a_region_of_rectangles_is_their_union_data();
+    void a_region_of_rectangles_is_their_union();
     void the_changed_cells_hold_every_change_data();
     void the_changed_cells_hold_every_change();
     void every_tool_says_what_it_is();
@@ -100,6 +102,39 @@ private slots:
     void symmetric_gestures();
     void a_symmetric_gesture_previews_its_images();
 };
+
+// Rectangles made into a region in one sweep: the very region that adding
+// them one by one makes, in the same rectangles (so a view paints the same).
+void TestToolSet::a_region_of_rectangles_is_their_union_data() {
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::newRow("none") << QList<QRect>{};
+    QTest::newRow("one") << QList<QRect>{{3, 4, 5, 6}};
+    QTest::newRow("an empty one among them") << QList<QRect>{{3, 4, 5, 6}, {9, 9, 0, 4}, {20, 4, 5, 6}};
+    QTest::newRow("a column's strips side by side, joined") << QList<QRect>{{0, 0, 1, 5}, {1, 0, 1, 5}, {2, 0, 1, 5}};
+    QTest::newRow("a diagonal's steps") << QList<QRect>{{0, 0, 20, 41}, {20, 20, 20, 41}, {40, 40, 20, 41}, {60, 60, 20, 41}};
+    QTest::newRow("overlapping, one inside another") << QList<QRect>{{0, 0, 100, 100}, {10, 10, 5, 5}, {50, 90, 100, 20}};
+    QTest::newRow("touching above and below") << QList<QRect>{{0, 0, 10, 10}, {0, 10, 10, 10}, {5, 20, 10, 1}};
+    QTest::newRow("a rim, in no order") << QList<QRect>{{0, 0, 50, 2}, {0, 48, 50, 2}, {48, 0, 2, 50}, {0, 0, 2, 50}};
+    QTest::newRow("below the origin") << QList<QRect>{{-30, -20, 10, 10}, {-25, -15, 40, 3}};
+    for (const unsigned seed : {1u, 7u, 42u}) {
+        // An ellipse's rim in blocks, a line's pixels: many small ones, any order.
+        std::mt19937 random(seed);
+        QList<QRect> rects;
+        for (int i = 0; i < 300; ++i)
+            rects << QRect(int(random() % 400), int(random() % 300), 1 + int(random() % 40), 1 + int(random() % 40));
+        QTest::newRow(qPrintable(QString("300 at random, seed %1").arg(seed))) << rects;
+    }
+}
+
+void TestToolSet::a_region_of_rectangles_is_their_union() {
+    QFETCH(QList<QRect>, rects);
+    QRegion one_by_one;
+    for (const QRect &r : rects) one_by_one += r;
+    const QRegion swept = region_of(std::vector<QRect>(rects.begin(), rects.end()));
+    QCOMPARE(swept.boundingRect(), one_by_one.boundingRect());
+    QVERIFY(swept.xored(one_by_one).isEmpty());
+    QCOMPARE(QList<QRect>(swept.begin(), swept.end()), QList<QRect>(one_by_one.begin(), one_by_one.end()));
+}
 
 // What two overlays differ in, as a view is told to repaint it: every cell
 // that changed lies in the region, and the region keeps to the box round them,

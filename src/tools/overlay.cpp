@@ -2,6 +2,7 @@
 #include "tools/overlay.h"
 
 #include <algorithm>
+#include <limits>
 
 void Overlay::reset(int c, int r) {
     if (c == columns && r == rows) return clear();
@@ -76,8 +77,52 @@ QRegion ChangedCells::region() {
         rects = std::move(coarse);
     }
     if (rects.size() > 256) return QRegion(all);
+    return region_of(std::move(rects));
+}
+
+QRegion region_of(std::vector<QRect> rects) {
+    std::erase_if(rects, [](const QRect &r) { return r.isEmpty(); });
+    if (rects.size() <= 1) return rects.empty() ? QRegion() : QRegion(rects.front());
+    // The region's own form: bands of rows, each a row of rectangles left to
+    // right that neither touch nor overlap, a band going on as long as the
+    // rectangles across it stay the same.
+    std::vector<int> edges;
+    edges.reserve(rects.size() * 2);
+    for (const QRect &r : rects) {
+        edges.push_back(r.top());
+        edges.push_back(r.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+    std::vector<QRect> out, across;
+    std::vector<std::pair<int, int>> band, last; // left and one past the right
+    std::size_t next = 0, last_start = 0;
+    int last_end = std::numeric_limits<int>::min();
+    for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int top = edges[k], end = edges[k + 1];
+        std::erase_if(across, [top](const QRect &r) { return r.bottom() < top; });
+        while (next < rects.size() && rects[next].top() <= top) across.push_back(rects[next++]);
+        band.clear();
+        for (const QRect &r : across) band.emplace_back(r.left(), r.right() + 1);
+        std::sort(band.begin(), band.end());
+        std::size_t merged = 0;
+        for (std::size_t i = 1; i < band.size(); ++i) {
+            if (band[i].first <= band[merged].second) band[merged].second = std::max(band[merged].second, band[i].second);
+            else band[++merged] = band[i];
+        }
+        if (!band.empty()) band.resize(merged + 1);
+        if (!band.empty() && band == last && last_end == top) {
+            for (std::size_t i = last_start; i < out.size(); ++i) out[i].setBottom(end - 1);
+        } else if (!band.empty()) {
+            last_start = out.size();
+            for (auto [left, right] : band) out.emplace_back(left, top, right - left, end - top);
+        }
+        last.swap(band);
+        last_end = end;
+    }
     QRegion region;
-    for (const QRect &r : rects) region += r;
+    region.setRects(out.data(), int(out.size()));
     return region;
 }
 

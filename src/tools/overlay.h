@@ -7,6 +7,10 @@
 #include <QRegion>
 #include <vector>
 
+// The union of the rectangles, built in one sweep down them: adding
+// hundreds to a QRegion one by one merges the whole region each time.
+QRegion region_of(std::vector<QRect> rects);
+
 // Changed cells gathered column after column, each column's top to bottom,
 // into a few rectangles: exact for strips and spots, in small blocks for
 // scattered changes, at most 256.

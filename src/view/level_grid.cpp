@@ -596,9 +596,10 @@ void LevelGrid::selection_moved(QPoint was_current, QRect was_range) {
 }
 
 void LevelGrid::update_cells(const QRegion &cells) {
-    QRegion pixels;
-    for (const QRect &r : cells)
-        pixels += cell_box(r.left(), r.top()).united(cell_box(r.right(), r.bottom())).toAlignedRect();
+    std::vector<QRect> boxes;
+    boxes.reserve(std::size_t(cells.rectCount()) + 2);
+    for (const QRect &r : cells) boxes.push_back(cell_box(r.left(), r.top()).united(cell_box(r.right(), r.bottom())).toAlignedRect());
+    QRegion pixels = region_of(std::move(boxes));
     if (!shifted_in.isEmpty()) {
         pixels -= std::exchange(shifted_in, {});
         // The current cell's frame went with the picture: drawn again where it
