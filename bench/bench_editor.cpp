@@ -44,10 +44,12 @@ namespace {
 
 QTemporaryDir *folder;
 
-// Lets every asked-for repaint happen and reach the screen.
+// Lets every asked-for repaint happen and reach the screen: the grid's,
+// then the readouts' that wait for the frame after it.
 void flush_paints() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
 }
 
 // The element the next click paints, with the buttons left as they are: the

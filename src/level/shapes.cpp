@@ -99,11 +99,9 @@ std::vector<ColumnRun> ellipse_runs(CellArea box, bool filled) {
         } else {
             const double t = 1.0 - double(x) * x / (rx * rx);
             const double limit = t > 0 ? ry * std::sqrt(t) : 0.0;
-            for (int yy = h - 1; yy >= centre_y; yy -= 2)
-                if (yy <= limit + 1e-9) {
-                    y = yy;
-                    break;
-                }
+            // The largest doubled distance a row has (of centre_y's parity) within the limit.
+            y = std::min(h - 1, int(std::floor(limit + 1e-9)));
+            if ((y - centre_y) % 2 != 0) --y;
             y = std::max(y, centre_y); // and every column reaches the middle rows
         }
         reach[std::size_t(i)] = y;

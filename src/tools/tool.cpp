@@ -54,9 +54,9 @@ namespace {
 
 using Span = std::pair<int, int>; // top and bottom row
 
-// The rows of a that b does not hold; both sorted, each without overlaps.
-std::vector<Span> minus(const std::vector<Span> &a, const std::vector<Span> &b) {
-    std::vector<Span> out;
+// The rows of a that b does not hold, into out; both sorted, each without overlaps.
+const std::vector<Span> &minus(const std::vector<Span> &a, const std::vector<Span> &b, std::vector<Span> &out) {
+    out.clear();
     for (auto [top, bottom] : a) {
         int from = top;
         for (auto [u, v] : b) {
@@ -82,7 +82,7 @@ void Tool::show_runs(std::vector<ColumnRun> runs, char code) {
         ChangedCells changed(shown_cells());
         QRect bound;
         std::size_t i = 0, j = 0;
-        std::vector<Span> was, now;
+        std::vector<Span> was, now, gone, come; // reused column after column
         while (i < shown_runs.size() || j < runs.size()) {
             const int col = std::min(i < shown_runs.size() ? shown_runs[i].col : columns,
                                      j < runs.size() ? runs[j].col : columns);
@@ -91,11 +91,11 @@ void Tool::show_runs(std::vector<ColumnRun> runs, char code) {
             for (; i < shown_runs.size() && shown_runs[i].col == col; ++i) was.push_back({shown_runs[i].top, shown_runs[i].bottom});
             for (; j < runs.size() && runs[j].col == col; ++j) now.push_back({runs[j].top, runs[j].bottom});
             changed.column(col);
-            for (auto [top, bottom] : minus(was, now)) {
+            for (auto [top, bottom] : minus(was, now, gone)) {
                 shown.clear_run(col, top, bottom);
                 changed.add(top, bottom);
             }
-            for (auto [top, bottom] : minus(now, was)) {
+            for (auto [top, bottom] : minus(now, was, come)) {
                 shown.set_run(col, top, bottom, code, true);
                 changed.add(top, bottom);
             }

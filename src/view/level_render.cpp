@@ -135,8 +135,9 @@ QColor element_colour(char code, const QPalette &palette) {
     return QColor::fromRgb(is_dark(palette) ? element->dark_colour : element->colour);
 }
 
-LevelRenderer::LevelRenderer() : palette(QGuiApplication::palette()) {
+LevelRenderer::LevelRenderer() {
     Q_INIT_RESOURCE(resources); // the glyphs, also where no window is made
+    set_palette(QGuiApplication::palette());
     set_cell_size(cells.cell_size());
 }
 LevelRenderer::~LevelRenderer() = default;
@@ -166,6 +167,8 @@ void LevelRenderer::set_ratio(qreal device_pixels_per_pixel) {
 
 void LevelRenderer::set_palette(const QPalette &colours) {
     palette = colours;
+    outside = palette.color(QPalette::Window).rgb();
+    lines = grid_line_colour(palette).rgb();
     forget_tiles();
 }
 
@@ -237,8 +240,6 @@ void LevelRenderer::render(QImage &image, QPoint origin, const Level &level, QPo
     // A cell an overlay covers: the code it shows, and whether marked.
     const auto covered = [&](int c, int r) -> uchar { return overlay ? overlay->at(c, r) : uchar(0); };
     const int step = cells.device_pitch();
-    const QRgb outside = palette.color(QPalette::Window).rgb();
-    const QRgb lines = grid_line_colour(palette).rgb();
     const auto in_level = [&](int c, int r) { return c >= 0 && r >= 0 && c < level.columns && r < level.rows; };
     const auto lit = [&](int c, int r) { return highlight.contains(c, r) && QPoint(c, r) != current; };
     const int c0 = floor_div(area.left(), step), c1 = floor_div(area.right(), step);

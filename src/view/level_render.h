@@ -103,6 +103,7 @@ private:
     GridGeometry cells;
     bool show_pictures = false;
     QPalette palette;
+    QRgb outside = 0, lines = 0; // the palette's, for every render of a few cells
     QFont letters;
     bool font_set = false;
     std::array<std::unique_ptr<QSvgRenderer>, elements.size()> glyphs;

@@ -16,7 +16,33 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
+
+namespace {
+
+// A readout's text is repainted after the window's next frame: the cell a
+// click or a drag changed reaches the screen without waiting for the text
+// that describes it (a text costs more to draw than a cell).
+class AfterFrame {
+public:
+    explicit AfterFrame(QWidget *owner) : owner(owner) {
+        timer.setSingleShot(true);
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, owner, [this] { this->owner->update(std::exchange(waiting, {})); });
+    }
+    void update(const QRect &part) {
+        waiting += part;
+        if (!timer.isActive()) timer.start();
+    }
+
+private:
+    QWidget *owner;
+    QTimer timer;
+    QRegion waiting;
+};
+
+} // namespace
 
 
 // One short text at a width fixed by the widest it will hold: setting it
@@ -35,7 +61,7 @@ public:
         if (now == shown) return;
         shown = now;
         setAccessibleName(now);
-        update();
+        later.update(rect());
     }
     const QString &text() const { return shown; }
     void set_widest(const QString &text) {
@@ -56,6 +82,7 @@ protected:
 
 private:
     QString widest, shown;
+    AfterFrame later{this};
 };
 
 // The five elements' counts, each behind its glyph, then the other bytes'
@@ -82,7 +109,7 @@ public:
                               (now[5] > 0 && label_of(now[5]).size() != label_of(values[5]).size());
         digits = widest;
         for (std::size_t i = 0; i < now.size(); ++i)
-            if (!relayout && now[i] != values[i]) update(slot(int(i)));
+            if (!relayout && now[i] != values[i]) later.update(slot(int(i)));
         values = now;
         setAccessibleName(spoken());
         if (relayout) {
@@ -155,6 +182,7 @@ private:
     std::array<int, 6> values{-1, -1, -1, -1, -1, -1};
     int digits = 0; // of the level's cell count
     std::array<QRect, 6> boxes{};
+    AfterFrame later{this};
 };
 
 StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent) {
