@@ -426,6 +426,12 @@ struct PaintCount : QObject {
     }
 };
 
+// A command run, and the repaints it asks for; out of line, as a move is.
+[[gnu::noinline]] void trigger_and_show(const char *id) {
+    FormMain->command(id)->trigger();
+    flush_paints();
+}
+
 // Ctrl+0 from Fit: back to 20 pixels a cell, the scroll bars coming, until
 // the screen shows it; beside BM_full_repaint_255. The counter is the grid's
 // paints for each.
@@ -441,8 +447,7 @@ void BM_zoom_from_fit_255(benchmark::State &state) {
         flush_paints();
         count.paints = 0;
         state.ResumeTiming();
-        FormMain->command("view.actual_size")->trigger();
-        flush_paints();
+        trigger_and_show("view.actual_size");
         state.PauseTiming();
         zooms += count.paints;
         state.ResumeTiming();

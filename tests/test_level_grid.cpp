@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWindow>
@@ -708,8 +709,47 @@ void TestLevelGrid::scroll_bars_look_as_the_style_draws_them() {
     bar.setStyle(BandedScrollBarStyle::shared());
     const QImage banded = bar.grab().toImage();
     QCOMPARE(banded.size(), plain.size());
-    if (banded != plain) { plain.save("/tmp/sb_plain.png"); banded.save("/tmp/sb_banded.png"); }
     QVERIFY2(banded == plain, "the banded scroll bar differs from the style's own");
+    // The looks a bar takes, one after another, as its kept groove is reused
+    // or drawn anew: the slider moved, hovered, pressed, the bar disabled, a
+    // dark palette, and the first look again.
+    QStyleOptionSlider look;
+    look.initFrom(&bar);
+    look.rect = QRect(QPoint(0, 0), size);
+    look.orientation = orientation;
+    look.state |= QStyle::State_Enabled;
+    if (orientation == Qt::Horizontal) look.state |= QStyle::State_Horizontal;
+    look.minimum = 0;
+    look.maximum = 200;
+    look.pageStep = 30;
+    look.singleStep = 1;
+    look.subControls = QStyle::SC_All;
+    const auto drawn = [&](const QStyle *style, const QStyleOptionSlider &option, qreal ratio) {
+        QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+        return image;
+    };
+    QPalette dark;
+    for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) dark.setColor(role, QColor(40, 40, 44));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) dark.setColor(role, QColor(230, 230, 230));
+    const QStyle *own = QApplication::style();
+    for (const QString &step : {"value", "moved", "hovered", "pressed", "disabled", "dark", "value"}) {
+        QStyleOptionSlider option = look;
+        option.sliderPosition = option.sliderValue = step == "moved" ? (value + 90) % 200 : value;
+        if (step == "hovered" || step == "pressed") {
+            option.activeSubControls = QStyle::SC_ScrollBarSlider;
+            option.state |= step == "hovered" ? QStyle::State_MouseOver : QStyle::State_Sunken;
+        }
+        if (step == "disabled") option.state &= ~QStyle::State_Enabled;
+        if (step == "dark") option.palette = dark;
+        // On a plain screen and on scaled ones, where bands must meet on whole device pixels.
+        for (const qreal ratio : {1.0, 1.25, 1.5, 2.0})
+            QVERIFY2(drawn(BandedScrollBarStyle::shared(), option, ratio) == drawn(own, option, ratio),
+                     qPrintable(QString("the banded scroll bar differs from the style's own, %1 at %2").arg(step).arg(ratio)));
+    }
     // And the grid's own are drawn so.
     QCOMPARE(grid()->verticalScrollBar()->style(), BandedScrollBarStyle::shared());
     QCOMPARE(grid()->horizontalScrollBar()->style(), BandedScrollBarStyle::shared());

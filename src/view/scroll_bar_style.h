@@ -5,7 +5,12 @@
 // repaints of the whole grid.
 #pragma once
 
+#include <QImage>
 #include <QProxyStyle>
+#include <tuple>
+#include <vector>
+
+class QStyleOptionSlider;
 
 class BandedScrollBarStyle : public QProxyStyle {
 public:
@@ -18,4 +23,15 @@ public:
     // The one the program's scroll bars share, made at the first call and
     // gone with the application.
     static BandedScrollBarStyle *shared();
+
+private:
+    void draw_bands(const QStyleOptionComplex *option, int top, int bottom, QPainter *painter, const QWidget *widget) const;
+    // The groove alone, drawn once for each size and look.
+    QImage groove(const QStyleOptionSlider &bar, QPainter *painter, const QWidget *widget) const;
+    using GrooveKey = std::tuple<QSize, qreal, int, int, int, qint64, Qt::LayoutDirection>;
+    struct Groove {
+        GrooveKey key;
+        QImage picture;
+    };
+    mutable std::vector<Groove> grooves;
 };
