@@ -63,7 +63,7 @@ QRegion ChangedCells::region() {
     column(current + 2); // every rectangle closed
     // Scattered changes (an ellipse's rim): blocks round them, so the view
     // gets a few rectangles to paint rather than hundreds.
-    for (int block = 2; rects.size() > 256 && block < 512; block *= 2) {
+    for (int block = 2; rects.size() > max_rects && block < 512; block *= 2) {
         std::vector<QRect> coarse;
         for (const QRect &r : rects) {
             const QRect grown(QPoint(r.left() / block * block, r.top() / block * block),
@@ -76,7 +76,7 @@ QRegion ChangedCells::region() {
         coarse.erase(std::unique(coarse.begin(), coarse.end()), coarse.end());
         rects = std::move(coarse);
     }
-    if (rects.size() > 256) return QRegion(all);
+    if (rects.size() > max_rects) return QRegion(all);
     return region_of(std::move(rects));
 }
 

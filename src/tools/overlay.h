@@ -13,7 +13,7 @@ QRegion region_of(std::vector<QRect> rects);
 
 // Changed cells gathered column after column, each column's top to bottom,
 // into a few rectangles: exact for strips and spots, in small blocks for
-// scattered changes, at most 256.
+// scattered changes, at most max_rects.
 class ChangedCells {
 public:
     explicit ChangedCells(QRect area) : area(area) {}
@@ -24,6 +24,9 @@ public:
     // and last change are all it needs.
     bool coarse() const { return runs > max_runs; }
     QRegion region();
+    // An ellipse's rim at the fit size changes about as many runs; a view
+    // paints each in a few hundred instructions.
+    static constexpr std::size_t max_rects = 1024;
 
 private:
     void close_open();

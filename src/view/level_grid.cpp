@@ -112,7 +112,7 @@ void LevelGrid::repaint_later(const QRegion &pixels) {
     // Many changes before the next paint (a script, a long stroke): one
     // rectangle round them all is cheaper to keep than thousands.
     asked += pixels;
-    if (asked.rectCount() <= 256) return viewport()->update(pixels);
+    if (std::size_t(asked.rectCount()) <= ChangedCells::max_rects) return viewport()->update(pixels);
     asked = asked.boundingRect();
     viewport()->update(asked);
 }
