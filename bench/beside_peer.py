@@ -109,6 +109,11 @@ class Program:
         self.rows = {"start ms": [], "memory MiB": [], "click ms": [], "drag move ms": []}
 
     def round(self, index):
+        # A fresh home each round: a program killed at the end of the last one
+        # leaves its state behind (the editor its recovered copy, whose question
+        # would stand over this round's window and take its clicks).
+        shutil.rmtree(f"{work}/home", ignore_errors=True)
+        os.makedirs(f"{work}/home/.config")
         out = subprocess.run([timer, "start", "500"] + pinned + self.command, capture_output=True, text=True,
                              env=env).stdout.split()
         if len(out) != 4 or float(out[0]) < 0:
