@@ -98,6 +98,10 @@ QRect LevelGrid::device_rect(QRect cells) const { return renderer.geometry().dev
 
 QRect LevelGrid::cell_rect(int col, int row) const { return renderer.geometry().cell_rect(QPoint(col, row), first_shown()); }
 
+QRect LevelGrid::pixel_rect(const QRect &cells) const {
+    return cell_box(cells.left(), cells.top()).united(cell_box(cells.right(), cells.bottom())).toAlignedRect();
+}
+
 QRectF LevelGrid::cell_box(int col, int row) const { return renderer.geometry().cell_box(QPoint(col, row), first_shown()); }
 
 void LevelGrid::follow_screen() {
@@ -598,7 +602,7 @@ void LevelGrid::selection_moved(QPoint was_current, QRect was_range) {
 void LevelGrid::update_cells(const QRegion &cells) {
     std::vector<QRect> boxes;
     boxes.reserve(std::size_t(cells.rectCount()) + 2);
-    for (const QRect &r : cells) boxes.push_back(cell_box(r.left(), r.top()).united(cell_box(r.right(), r.bottom())).toAlignedRect());
+    for (const QRect &r : cells) boxes.push_back(pixel_rect(r));
     QRegion pixels = region_of(std::move(boxes));
     if (!shifted_in.isEmpty()) {
         pixels -= std::exchange(shifted_in, {});
@@ -617,13 +621,10 @@ void LevelGrid::shift_cells(const QRect &kept, QPoint by) {
     if (kept.isEmpty() || !renderer.geometry().whole_logical_pixels() || axes.mode != Symmetry::off ||
         (changes && changes->count()))
         return;
-    const auto pixels_of = [this](const QRect &cells) {
-        return cell_box(cells.left(), cells.top()).united(cell_box(cells.right(), cells.bottom())).toAlignedRect();
-    };
-    const QRect from = pixels_of(kept) & viewport()->rect();
+    const QRect from = pixel_rect(kept) & viewport()->rect();
     const QRect landed = kept.translated(by) & QRect(0, 0, col_count(), row_count()); // what falls off the level is not drawn
     if (landed.isEmpty()) return;
-    const QRect to = pixels_of(landed) & viewport()->rect();
+    const QRect to = pixel_rect(landed) & viewport()->rect();
     const QRect area = from | to;
     // Qt moves what waits to be drawn there along with the pixels; but where
     // all of it waits to be drawn anyway (moves faster than the paints), a

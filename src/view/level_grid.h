@@ -175,6 +175,8 @@ private:
     QPoint dragged_to{-1, -1}; // the cell a drag last reached
     LevelRenderer renderer;
     QRegion asked; // what is to be drawn at the next paint, in the view's pixels
+    // The viewport's pixels that a rectangle of cells covers, as a repaint asks for them.
+    QRect pixel_rect(const QRect &cells) const;
     QRegion shifted_in; // pixels shift_cells() copied, for the update_cells() that follows
     QPoint shifted_by;
     QPoint hover{-1, -1};
