@@ -15,6 +15,11 @@ xvfb=$!
 trap 'kill $xvfb' EXIT INT TERM
 sleep 1
 export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# A home of their own, as at a first start: recovered copies or settings left
+# in the developer's would be read and offered, a cost a clean start has not.
+home=$(mktemp -d)
+trap 'kill $xvfb; rm -rf "$home"' EXIT INT TERM
+export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

@@ -2,9 +2,11 @@
 #include "editor_fixture.h"
 #include "document/change_marks.h"
 #include "level/level_file.h"
+#include "view/fonts.h"
 #include "view/scroll_bar_style.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
@@ -210,6 +212,8 @@ private slots:
     void painted_once_as_the_scroll_bars_come_or_go();
     void a_moved_range_shows_as_a_fresh_paint_data();
     void a_moved_range_shows_as_a_fresh_paint();
+    void fonts_take_the_first_installed_family_data();
+    void fonts_take_the_first_installed_family();
 };
 
 void TestLevelGrid::gestures_data() {
@@ -885,6 +889,35 @@ void TestLevelGrid::a_moved_range_shows_as_a_fresh_paint() {
     FormMain->tools()->active()->cancel();
     send(QEvent::MouseButtonRelease, Qt::NoButton);
     compare("the move put back");
+}
+
+// "installed" stands for a family this machine has.
+void TestLevelGrid::fonts_take_the_first_installed_family_data() {
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("given");
+    QTest::newRow("a missing one first") << QStringList{"No Such Face", "installed", "Monospace"}
+                                         << QStringList{"installed", "Monospace"};
+    QTest::newRow("the installed one first") << QStringList{"installed", "No Such Face"}
+                                             << QStringList{"installed", "No Such Face"};
+    QTest::newRow("in other letters") << QStringList{"no such face", "INSTALLED"} << QStringList{"INSTALLED"};
+    QTest::newRow("none installed") << QStringList{"No Such Face", "Nor This"}
+                                    << QStringList{"No Such Face", "Nor This"};
+}
+
+void TestLevelGrid::fonts_take_the_first_installed_family() {
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, given);
+    const QStringList families = QFontDatabase::families();
+    QVERIFY2(!families.isEmpty(), "no font installed");
+    const QString installed = families.first().section(" [", 0, 0);
+    for (QStringList *list : {&asked, &given})
+        for (QString &family : *list) {
+            if (family == "installed") family = installed;
+            if (family == "INSTALLED") family = installed.toUpper();
+        }
+    const QFont font = first_installed(asked, 11);
+    QCOMPARE(font.families(), given);
+    QCOMPARE(font.pixelSize(), 11);
 }
 
 QTEST_MAIN(TestLevelGrid)

@@ -4,6 +4,7 @@
 #include "check/file_name.h"
 #include "check/level_text.h"
 #include "level/level.h"
+#include "view/fonts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,16 +41,6 @@ void widen_columns(QFileDialog *dialog) {
     header->resizeSection(1, metrics.horizontalAdvance(QStringLiteral("000.0 KiB")) + 24);
     header->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Изображение PNG")) + 24);
     header->resizeSection(3, metrics.horizontalAdvance(QStringLiteral("22 Dec 2026 22:22:22")) + 24);
-}
-
-// The first of the families that is installed: a missing one first in the list
-// sends the font database on a slow search for look-alikes at every start.
-QFont first_installed(const QStringList &families, int pixels) {
-    QFont font;
-    const auto found = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
-    font.setFamilies(found == families.end() ? families : QStringList(found, families.end()));
-    font.setPixelSize(pixels);
-    return font;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // Drawing a level.
 #include "view/level_render.h"
+#include "view/fonts.h"
 #include "view/glyphs.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QGuiApplication>
 #include <QPainter>
@@ -40,13 +40,7 @@ int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 // monospace one; looked up only once letters are first drawn.
 QFont grid_font() {
     static const QFont font = [] {
-        QFont f;
-        const QStringList families{"Lucida Console", "DejaVu Sans Mono", "Monospace"};
-        // A missing family first in the list sends the font database on a slow
-        // search for look-alikes at every start.
-        const auto found = std::find_if(families.begin(), families.end(), QFontDatabase::hasFamily);
-        f.setFamilies(found == families.end() ? families : QStringList(found, families.end()));
-        f.setPixelSize(13);
+        QFont f = first_installed({"Lucida Console", "DejaVu Sans Mono", "Monospace"}, 13);
         f.setStyleHint(QFont::Monospace);
         return f;
     }();
