@@ -12,14 +12,16 @@ fi
 display=:97
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb' EXIT INT TERM
-sleep 1
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # A home of their own, as at a first start: recovered copies or settings left
 # in the developer's would be read and offered, a cost a clean start has not.
 home=$(mktemp -d)
-trap 'kill $xvfb; rm -rf "$home"' EXIT INT TERM
-export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
+# Without a session's runtime folder, one in memory as a session's is: the
+# editor's instance lock is written there at every start.
+runtime=${XDG_RUNTIME_DIR:-} made=""
+[ -n "$runtime" ] || runtime=$(mktemp -d -p "$([ -w /dev/shm ] && echo /dev/shm || echo "$home")") made=$runtime
+trap 'kill $xvfb; rm -rf "$home" $made' EXIT INT TERM
+sleep 1
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

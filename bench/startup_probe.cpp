@@ -15,8 +15,11 @@
 #include <sys/resource.h>
 
 #if defined(STARTUP_EDITOR)
+#include "check/language.h"
 #include "windows/Unit1.h"
 #include "windows/instance.h"
+#include "windows/session_end.h"
+#include "document/open_levels.h"
 #include "document/level_document.h"
 #include "view/level_grid.h"
 #include "document/recovery.h"
@@ -78,9 +81,13 @@ int main(int argc, char *argv[]) {
         }
         return 0;
     }
-    // As the program does: first an editor that runs is asked to take the files.
-    if (hand_over({})) return 0;
+    // As the program does: its language, then an editor that runs is asked
+    // to take the files, or this one listens before its window is up.
+    install_language();
+    const InstanceClaim claim = claim_instance({});
+    if (claim.handed_over) return 0;
     FormMain = new TFormMain;
+    keep_levels_at_session_end(OpenLevels::program());
     // The window icon comes after the first paint, as the program sets it.
     FormMain->StringGrid->viewport()->installEventFilter(&probe);
     FormMain->show();
