@@ -96,6 +96,8 @@ private slots:
     void the_history_stays_under_its_budget();
     void render_data();
     void render();
+    void a_level_looks_the_same_after_other_sizes_data();
+    void a_level_looks_the_same_after_other_sizes();
     void fractional_scales_keep_every_cell_alike();
     void an_opens_step_takes_its_findings_back();
     void any_mix_of_edits_undo_and_redo_restores_each_level_data();
@@ -295,6 +297,31 @@ void TestLevelDocument::render() {
     const int pitch = LevelRenderer::pitch_of(size);
     QCOMPARE(image.size(), QSize(2 * pitch, 2 * pitch));
     QCOMPARE(QColor(image.pixel(pixel)).name(), colour.name());
+}
+
+void TestLevelDocument::a_level_looks_the_same_after_other_sizes_data() {
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("to the fit size and back") << QList<int>{20, 4, 20} << false;
+    QTest::newRow("back and forth, letters both") << QList<int>{20, 12, 20, 12, 20} << false;
+    QTest::newRow("a third size between") << QList<int>{20, 12, 16, 20, 12} << false;
+    QTest::newRow("pictures, back and forth") << QList<int>{20, 32, 20, 32} << true;
+}
+
+// Each size drawn as a renderer made for it draws it, whatever sizes came before.
+void TestLevelDocument::a_level_looks_the_same_after_other_sizes() {
+    QFETCH(QList<int>, sizes);
+    QFETCH(bool, pictures);
+    const Level level{4, 2, "w.cp" "bx#."};
+    LevelRenderer renderer;
+    renderer.set_pictures(pictures);
+    for (const int size : sizes) {
+        renderer.set_cell_size(size);
+        LevelRenderer fresh;
+        fresh.set_pictures(pictures);
+        fresh.set_cell_size(size);
+        QVERIFY2(renderer.render_level(level) == fresh.render_level(level), qPrintable(QString("at %1 px").arg(size)));
+    }
 }
 
 void TestLevelDocument::fractional_scales_keep_every_cell_alike() {

@@ -137,14 +137,21 @@ LevelRenderer::LevelRenderer() {
 LevelRenderer::~LevelRenderer() = default;
 
 void LevelRenderer::forget_tiles() {
-    for (auto &set : tiles) set.fill(QImage());
-    pocket_tiles.clear();
+    tiles = std::make_unique<Tiles>();
+    tiles->cell_size = cells.cell_size();
+    earlier_tiles.reset();
     flat_known = false;
 }
 
 void LevelRenderer::set_cell_size(int pixels) {
+    if (pixels == cells.cell_size()) return;
     cells.set(pixels, cells.ratio());
-    forget_tiles();
+    // A flat square's colour is the same at every size.
+    std::swap(tiles, earlier_tiles);
+    if (!tiles || tiles->cell_size != cells.cell_size()) {
+        tiles = std::make_unique<Tiles>();
+        tiles->cell_size = cells.cell_size();
+    }
 }
 
 void LevelRenderer::set_pictures(bool on) {
@@ -189,8 +196,8 @@ void LevelRenderer::set_reach(const std::vector<ColumnBits> *reached, const std:
 const QImage &LevelRenderer::tile(char code, bool highlighted, bool problem, bool preview, int tint) {
     const std::size_t look = std::size_t(highlighted) + 2 * std::size_t(problem) + 4 * std::size_t(preview);
     const int edges = tint >= 2 ? (tint - 2) / 4 : 0;
-    QImage &image = tint >= 2 ? pocket_tiles[int(uchar(code)) | int(look) << 8 | edges << 11]
-                              : tiles[look + 8 * std::size_t(tint)][uchar(code)];
+    QImage &image = tint >= 2 ? tiles->pockets[int(uchar(code)) | int(look) << 8 | edges << 11]
+                              : tiles->plain[look + 8 * std::size_t(tint)][uchar(code)];
     tint = std::min(tint, 2);
     if (!image.isNull()) return image;
     image = QImage(cells.device_pitch(), cells.device_pitch(), QImage::Format_RGB32);

@@ -110,8 +110,14 @@ private:
     // Each byte's tile, plain and highlighted, each with and without a
     // problem's frame: a screen of cells then costs a few short copies each,
     // with no text layout, no blending and no stroking, problems or not.
-    std::array<std::array<QImage, 256>, 8 * tints> tiles;
-    std::unordered_map<int, QImage> pocket_tiles; // by code, look and outline: few are ever drawn
+    struct Tiles {
+        int cell_size = 0;
+        std::array<std::array<QImage, 256>, 8 * tints> plain;
+        std::unordered_map<int, QImage> pockets; // by code, look and outline: few are ever drawn
+    };
+    // Those of the size before too: going back and forth between the fit
+    // and the designed size (Ctrl+9, Ctrl+0) draws no tile again.
+    std::unique_ptr<Tiles> tiles, earlier_tiles;
     std::vector<QRgb> band; // reused between draws
     // Each byte's flat square, plain and highlighted, in each tint.
     std::array<std::array<QRgb, 256>, 2 * tints> flat_colours{};
