@@ -388,9 +388,12 @@ void BM_scroll_page_tableview(benchmark::State &state) {
     scroll_by(state, bar, bar->pageStep());
 }
 
+// Out of line, so that a profiler can count one repaint alone.
+[[gnu::noinline]] void repaint_now(QWidget *widget) { widget->repaint(); }
+
 void BM_full_repaint_255(benchmark::State &state) {
     editor_at(state);
-    for (auto _ : state) FormMain->StringGrid->viewport()->repaint();
+    for (auto _ : state) repaint_now(FormMain->StringGrid->viewport());
 }
 
 // The whole 255 by 255 level in view at the fit size, one full repaint;

@@ -30,33 +30,45 @@ static int band_height(qreal ratio) {
     return 0;
 }
 
-// The rows from top to bottom of the control drawn in bands, each into an
-// image only as tall: the style's own clips stay within it.
-void BandedScrollBarStyle::draw_bands(const QStyleOptionComplex *option, int top, int bottom, QPainter *painter,
+// The logical pixels between columns that stand on whole device pixels at
+// the ratio; 0 where they lie too far apart for a part to be cut out.
+static int column_step(qreal ratio) {
+    for (int step = 1; step <= 8; ++step)
+        if (std::abs(step * ratio - std::round(step * ratio)) < 1e-6) return step;
+    return 0;
+}
+
+// The rows and columns of the control in area drawn in bands, each into an
+// image only as tall and as wide: the style's own clips stay within it.
+void BandedScrollBarStyle::draw_bands(const QStyleOptionComplex *option, QRect area, QPainter *painter,
                                       const QWidget *widget) const {
     const QRect all = option->rect;
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const int rows = band_height(ratio);
-    if (rows == 0) return QProxyStyle::drawComplexControl(CC_ScrollBar, option, painter, widget);
-    QImage band((QSizeF(all.width(), rows) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    const int rows = band_height(ratio), step = column_step(ratio);
+    if (rows == 0 || step == 0) return QProxyStyle::drawComplexControl(CC_ScrollBar, option, painter, widget);
+    // Out to columns on whole device pixels, counted from the control's left.
+    const int left = all.left() + std::max(0, area.left() - all.left()) / step * step;
+    const int right = std::min(all.right(), all.left() + ((area.right() - all.left()) / step + 1) * step - 1);
+    const int width = right - left + 1;
+    if (width <= 0) return;
+    QImage band((QSizeF(width, rows) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     band.setDevicePixelRatio(ratio);
     // On the control's own grid of bands, whatever rows are asked for: each
     // band then starts on a whole device pixel.
-    const int first = all.top() + std::max(0, top - all.top()) / rows * rows;
-    for (int y = first; y <= std::min(bottom, all.bottom()); y += rows) {
+    const int first = all.top() + std::max(0, area.top() - all.top()) / rows * rows;
+    for (int y = first; y <= std::min(area.bottom(), all.bottom()); y += rows) {
         const int height = std::min(rows, all.bottom() + 1 - y);
         band.fill(Qt::transparent);
         {
             QPainter layer(&band);
             layer.setRenderHints(painter->renderHints());
             layer.setFont(painter->font());
-            layer.translate(-all.left(), -y);
+            layer.translate(-left, -y);
             // With a clip the engine fills span by span, never on its threads.
-            layer.setClipRect(QRect(all.left(), y, all.width(), height));
+            layer.setClipRect(QRect(left, y, width, height));
             QProxyStyle::drawComplexControl(CC_ScrollBar, option, &layer, widget);
         }
-        painter->drawImage(QRect(all.left(), y, all.width(), height), band,
-                           QRectF(0, 0, all.width() * ratio, height * ratio));
+        painter->drawImage(QRect(left, y, width, height), band, QRectF(0, 0, width * ratio, height * ratio));
     }
 }
 
@@ -71,10 +83,9 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
     // slider's and the buttons' rows are drawn again.
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const int rows = band_height(ratio);
-    // A bar within one band (a horizontal one) is drawn whole in one go.
-    if (!bar || !(bar->subControls & SC_ScrollBarGroove) || rows == 0 || all.height() <= rows ||
+    if (!bar || !(bar->subControls & SC_ScrollBarGroove) || rows == 0 || column_step(ratio) == 0 ||
         baseStyle()->name().compare("fusion", Qt::CaseInsensitive) != 0)
-        return draw_bands(option, all.top(), all.bottom(), painter, widget);
+        return draw_bands(option, all, painter, widget);
     // Copied a band at a time too: a taller copy would go to the threads.
     const QImage kept = groove(*bar, painter, widget);
     for (int y = 0; y < all.height(); y += rows) {
@@ -82,7 +93,7 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
         painter->drawImage(QRect(all.left(), all.top() + y, all.width(), height), kept,
                            QRectF(0, y * ratio, all.width() * ratio, height * ratio));
     }
-    // The slider's and the buttons' rows, each part's outline reaching a
+    // The slider's and the buttons' boxes, each part's outline reaching a
     // pixel or two past its box, each part over the groove on its own: two
     // parts drawn together would blend their edges in another order.
     for (const SubControl part : {SC_ScrollBarSlider, SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
@@ -91,7 +102,7 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
         if (box.isEmpty()) continue;
         QStyleOptionSlider alone = *bar;
         alone.subControls = part;
-        draw_bands(&alone, box.top(), box.bottom(), painter, widget);
+        draw_bands(&alone, box, painter, widget);
     }
 }
 
@@ -111,7 +122,7 @@ QImage BandedScrollBarStyle::groove(const QStyleOptionSlider &bar, QPainter *pai
         QPainter into(&picture);
         into.setRenderHints(painter->renderHints());
         into.setFont(painter->font());
-        draw_bands(&alone, 0, alone.rect.bottom(), &into, widget);
+        draw_bands(&alone, alone.rect, &into, widget);
     }
     // A few looks (the two bars, hovered or not) are all a window shows.
     if (grooves.size() >= 4) grooves.erase(grooves.begin());

@@ -25,7 +25,8 @@ public:
     static BandedScrollBarStyle *shared();
 
 private:
-    void draw_bands(const QStyleOptionComplex *option, int top, int bottom, QPainter *painter, const QWidget *widget) const;
+    // The part of the control in area, drawn in bands only as wide as area.
+    void draw_bands(const QStyleOptionComplex *option, QRect area, QPainter *painter, const QWidget *widget) const;
     // The groove alone, drawn once for each size and look.
     QImage groove(const QStyleOptionSlider &bar, QPainter *painter, const QWidget *widget) const;
     using GrooveKey = std::tuple<QSize, qreal, int, int, int, qint64, Qt::LayoutDirection>;
