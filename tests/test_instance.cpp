@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QLocalServer>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -189,6 +188,11 @@ void TestInstance::held_connections_never_use_up_the_editor() {
     for (const int fd : held) QVERIFY(closed_by_the_editor(fd));
     for (const int fd : held) ::close(fd);
     QTRY_COMPARE_WITH_TIMEOUT(server.clients_held(), 0, patience_ms);
+    // And a start that comes once they are gone is heard as before.
+    QFuture<bool> later = QtConcurrent::run([&] { return hand_over({"/levels/b.xml"}, name); });
+    QTRY_COMPARE_WITH_TIMEOUT(arrived.count(), 2, patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(later.isFinished(), patience_ms);
+    QVERIFY(later.result());
 }
 
 void TestInstance::a_message_that_is_none_is_dropped_data() {
@@ -285,6 +289,7 @@ void TestInstance::only_the_start_holding_the_claim_listens() {
     // With the claim let go, the next start serves.
     other.unlock();
     server.reset();
+    QVERIFY2(!QFile::exists(name), "the socket outlived its editor");
     const InstanceClaim claim = claim_instance({"/a.xml"}, name);
     QVERIFY(claim.server && claim.lock);
 }
@@ -314,7 +319,8 @@ void TestInstance::another_user_hears_no_name() {
         std::strncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof address.sun_path - 1);
         if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) ::_exit(4);
         const int client = ::accept(fd, nullptr, nullptr);
-        ::write(client, "1", 1); // answers as an editor would
+        // Answers as an editor would, and outlives a client that hangs up at once.
+        ::send(client, "1", 1, MSG_NOSIGNAL);
         char bytes[4096];
         const ssize_t n = ::read(client, bytes, sizeof bytes);
         const int out = ::open(QFile::encodeName(heard).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);

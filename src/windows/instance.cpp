@@ -6,15 +6,20 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -70,88 +75,176 @@ bool peer_is_this_user(int socket_descriptor) {
            peer.uid == ::geteuid();
 }
 
-InstanceServer::InstanceServer(QObject *parent) : QObject(parent), server(new QLocalServer(this)) {
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Past this many waiting, Qt accepts no more until one is taken: the
-    // editor's files are never used up by clients that hold on.
-    server->setMaxPendingConnections(most_clients);
-    connect(server, &QLocalServer::newConnection, this, &InstanceServer::take_clients);
+// A client of the server: its socket, what it sent so far, and its patience.
+class InstanceServer::Client : public QObject {
+public:
+    Client(int fd, QObject *parent) : QObject(parent), fd(fd), readable(fd, QSocketNotifier::Read, this) {}
+    ~Client() override { ::close(fd); }
+    const int fd;
+    QSocketNotifier readable;
+    QByteArray bytes;
+    bool dropped = false;
+};
+
+InstanceServer::InstanceServer(QObject *parent) : QObject(parent) {}
+
+InstanceServer::~InstanceServer() {
+    if (listener < 0) return;
+    ::close(listener);
+    ::unlink(listened_at.constData()); // a start after this one finds no one to hand over to
 }
 
-InstanceServer::~InstanceServer() = default;
-
 bool InstanceServer::listen(const QString &name) {
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un address{};
+    if (listener >= 0 || path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     // Only the start that holds the claim listens: a socket left here is a crashed editor's.
-    QLocalServer::removeServer(name);
-    return server->listen(name);
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    // This user's alone, in a folder that is this user's alone already. Past
+    // the clients taken at once the rest wait in the system's queue, unread.
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::chmod(path.constData(), 0600) != 0 ||
+        ::listen(fd, 64) != 0) {
+        ::close(fd);
+        return false;
+    }
+    listener = fd;
+    listened_at = path;
+    listening = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(listening, &QSocketNotifier::activated, this, &InstanceServer::take_clients);
+    return true;
 }
 
 void InstanceServer::take_clients() {
     while (clients < most_clients) {
-        QLocalSocket *socket = server->nextPendingConnection();
-        if (!socket) return;
-        if (!peer_is_this_user(int(socket->socketDescriptor()))) {
-            socket->abort();
-            socket->deleteLater();
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of files, say: look again in a moment, not at once and forever.
+                listening->setEnabled(false);
+                QTimer::singleShot(100, this, [this] {
+                    listening->setEnabled(clients < most_clients);
+                    take_clients();
+                });
+            }
+            return;
+        }
+        if (!peer_is_this_user(fd)) {
+            ::close(fd);
             continue;
         }
         ++clients;
         // A message is small and comes at once: more is never held, and a
         // client that keeps quiet is let go.
-        socket->setReadBufferSize(head_size + longest_message);
-        const auto drop = [this, socket] {
-            if (socket->property("dropped").toBool()) return;
-            socket->setProperty("dropped", true);
-            --clients;
-            socket->abort();
-            socket->deleteLater();
-            QMetaObject::invokeMethod(this, &InstanceServer::take_clients, Qt::QueuedConnection);
-        };
-        QTimer::singleShot(patience, socket, drop);
-        connect(socket, &QLocalSocket::disconnected, this, drop);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
-        read(socket);
+        auto *client = new Client(fd, this);
+        QTimer::singleShot(patience, client, [this, client] { drop(client); });
+        connect(&client->readable, &QSocketNotifier::activated, client, [this, client] { read(client); });
+        read(client);
     }
+    listening->setEnabled(false); // until one is let go
 }
 
-void InstanceServer::read(QLocalSocket *socket) {
-    if (socket->property("dropped").toBool() || socket->bytesAvailable() < head_size) return;
-    const QByteArray head = socket->peek(head_size);
-    const quint32 length = qFromBigEndian<quint32>(head.constData() + sizeof mark);
-    if (!head.startsWith(QByteArray(mark, sizeof mark)) || length > quint32(longest_message)) return socket->abort();
-    if (socket->bytesAvailable() < head_size + qint64(length)) return; // the rest is on its way
-    socket->read(head_size);
-    const QByteArray payload = socket->read(length);
-    if (!payload.isEmpty() && !payload.endsWith('\0')) return socket->abort();
+void InstanceServer::drop(Client *client) {
+    if (client->dropped) return;
+    client->dropped = true;
+    client->readable.setEnabled(false);
+    client->deleteLater(); // closes it, once out of its own handler
+    --clients;
+    listening->setEnabled(true);
+    QMetaObject::invokeMethod(this, &InstanceServer::take_clients, Qt::QueuedConnection);
+}
+
+void InstanceServer::read(Client *client) {
+    if (client->dropped) return;
+    QByteArray &bytes = client->bytes;
+    for (;;) {
+        char chunk[65536];
+        const qsizetype room = head_size + longest_message - bytes.size();
+        if (room <= 0) break;
+        const ssize_t n = ::recv(client->fd, chunk, std::size_t(std::min<qsizetype>(room, sizeof chunk)), 0);
+        if (n > 0) {
+            bytes.append(chunk, qsizetype(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return drop(client); // it went away, whatever it sent
+    }
+    if (bytes.size() < head_size) return;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData() + sizeof mark);
+    if (!bytes.startsWith(QByteArray(mark, sizeof mark)) || length > quint32(longest_message)) return drop(client);
+    if (bytes.size() < head_size + qint64(length)) return; // the rest is on its way
+    const QByteArray payload = bytes.mid(head_size, length);
+    if (!payload.isEmpty() && !payload.endsWith('\0')) return drop(client);
     QStringList paths;
     for (qsizetype at = 0; at < payload.size();) {
         const qsizetype end = payload.indexOf('\0', at);
         paths << name_from_bytes(std::string_view(payload.constData() + at, std::size_t(end - at)));
         at = end + 1;
-        if (paths.size() > most_names) return socket->abort();
+        if (paths.size() > most_names) return drop(client);
     }
-    socket->write("1");
-    socket->flush();
-    socket->disconnectFromServer();
+    static_cast<void>(::send(client->fd, "1", 1, MSG_NOSIGNAL | MSG_DONTWAIT));
+    drop(client);
     // Told once this handler is done: opening them may ask and wait, and
     // must never do so inside the socket's own work.
     QMetaObject::invokeMethod(this, [this, paths] { emit filesArrived(paths); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// Waits until the socket is ready for events, or the deadline passes.
+bool wait_for(int fd, short events, const QDeadlineTimer &deadline) {
+    for (;;) {
+        pollfd watched{fd, events, 0};
+        const int n = ::poll(&watched, 1, int(std::min<qint64>(deadline.remainingTime(), 1 << 30)));
+        if (n > 0) return true;
+        if (n == 0 || errno != EINTR) return false;
+    }
+}
+
+} // namespace
+
 bool hand_over(const QStringList &paths, const QString &name) {
-    if (name.isEmpty()) return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(InstanceServer::patience_ms)) return false;
+    const QByteArray path = QFile::encodeName(name);
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return false;
+    const auto closed = qScopeGuard([fd] { ::close(fd); });
+    // An editor busy with others has a full queue for a moment: try again until patience ends.
+    const QDeadlineTimer connecting(InstanceServer::patience_ms);
+    while (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        if ((errno != EAGAIN && errno != EINTR) || connecting.hasExpired()) return false;
+        QThread::msleep(10);
+    }
     // A listener that is not this user never hears a name.
-    if (!peer_is_this_user(int(socket.socketDescriptor()))) return false;
-    socket.write(message_of(paths));
-    if (!socket.waitForBytesWritten(InstanceServer::patience_ms)) return false;
+    if (!peer_is_this_user(fd)) return false;
+    const QByteArray message = message_of(paths);
+    const QDeadlineTimer writing(InstanceServer::patience_ms);
+    for (qsizetype sent = 0; sent < message.size();) {
+        const ssize_t n = ::send(fd, message.constData() + sent, std::size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n > 0) sent += qsizetype(n);
+        else if (n < 0 && errno == EINTR) continue;
+        else if (n < 0 && errno == EAGAIN && wait_for(fd, POLLOUT, writing)) continue;
+        else return false;
+    }
     // Taken only once the editor says so: else this start opens them itself.
     // Longer than the editor gives a quiet client, so one held back by others still gets its turn.
-    while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(3 * InstanceServer::patience_ms)) return false;
-    return socket.read(1) == "1";
+    const QDeadlineTimer answering(3 * InstanceServer::patience_ms);
+    for (;;) {
+        char answer = 0;
+        const ssize_t n = ::recv(fd, &answer, 1, 0);
+        if (n == 1) return answer == '1';
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN && wait_for(fd, POLLIN, answering)) continue;
+        return false;
+    }
 }
 
 InstanceClaim claim_instance(const QStringList &paths, const QString &name) {

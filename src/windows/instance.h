@@ -1,6 +1,8 @@
 // One editor per user and display: a second start hands its files to the
 // editor that runs, through a local socket in a folder only this user can
 // open, and each end makes sure the other is this user before a name goes.
+// The socket is the system's own, watched from the event loop: a start then
+// loads no network library (and the nine it brings) before its window.
 #pragma once
 
 #include <QObject>
@@ -9,9 +11,8 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 
 // The folder the socket lives in: $XDG_RUNTIME_DIR when it is this user's and
 // no one else's, or else a folder of the editor's own in the temporary folder,
@@ -46,10 +47,14 @@ signals:
     void filesArrived(const QStringList &paths);
 
 private:
+    class Client;
     void take_clients();
-    void read(QLocalSocket *socket);
+    void read(Client *client);
+    void drop(Client *client);
 
-    QLocalServer *server;
+    int listener = -1;
+    QByteArray listened_at; // the socket's name, taken away with the server
+    QSocketNotifier *listening = nullptr;
     int clients = 0;
     int patience = patience_ms;
 };
