@@ -62,6 +62,8 @@ private slots:
     void sigterm_keeps_every_changed_level_and_asks_nothing();
     void log_out_keeps_every_changed_level_before_it_returns();
     void the_level_set_opens_its_levels();
+    void a_level_named_at_start_is_the_first_paint_data();
+    void a_level_named_at_start_is_the_first_paint();
 };
 
 void TestWindows::a_second_window_is_a_level_of_its_own() {
@@ -359,6 +361,71 @@ void TestWindows::the_level_set_opens_its_levels() {
     QVERIFY(QTest::qWaitForWindowActive(opened, patience_ms));
     QCOMPARE(editor_windows().size(), 3);
     delete set;
+}
+
+// A start's first window, before its first paint: the first file named opens
+// in it, so that the first paint shows that level and no empty one before.
+void TestWindows::a_level_named_at_start_is_the_first_paint_data() {
+    QTest::addColumn<QString>("named"); // "level", "not a level", "missing" or "folder"
+    QTest::addColumn<bool>("copies_waiting");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a level") << "level" << false << true;
+    QTest::newRow("a level, with recovered copies waiting: their question first") << "level" << true << false;
+    QTest::newRow("a file that is no level: its error once the window is up") << "not a level" << false << false;
+    QTest::newRow("a missing file") << "missing" << false << false;
+    QTest::newRow("a folder") << "folder" << false << false;
+}
+
+void TestWindows::a_level_named_at_start_is_the_first_paint() {
+    QFETCH(QString, named);
+    QFETCH(bool, copies_waiting);
+    QFETCH(bool, opened);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(named == "folder" ? "levels" : "a.xml");
+    QByteArray wide("<messagelist>\r\n"); // 40 columns of walls, each a message
+    for (int col = 0; col < 40; ++col) wide += "<message>" + QByteArray(60, 'w') + "</message>\r\n";
+    wide += "</messagelist>\r\n";
+    if (named == "level") QVERIFY(put(path, wide));
+    if (named == "not a level") QVERIFY(put(path, "<messagelist>\r\n<mess"));
+    if (named == "folder") QVERIFY(QDir().mkpath(path));
+    QPointer<TFormMain> window = new TFormMain(nullptr, FormMain->levels());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const auto closed = qScopeGuard([&] {
+        if (window) window->document()->undo_stack()->setClean();
+        if (window) window->close();
+    });
+    const QString copies = window->recovery()->folder_path();
+    QVERIFY(QDir().mkpath(copies));
+    const QString copy = copies + "/waiting.xml";
+    if (copies_waiting) QVERIFY(put(copy, "<messagelist>\r\n</messagelist>\r\n"));
+    const auto removed = qScopeGuard([&] { QFile::remove(copy); });
+    QCOMPARE(open_before_first_paint(window, {path}), opened);
+    QVERIFY2(!QApplication::activeModalWidget(), "a box came before the window");
+    // What each paint of the grid showed, by the level's width.
+    struct Paints : QObject {
+        TFormMain *window = nullptr;
+        QList<int> widths;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Paint) widths << window->document()->columns();
+            return false;
+        }
+    } paints;
+    paints.window = window;
+    window->StringGrid->viewport()->installEventFilter(&paints);
+    window->show();
+    QVERIFY2(QTest::qWaitForWindowExposed(window, patience_ms), "the window was not shown");
+    QTRY_VERIFY_WITH_TIMEOUT(!paints.widths.isEmpty(), patience_ms);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    window->StringGrid->viewport()->removeEventFilter(&paints);
+    QCOMPARE(paints.widths.first(), opened ? 40 : 10);
+    if (opened) {
+        QCOMPARE(window->document()->file_name(), path);
+        QCOMPARE(paints.widths, QList<int>{40}); // painted once, and with the level
+        // Once the window is up, the start goes on without opening it again.
+        start_with(window, {path}, true);
+        QCOMPARE(window->document()->undo_stack()->count(), 1); // its one Open
+    }
 }
 
 QTEST_MAIN(TestWindows)

@@ -135,9 +135,11 @@ int main(int argc, char *argv[]) {
     // takes a moment to look through, and the window is up meanwhile.
     // The window manager's icon too: drawn at four sizes from its picture, it
     // would hold the first paint back by a millisecond no one sees it for.
-    const auto after_start = [first, at_start, ask_folder] {
+    // The first level named, where it opens at once, is what the first paint shows.
+    const bool first_open = !only_sets && open_before_first_paint(first, at_start);
+    const auto after_start = [first, at_start, ask_folder, first_open] {
         first->setWindowIcon(QIcon(QStringLiteral(":/nibblor-editor.svg")));
-        start_with(first, at_start);
+        start_with(first, at_start, first_open);
         if (ask_folder) first->command(QStringLiteral("file.open_folder"))->trigger();
     };
     if (only_sets) {

@@ -336,6 +336,8 @@ QString set_aside(const RecoveredLevel &copy) {
     return aside;
 }
 
+bool any_recovered(const QString &folder) { return any_copy(folder); }
+
 RecoveryScan scan_recovered(const QString &folder) {
     RecoveryScan scan;
     if (!QFileInfo(folder).isDir()) return scan;

@@ -149,5 +149,8 @@ struct RecoveryScan {
 // read back whole are moved to set-aside/ beside them. Reads one file at a
 // time and no copy's level. Finds nothing while another editor offers them.
 RecoveryScan scan_recovered(const QString &folder);
+// Whether folder holds a name a copy could have: a look at its names alone,
+// cheap enough for a start before its first paint.
+bool any_recovered(const QString &folder);
 // Moves a copy to the set-aside folder; the folder's path.
 QString set_aside(const RecoveredLevel &copy);

@@ -150,10 +150,22 @@ void open_in_window_or_set(const QString &path) {
     else open_in_window(path);
 }
 
-void start_with(TFormMain *first, const QStringList &paths) {
+bool open_before_first_paint(TFormMain *first, const QStringList &paths) {
+    if (paths.isEmpty() || !QFileInfo(paths.front()).isFile() || any_recovered(first->recovery()->folder_path()))
+        return false;
+    try {
+        first->files()->open_level(paths.front());
+        return true;
+    } catch (const std::exception &) {
+        return false; // opened again once the window is up, and the error said then
+    }
+}
+
+void start_with(TFormMain *first, const QStringList &paths, bool first_open) {
     offer_recovered(first);
     for (qsizetype i = 0; i < paths.size(); ++i)
-        if (i == 0 && !QFileInfo(paths[i]).isDir()) first->files()->open_named(paths[i]);
+        if (i == 0 && first_open) continue;
+        else if (i == 0 && !QFileInfo(paths[i]).isDir()) first->files()->open_named(paths[i]);
         else open_in_window_or_set(paths[i]);
 }
 

@@ -46,10 +46,17 @@ int free_untitled_number(const TFormMain *asking);
 // The new-level dialog over window, its OK acting on it.
 void ask_new_level(TFormMain *window);
 
+// Before the first window's first paint: the first file named at start,
+// opened in it, so that the first paint shows it and no empty level comes
+// before. Only a plain file, and only where no recovered copies wait (their
+// question comes first); whether it was opened. An error is left to
+// start_with(), to be said once the window is up.
+bool open_before_first_paint(TFormMain *first, const QStringList &paths);
 // Once the first window is up: the recovery question, then the files named
 // at start: the first in this window (asking as Open does when a level was
-// restored into it), each other in a window of its own, a folder as its set.
-void start_with(TFormMain *first, const QStringList &paths);
+// restored into it) unless it is open already, each other in a window of its
+// own, a folder as its set.
+void start_with(TFormMain *first, const QStringList &paths, bool first_open = false);
 // Offers the levels that editors which no longer run left unsaved, in one
 // question; one of them can be restored into window.
 void offer_recovered(TFormMain *window);
