@@ -22,11 +22,14 @@ BandedScrollBarStyle *BandedScrollBarStyle::shared() {
     return style;
 }
 
+// Whether so many logical pixels are a whole number of device pixels.
+static bool whole(int pixels, qreal ratio) { return std::abs(pixels * ratio - std::round(pixels * ratio)) < 1e-6; }
+
 // Logical rows of a band at the ratio: a whole number of device rows too, so
 // that bands meet without a seam; 0 where no such height is short enough.
 static int band_height(qreal ratio) {
     for (int rows = int(std::floor(BandedScrollBarStyle::band_rows / ratio)); rows > 0; --rows)
-        if (std::abs(rows * ratio - std::round(rows * ratio)) < 1e-6) return rows;
+        if (whole(rows, ratio)) return rows;
     return 0;
 }
 
@@ -34,7 +37,7 @@ static int band_height(qreal ratio) {
 // the ratio; 0 where they lie too far apart for a part to be cut out.
 static int column_step(qreal ratio) {
     for (int step = 1; step <= 8; ++step)
-        if (std::abs(step * ratio - std::round(step * ratio)) < 1e-6) return step;
+        if (whole(step, ratio)) return step;
     return 0;
 }
 

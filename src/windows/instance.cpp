@@ -46,6 +46,16 @@ bool private_folder(const QByteArray &path) {
            (st.st_mode & 077) == 0;
 }
 
+// The socket's address for a name; false where the name does not fit one.
+bool address_of(const QString &name, sockaddr_un &address) {
+    const QByteArray path = QFile::encodeName(name);
+    address = {};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
 } // namespace
 
 QString instance_folder() {
@@ -75,7 +85,7 @@ bool peer_is_this_user(int socket_descriptor) {
            peer.uid == ::geteuid();
 }
 
-// A client of the server: its socket, what it sent so far, and its patience.
+// A client of the server: its socket and what it sent so far.
 class InstanceServer::Client : public QObject {
 public:
     Client(int fd, QObject *parent) : QObject(parent), fd(fd), readable(fd, QSocketNotifier::Read, this) {}
@@ -95,18 +105,16 @@ InstanceServer::~InstanceServer() {
 }
 
 bool InstanceServer::listen(const QString &name) {
-    const QByteArray path = QFile::encodeName(name);
-    sockaddr_un address{};
-    if (listener >= 0 || path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    sockaddr_un address;
+    if (listener >= 0 || !address_of(name, address)) return false;
+    const char *path = address.sun_path;
     // Only the start that holds the claim listens: a socket left here is a crashed editor's.
-    ::unlink(path.constData());
+    ::unlink(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
     // This user's alone, in a folder that is this user's alone already. Past
     // the clients taken at once the rest wait in the system's queue, unread.
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::chmod(path.constData(), 0600) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::chmod(path, 0600) != 0 ||
         ::listen(fd, 64) != 0) {
         ::close(fd);
         return false;
@@ -209,11 +217,8 @@ bool wait_for(int fd, short events, const QDeadlineTimer &deadline) {
 } // namespace
 
 bool hand_over(const QStringList &paths, const QString &name) {
-    const QByteArray path = QFile::encodeName(name);
-    sockaddr_un address{};
-    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    sockaddr_un address;
+    if (!address_of(name, address)) return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
     const auto closed = qScopeGuard([fd] { ::close(fd); });
